@@ -1,0 +1,56 @@
+#pragma once
+// Big-endian values and most-significant-bit-first bit fields, as the receiver stores them.
+
+#include <cstdint>
+
+namespace korvel {
+
+inline std::uint16_t GetBE16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+inline std::uint32_t GetBE32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+inline void PutBE16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 8);
+    p[1] = static_cast<std::uint8_t>(v);
+}
+inline void PutBE32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+// Reads fields packed most significant bit first; a field may cross into the next byte.
+class BitReader {
+public:
+    explicit BitReader(const std::uint8_t* p) : m_p(p) {}
+    unsigned Take(int width) {
+        unsigned v = 0;
+        for (int i = 0; i < width; ++i, ++m_bit) v = (v << 1) | ((m_p[m_bit / 8] >> (7 - m_bit % 8)) & 1u);
+        return v;
+    }
+
+private:
+    const std::uint8_t* m_p;
+    int m_bit = 0;
+};
+
+// Writes fields most significant bit first; the bytes it covers are overwritten whole.
+class BitWriter {
+public:
+    explicit BitWriter(std::uint8_t* p) : m_p(p) {}
+    void Put(unsigned value, int width) {
+        for (int i = width - 1; i >= 0; --i, ++m_bit) {
+            std::uint8_t& b = m_p[m_bit / 8];
+            const int shift = 7 - m_bit % 8;
+            if (shift == 7) b = 0;
+            b = static_cast<std::uint8_t>(b | (((value >> i) & 1u) << shift));
+        }
+    }
+
+private:
+    std::uint8_t* m_p;
+    int m_bit = 0;
+};
+
+}  // namespace korvel

@@ -1,0 +1,76 @@
+#pragma once
+// Byte layout of the receiver's database image and of the .qnd file.
+// Every reader and writer of the image uses these names, never bare numbers.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korvel::image {
+
+inline constexpr std::size_t kImageSize = 0xB0000;
+inline constexpr std::uint32_t kReceiverBase = 0xBFD60000;  // receiver address of image offset 0
+inline constexpr std::size_t kEmptyFfEnd = 0xA0000;          // 0xFF below, 0x00 from here to the end
+
+// Service records.
+inline constexpr std::size_t kServiceOffset = 0x00000;
+inline constexpr std::size_t kServiceRecordSize = 32;
+inline constexpr std::size_t kServiceSlots = 6144;
+
+// Tuning records (ServiceTpRecord).
+inline constexpr std::size_t kServiceTpOffset = 0x30000;
+inline constexpr std::size_t kServiceTpRecordSize = 20;
+inline constexpr std::size_t kServiceTpSlots = 1200;
+inline constexpr std::uint32_t kServiceTpBase = kReceiverBase + kServiceTpOffset;  // 0xBFD90000
+inline constexpr std::uint32_t kLinkRecordBase = 0xBFD984D0;  // 24-byte records named by tuning bytes 8-11
+inline constexpr std::uint32_t kLinkRecordSize = 24;
+
+// Allocation map.
+inline constexpr std::size_t kAllocMapOffset = 0x40014;
+inline constexpr std::size_t kAllocMapSize = 2096;
+inline constexpr std::size_t kAllocGroupFirstByte = 3;     // service group g starts at 3 + 513 * g
+inline constexpr std::size_t kAllocGroupStride = 513;      // 512 code bytes and a 0x00 separator
+inline constexpr std::size_t kAllocGroupSlots = 2048;
+inline constexpr std::size_t kAllocTuningFirstByte = 1542;
+inline constexpr std::size_t kAllocSpareFirstByte = 1842;  // 1000 further free slots
+inline constexpr std::size_t kAllocSpareBytes = 250;
+inline constexpr std::uint8_t kAllocCodeFree = 1;
+inline constexpr std::uint8_t kAllocCodeUsed = 2;
+
+// Service tables.
+inline constexpr std::size_t kTvTableOffset = 0x4084E;
+inline constexpr std::size_t kRadioTableOffset = 0x44852;
+inline constexpr std::size_t kServiceTableSize = 0x4004;
+
+inline constexpr std::size_t kZeroGapOffset = 0x48856;
+inline constexpr std::size_t kZeroGapSize = 2004;
+
+// Tuning-record table: 16-bit count, two zero bytes, then one address per record.
+inline constexpr std::size_t kServiceTpTableOffset = 0x4902A;
+inline constexpr std::size_t kServiceTpTableAddrOffset = 0x4902E;
+
+// Favourites.
+inline constexpr std::size_t kFavCountOffset = 0x4A2EE;
+inline constexpr std::size_t kFavEntryOffset = 0x4A30A;
+inline constexpr std::size_t kFavListStride = 300;
+
+// Satellite and transponder blocks, each behind a header A5 A5 crc-hi crc-lo.
+inline constexpr std::size_t kSatHeaderOffset = 0x60000;
+inline constexpr std::size_t kSatOffset = 0x60004;
+inline constexpr std::size_t kSatRecordSize = 426;
+inline constexpr std::size_t kSatBlockSize = 0xD500;
+inline constexpr std::size_t kTpHeaderOffset = 0x6D504;
+inline constexpr std::size_t kTpOffset = 0x6D508;
+inline constexpr std::size_t kTpRecordSize = 8;
+inline constexpr std::size_t kTpBlockSize = 0x6000;
+inline constexpr std::uint8_t kBlockMagic = 0xA5;
+
+// Antenna records.
+inline constexpr std::size_t kAntennaOffset = 0xA0000;
+inline constexpr std::size_t kAntennaRecordSize = 12;
+
+// The .qnd file: a four-byte tag and the image.
+inline constexpr char kQndTag[4] = {'V', '0', '0', '1'};
+inline constexpr std::size_t kQndTagSize = 4;
+inline constexpr std::size_t kQndFileSize = kQndTagSize + kImageSize;
+
+}  // namespace korvel::image

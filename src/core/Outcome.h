@@ -1,0 +1,42 @@
+#pragma once
+// What an editing operation hands back to the shell: the messages to show, in
+// order, whether the document became modified, which lists to refill and the
+// selections to set. The shell shows and refreshes; it never edits the model itself.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+struct Message {
+    std::string text;
+    std::string caption;  // "ERROR", "WARNNING" or the application title "Quendro"
+    bool operator==(const Message&) const = default;
+};
+
+inline constexpr const char* kCaptionError = "ERROR";
+inline constexpr const char* kCaptionWarning = "WARNNING";
+inline constexpr const char* kAppTitle = "Quendro";
+
+enum class ListKind { Satellite, Transponder, Channel, Favourite };
+
+struct Outcome {
+    std::vector<Message> messages;
+    bool modified = false;  // sets the document's modified flag
+
+    // Lists whose rows changed and must be shown again.
+    bool satListChanged = false;
+    bool tpListChanged = false;
+    bool channelListChanged = false;
+    bool favListChanged = false;
+
+    // New selections (row numbers of that list); unset means keep what is selected.
+    std::optional<std::vector<int>> satSelection;
+    std::optional<std::vector<int>> tpSelection;
+    std::optional<std::vector<int>> channelSelection;
+    std::optional<std::vector<int>> favSelection;
+    std::optional<int> channelScrollTo;  // row to bring into view
+};
+
+}  // namespace korvel

@@ -1,0 +1,30 @@
+#pragma once
+// .qnd files: the tag "V001" followed by the database image.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+struct QndReadResult {
+    bool ok = false;
+    std::string error;               // one line, set when !ok
+    std::vector<std::uint8_t> image;  // kImageSize bytes when ok
+};
+
+// A file shorter than the full size gives the bytes it holds over the empty
+// image; bytes past the image are ignored. A wrong or missing tag is an error.
+QndReadResult ParseQnd(const std::vector<std::uint8_t>& fileBytes);
+QndReadResult ReadQndFile(const std::string& path);
+
+// The tag and the image, as the file stores them.
+std::vector<std::uint8_t> MakeQndBytes(const std::vector<std::uint8_t>& image);
+
+// Writes the whole file to a temporary beside it and renames it over the target,
+// so the target is either the old file or the complete new one. Returns an empty
+// string on success, else the reason.
+std::string WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::string WriteQndFile(const std::string& path, const std::vector<std::uint8_t>& image);
+
+}  // namespace korvel
