@@ -1,0 +1,29 @@
+#include "UserPrompt.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+}
+
+UserPrompt::Answer WidgetPrompt::askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) {
+    const auto button = QMessageBox::question(parent, caption, text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return Answer::Yes;
+    if (button == QMessageBox::No) return Answer::No;
+    return Answer::Cancel;
+}
+
+int WidgetPrompt::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+QString WidgetPrompt::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QString WidgetPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                   const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
