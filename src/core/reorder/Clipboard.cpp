@@ -1,0 +1,148 @@
+#include "Clipboard.h"
+
+#include "FavAdmission.h"
+#include "FavRemap.h"
+#include "RowSelection.h"
+
+namespace korvel {
+
+namespace {
+
+std::optional<TpRecord> TuningAsTransponder(const Database& db, const ServiceRecord& s) {
+    const ServiceTpRecord* stp = db.TuningOf(s);
+    if (!stp) return std::nullopt;
+    TpRecord tp;
+    tp.satId = static_cast<std::uint8_t>(stp->satId);
+    tp.freq = stp->freq;
+    tp.symbolRate = stp->symbolRate;
+    tp.polarH = stp->polarH;
+    tp.fec = stp->fec;
+    return tp;
+}
+
+// Index of the tuning record a pasted service uses, kNoServiceTp when the copy had
+// none, or -2 when a new record is needed and all 1200 are in use.
+constexpr int kNoRoomForTuning = -2;
+
+int FindOrCreateTuning(Database& db, const std::optional<TpRecord>& tuning) {
+    if (!tuning) return kNoServiceTp;
+    for (int i = 0; i < db.m_nServiceTpCount; ++i) {
+        const ServiceTpRecord& r = db.m_ServiceTp[i];
+        if (r.freq == tuning->freq && r.symbolRate == tuning->symbolRate && r.polarH == tuning->polarH) return i;
+    }
+    if (db.m_nServiceTpCount >= kMaxServiceTp) return kNoRoomForTuning;
+    const int m = db.m_nServiceTpCount;
+    ServiceTpRecord& r = db.m_ServiceTp[m];
+    r.linkIndex = 0;
+    r.satIndex = 0;
+    r.freq = tuning->freq;
+    r.symbolRate = tuning->symbolRate;
+    r.polarH = tuning->polarH;
+    r.fec = tuning->fec;
+    r.satId = tuning->satId;
+    ++db.m_nServiceTpCount;
+    return m;
+}
+
+Outcome FavTableRebuilt() {
+    Outcome out;
+    out.favListChanged = true;
+    out.favSelection = std::vector<int>{};
+    return out;
+}
+
+}  // namespace
+
+void CopyChannels(Clipboard& clip, const Database& db, int list, std::span<const int> selectedRows) {
+    const ServiceTable& table = db.m_ServiceTable[list];
+    const std::vector<int> rows = NormalizeRows(selectedRows, table.count);
+    ChannelClipboard copied;
+    copied.records.reserve(rows.size());
+    copied.tuning.reserve(rows.size());
+    for (int r : rows) {
+        const ServiceRecord& s = db.m_Service[table.entry[r]];
+        copied.records.push_back(s);
+        copied.tuning.push_back(TuningAsTransponder(db, s));
+    }
+    clip.channels = std::move(copied);
+}
+
+Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<const int> selectedRows) {
+    ServiceTable& table = db.m_ServiceTable[list];
+    const int first = FirstSelectedRow(selectedRows, table.count);
+    const int start = first < 0 ? table.count : first;
+    if (clip.channels.empty()) return {};
+
+    const auto favBefore = db.m_FavEntry;
+    int p = start;
+    for (std::size_t k = 0; k < clip.channels.records.size(); ++k) {
+        if (db.m_ServiceTable[kListTv].count >= kMaxTv || db.m_ServiceTable[kListRadio].count >= kMaxRadio) break;
+        const int tuning = FindOrCreateTuning(db, clip.channels.tuning[k]);
+        if (tuning == kNoRoomForTuning) break;
+
+        const int n = db.m_nServiceCount;
+        ServiceRecord& s = db.m_Service[n];
+        s = clip.channels.records[k];
+        s.isRadio = list == kListRadio ? 1 : 0;
+        s.favMask = 0;
+        s.serviceTp = tuning;
+
+        std::copy_backward(table.entry.begin() + p, table.entry.begin() + table.count,
+                           table.entry.begin() + table.count + 1);
+        table.entry[p] = n;
+        ++table.count;
+        ++db.m_nServiceCount;
+        ShiftFavEntriesForInsert(db, list, p);
+        ++p;
+    }
+
+    Outcome out;
+    out.channelListChanged = true;
+    out.favListChanged = favBefore != db.m_FavEntry;
+    std::vector<int> pasted;
+    for (int r = start; r < p; ++r) pasted.push_back(r);
+    out.channelSelection = std::move(pasted);
+    return out;
+}
+
+void CopyFavEntries(Clipboard& clip, const Database& db, int favTable, std::span<const int> selectedRows) {
+    FavClipboard copied;
+    for (int j : NormalizeRows(selectedRows, db.m_nFavCount[favTable]))
+        copied.entries.push_back(db.m_FavEntry[favTable][j]);
+    clip.favourites = std::move(copied);
+}
+
+Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
+    const std::vector<int> rows = NormalizeRows(selectedRows, db.m_nFavCount[favTable]);
+    CopyFavEntries(clip, db, favTable, rows);
+    // Lowest first: each removal moves the rows behind it up by one.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        favops::RemoveAt(db, favTable, rows[i] - static_cast<int>(i));
+    return FavTableRebuilt();
+}
+
+Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
+    if (clip.favourites.empty()) return {};
+    const int first = FirstSelectedRow(selectedRows, db.m_nFavCount[favTable]);
+    const int slot = first < 0 ? 0 : first;
+    const auto& entries = clip.favourites.entries;
+    // Each admitted entry goes in front of those admitted before it.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) favops::AdmitAt(db, favTable, *it, slot);
+    return FavTableRebuilt();
+}
+
+Outcome ClipboardCopy(Clipboard& clip, const Database& db, const ClipboardTarget& target) {
+    if (target.focus == ListKind::Channel)
+        CopyChannels(clip, db, target.curList, target.channelRows);
+    else if (target.focus == ListKind::Favourite)
+        CopyFavEntries(clip, db, target.favTable, target.favRows);
+    return {};
+}
+
+Outcome ClipboardPaste(const Clipboard& clip, Database& db, const ClipboardTarget& target) {
+    if (target.focus == ListKind::Channel) return PasteChannels(clip, db, target.curList, target.channelRows);
+    if (target.focus == ListKind::Favourite) return PasteFavEntries(clip, db, target.favTable, target.favRows);
+    return {};
+}
+
+}  // namespace korvel
