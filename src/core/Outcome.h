@@ -37,6 +37,7 @@ struct Outcome {
     std::optional<std::vector<int>> channelSelection;
     std::optional<std::vector<int>> favSelection;
     std::optional<int> channelScrollTo;  // row to bring into view
+    std::optional<int> shownFav;  // favourite table (0..6) the favourite list now shows
 };
 
 }  // namespace korvel
