@@ -1,0 +1,52 @@
+#pragma once
+// Generators of valid working models (FindInvariantViolation() is empty for
+// each): the demo database, the maximum-size one, and random ones of a chosen
+// size for tests. The same arguments always give the same model.
+//
+// Every generated model survives Encode and Decode unchanged: its service slots
+// follow the TV and then the Radio table (unless shuffleSlots), each transponder
+// is listed by exactly one satellite, m_nTpCount is the sum of the tpCount
+// values, satIndex is what Encode computes, linkIndex is the value Decode gives
+// for the encoder's zero bytes, localFlag is 0, no service name starts with
+// 0x05, and every name, tpIndex and favourite entry is zero behind its end.
+
+#include <array>
+#include <cstdint>
+
+#include "Database.h"
+
+namespace korvel {
+
+struct ModelSizes {
+    int satellites = 0;    // 0..128
+    int transponders = 0;  // 0..3072, at most 200 per satellite, 0 without satellites
+    int tuningRecords = 0; // 0..1200, at most one per service
+    int tv = 0;            // 0..4096
+    int radio = 0;         // 0..2048
+    std::array<int, kFavLists> favourites{};  // 0..150 each, at most the number of services
+    // Service records stored in a random slot order instead of TV list, then Radio list.
+    bool shuffleSlots = false;
+};
+
+// The largest model the image holds: 128 satellites, 3072 transponders, 1200
+// tuning records, 4096 TV and 2048 radio channels and seven full favourite lists.
+ModelSizes MaxModelSizes();
+
+// Sizes are clamped to what can be built (see ModelSizes).
+ModelSizes ClampModelSizes(ModelSizes sizes);
+
+// A realistic database: a few satellites with plausible names, LNB and DiSEqC
+// settings and transponders, a few hundred TV and radio channels, filled favourites.
+void MakeDemoModel(Database& db);
+
+// The maximum-size model with plausible content.
+void MakeMaxModel(Database& db);
+
+// Arbitrary values in every field the image stores (names of any bytes, every
+// carried bit), valid by the model's rules. Any previous content of db is replaced.
+void MakeRandomModel(Database& db, std::uint32_t seed, const ModelSizes& sizes);
+
+// The linkIndex a tuning record gets from decoding the encoder's zero bytes.
+inline constexpr std::int32_t kDecodedZeroLinkIndex = 44844322;
+
+}  // namespace korvel
