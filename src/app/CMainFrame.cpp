@@ -1,0 +1,332 @@
+#include "CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "CAboutDlg.h"
+#include "CQuendroDoc.h"
+#include "CQuendroView.h"
+#include "CommandIds.h"
+#include "CommandStrings.h"
+#include "Resources.h"
+#include "UserPrompt.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Quendro");
+const QString kFrameTitle = QStringLiteral("KORVEL 2.0");
+const QString kFileFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)");
+
+QString IconName(int id) {
+    static const QHash<int, QString> kIcons = {
+        {cmd::kFileNew, "new"},          {cmd::kFileOpen, "open"},         {cmd::kFileSave, "save"},
+        {cmd::kFileSaveAs, "saveas"},    {cmd::kSatAdd, "sat-add"},        {cmd::kSatEdit, "sat-edit"},
+        {cmd::kSatDelete, "sat-delete"}, {cmd::kTpAdd, "tp-add"},          {cmd::kTpEdit, "tp-edit"},
+        {cmd::kTpDelete, "tp-delete"},   {cmd::kChannelAdd, "ch-add"},     {cmd::kChannelEdit, "ch-edit"},
+        {cmd::kChannelDelete, "ch-delete"}, {cmd::kChannelGoTo, "goto"},   {cmd::kChannelMoveTo, "move"},
+        {cmd::kChannelFind, "find"},     {cmd::kSerialConnection, "serial"}, {cmd::kInternetConnection, "internet"},
+    };
+    const QString name = kIcons.value(id);
+    return name.isEmpty() ? QString() : QStringLiteral(":/korvel/icons/%1.svg").arg(name);
+}
+
+// Toolbar buttons in their order; 0 is a separator.
+constexpr int kToolBarButtons[] = {
+    cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs, 0,
+    cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete, 0,
+    cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete, 0,
+    cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelGoTo, cmd::kChannelMoveTo,
+    cmd::kChannelFind, 0,
+    cmd::kSerialConnection, cmd::kInternetConnection,
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
+    : QMainWindow(parent), m_Prompt(prompt) {
+    InitKorvelResources();
+    setWindowIcon(QIcon(QStringLiteral(":/korvel/korvel.svg")));
+    m_pDoc = new CQuendroDoc(this);
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    m_pView = new CQuendroView(*m_pDoc, m_Prompt, options.showSplash, this);
+    setCentralWidget(m_pView);
+    setAcceptDrops(true);
+
+    connect(m_pDoc, &CQuendroDoc::documentReplaced, m_pView, &CQuendroView::refreshAll);
+    connect(m_pDoc, &CQuendroDoc::titleChanged, this, &CMainFrame::updateTitle);
+    updateTitle();
+    updateRecentMenu();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text) {
+    auto* action = new QAction(text, this);
+    action->setStatusTip(StatusPrompt(id));
+    const QString tip = ToolTipText(id);
+    if (!tip.isEmpty()) action->setToolTip(tip);
+    const QString icon = IconName(id);
+    if (!icon.isEmpty()) action->setIcon(QIcon(icon));
+    action->setIconVisibleInMenu(false);
+    action->setData(id);
+    if (menu) menu->addAction(action);
+    m_Actions.insert(id, action);
+    return action;
+}
+
+void CMainFrame::createMenus() {
+    QMenuBar* bar = menuBar();
+    m_FileMenu = bar->addMenu(QStringLiteral("&File"));
+    addCommand(m_FileMenu, cmd::kFileNew, QStringLiteral("&New\tCtrl+N"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    addCommand(m_FileMenu, cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    addCommand(m_FileMenu, cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    addCommand(m_FileMenu, cmd::kFileSaveAs, QStringLiteral("Save &As..."));
+    m_FileMenu->addSeparator();
+    m_RecentAnchor = m_FileMenu->addSeparator();
+    addCommand(m_FileMenu, cmd::kAppExit, QStringLiteral("E&xit"));
+    connect(action(cmd::kFileNew), &QAction::triggered, this, &CMainFrame::OnFileNew);
+    connect(action(cmd::kFileOpen), &QAction::triggered, this, &CMainFrame::OnFileOpen);
+    connect(action(cmd::kFileSave), &QAction::triggered, this, &CMainFrame::OnFileSave);
+    connect(action(cmd::kFileSaveAs), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+    connect(action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
+
+    const auto viewCommand = [this](QMenu* menu, int id, const QString& text) {
+        QAction* a = addCommand(menu, id, text);
+        connect(a, &QAction::triggered, this, [this, id] { m_pView->onCommand(id); });
+        return a;
+    };
+    QMenu* sat = bar->addMenu(QStringLiteral("Satellite"));
+    viewCommand(sat, cmd::kSatAdd, QStringLiteral("Add"));
+    viewCommand(sat, cmd::kSatEdit, QStringLiteral("Edit"));
+    viewCommand(sat, cmd::kSatDelete, QStringLiteral("Delete"));
+    QMenu* tp = bar->addMenu(QStringLiteral("Transponder"));
+    viewCommand(tp, cmd::kTpAdd, QStringLiteral("Add"));
+    viewCommand(tp, cmd::kTpEdit, QStringLiteral("Edit"));
+    viewCommand(tp, cmd::kTpDelete, QStringLiteral("Delete"));
+    QMenu* channel = bar->addMenu(QStringLiteral("Channel"));
+    viewCommand(channel, cmd::kChannelAdd, QStringLiteral("Add"));
+    viewCommand(channel, cmd::kChannelEdit, QStringLiteral("Edit"));
+    viewCommand(channel, cmd::kChannelDelete, QStringLiteral("Delete"));
+    viewCommand(channel, cmd::kChannelMoveTo, QStringLiteral("Move to X"));
+    viewCommand(channel, cmd::kChannelGoTo, QStringLiteral("Go to X"));
+    viewCommand(channel, cmd::kChannelFind, QStringLiteral("Search Channel Name"));
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QAction* toolbar = addCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"));
+    QAction* statusbar = addCommand(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"));
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    statusbar->setCheckable(true);
+    statusbar->setChecked(true);
+    connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    QMenu* connection = bar->addMenu(QStringLiteral("&Connection"));
+    viewCommand(connection, cmd::kSerialConnection, QStringLiteral("&Serial Connection"));
+    viewCommand(connection, cmd::kInternetConnection, QStringLiteral("Internet Connection"));
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About KORVEL 2.0...")), &QAction::triggered, this,
+            &CMainFrame::OnAppAbout);
+
+    QMenu* language = bar->addMenu(QStringLiteral("Language"));
+    viewCommand(language, cmd::kLanguageOpen, QStringLiteral("Open File"));
+
+    // Accelerators without a menu item of their own.
+    viewCommand(nullptr, cmd::kCtxChannelFind, QStringLiteral("Search Channel Name"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    viewCommand(nullptr, cmd::kCtxChannelGoTo, QStringLiteral("Go to X"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    addAction(action(cmd::kCtxChannelFind));
+    addAction(action(cmd::kCtxChannelGoTo));
+}
+
+void CMainFrame::createToolBar() {
+    m_ToolBar = addToolBar(QStringLiteral("Standard"));
+    m_ToolBar->setObjectName("mainToolBar");
+    m_ToolBar->setIconSize(QSize(16, 16));
+    m_ToolBar->setMovable(true);
+    m_ToolBar->setFloatable(true);
+    m_ToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : kToolBarButtons) {
+        if (id == 0) {
+            m_ToolBar->addSeparator();
+        } else {
+            m_ToolBar->addAction(action(id));
+        }
+    }
+    QAction* toggle = action(cmd::kViewToolbar);
+    connect(toggle, &QAction::toggled, m_ToolBar, &QWidget::setVisible);
+    connect(m_ToolBar, &QToolBar::visibilityChanged, toggle, [toggle, this](bool visible) {
+        // A closed floating toolbar unchecks the item; hiding the whole window does not.
+        if (isVisible()) toggle->setChecked(visible);
+    });
+}
+
+void CMainFrame::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    // A normal status-bar widget is hidden while a prompt is shown and comes back after.
+    auto* idle = new QLabel(QStringLiteral("Ready"), bar);
+    idle->setObjectName("readyPane");
+    bar->addWidget(idle, 1);
+    for (const char* text : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(QString::fromLatin1(text), bar);
+        pane->setObjectName(QStringLiteral("%1Pane").arg(QString::fromLatin1(text)));
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 12);
+        // Qt cannot read the lock-key states, so the indicators stay greyed.
+        pane->setEnabled(false);
+        bar->addPermanentWidget(pane);
+    }
+}
+
+void CMainFrame::updateTitle() { setWindowTitle(kFrameTitle + QStringLiteral(" - ") + m_pDoc->title()); }
+
+void CMainFrame::updateRecentMenu() {
+    for (QAction* a : m_RecentActions) {
+        m_Actions.remove(a->data().toInt());
+        delete a;
+    }
+    m_RecentActions.clear();
+    const QStringList& files = m_Recent.files();
+    if (files.isEmpty()) {
+        auto* placeholder = new QAction(QStringLiteral("Recent File"), this);
+        placeholder->setEnabled(false);
+        m_FileMenu->insertAction(m_RecentAnchor, placeholder);
+        m_RecentActions.append(placeholder);
+        return;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        const int id = cmd::kFileMru1 + i;
+        QAction* a = addCommand(nullptr, id, QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+        m_FileMenu->insertAction(m_RecentAnchor, a);
+        connect(a, &QAction::triggered, this, [this, i] { OnFileRecent(i); });
+        m_RecentActions.append(a);
+    }
+}
+
+bool CMainFrame::processCommandLine(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-'))) continue;
+        return OpenDocumentFile(argument);
+    }
+    m_pDoc->newDocument();
+    return true;
+}
+
+bool CMainFrame::SaveModified() {
+    if (!m_pDoc->isModified()) return true;
+    const QString name = m_pDoc->pathName().isEmpty() ? m_pDoc->title() : QDir::toNativeSeparators(m_pDoc->pathName());
+    switch (m_Prompt.askYesNoCancel(this, QStringLiteral("Save changes to %1?").arg(name), kAppTitle)) {
+    case UserPrompt::Answer::Yes:
+        return OnFileSave();
+    case UserPrompt::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnFileNew() {
+    if (SaveModified()) m_pDoc->newDocument();
+}
+
+void CMainFrame::OnFileOpen() {
+    const QString path = m_Prompt.openFileName(this, QStringLiteral("Open"), kFileFilter);
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool CMainFrame::OpenDocumentFile(const QString& path) {
+    if (!SaveModified()) return false;
+    const QString error = m_pDoc->openDocument(path);
+    if (!error.isEmpty()) {
+        m_Prompt.showMessage(this, error, kAppTitle);
+        return false;
+    }
+    m_Recent.add(path);
+    updateRecentMenu();
+    return true;
+}
+
+void CMainFrame::OnFileRecent(int index) {
+    if (index < 0 || index >= m_Recent.files().size()) return;
+    const QString path = m_Recent.files()[index];
+    if (!OpenDocumentFile(path) && !QFileInfo::exists(path)) {
+        m_Recent.remove(path);
+        updateRecentMenu();
+    }
+}
+
+bool CMainFrame::saveTo(const QString& path) {
+    const QString error = m_pDoc->saveDocument(path);
+    if (!error.isEmpty()) {
+        m_Prompt.showMessage(this, error, kAppTitle);
+        return false;
+    }
+    m_Recent.add(path);
+    updateRecentMenu();
+    return true;
+}
+
+bool CMainFrame::OnFileSave() {
+    if (m_pDoc->pathName().isEmpty()) return OnFileSaveAs();
+    return saveTo(m_pDoc->pathName());
+}
+
+bool CMainFrame::OnFileSaveAs() {
+    const QString suggested = m_pDoc->pathName().isEmpty() ? m_pDoc->title() + QStringLiteral(".qnd") : m_pDoc->pathName();
+    QString path = m_Prompt.saveFileName(this, QStringLiteral("Save As"), suggested, kFileFilter);
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".qnd");
+    return saveTo(path);
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    m_Prompt.execDialog(about);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (SaveModified()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data && data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls()) return;
+    event->acceptProposedAction();
+    activateWindow();
+    // As with Open, one file after the other; the last one opened stays.
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !OpenDocumentFile(url.toLocalFile())) break;
+    }
+}

@@ -1,0 +1,127 @@
+#include "CSplashScreenEx.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QRegion>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTimer>
+
+#include "Resources.h"
+
+QList<QRect> OpaqueRuns(const QImage& picture, const QColor& transparent) {
+    QList<QRect> runs;
+    if (picture.isNull()) return runs;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb cut = transparent.rgb() & 0xFFFFFF;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        int x = 0;
+        while (x < rgb.width()) {
+            while (x < rgb.width() && (line[x] & 0xFFFFFF) == cut) ++x;
+            const int start = x;
+            while (x < rgb.width() && (line[x] & 0xFFFFFF) != cut) ++x;
+            if (x > start) runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    return runs;
+}
+
+QPoint CentredPosition(const QRect& available, const QSize& size) {
+    return {available.left() + (available.width() - size.width()) / 2,
+            available.top() + (available.height() - size.height()) / 2};
+}
+
+CSplashScreenEx::CSplashScreenEx() : QWidget(nullptr) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool CSplashScreenEx::Create(QWidget* parent, int timeoutMs, int style) {
+    m_nTimeout = timeoutMs;
+    m_nStyle = style;
+    QWidget* owner = parent ? parent->window() : nullptr;
+    // Tool windows get no task-bar entry; the owner keeps the splash above it.
+    setParent(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    if (style & kStyleShadow) setWindowFlag(Qt::NoDropShadowWindowHint, false);
+    resize(0, 0);
+    return true;
+}
+
+bool CSplashScreenEx::SetBitmap(const QImage& picture, std::optional<QColor> transparent) {
+    if (picture.isNull()) return false;
+    m_Picture = picture.convertToFormat(QImage::Format_RGB32);
+    setFixedSize(m_Picture.size());
+    if (m_nStyle & kStyleCentre) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
+        m_Position = CentredPosition(available, m_Picture.size());
+    }
+    if (transparent) {
+        QRegion shape;
+        for (const QRect& run : OpaqueRuns(m_Picture, *transparent)) shape += run;
+        setMask(shape);
+    }
+    return true;
+}
+
+void CSplashScreenEx::Show() {
+    move(m_Position);
+    if (m_nStyle & kStyleFadeIn) {
+        setWindowOpacity(0.0);
+        show();
+        auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+        fade->setDuration(m_nFadeInMs);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        connect(fade, &QPropertyAnimation::finished, this, &CSplashScreenEx::startTimeout);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        show();
+        startTimeout();
+    }
+}
+
+void CSplashScreenEx::startTimeout() {
+    if (m_nTimeout > 0) QTimer::singleShot(m_nTimeout, this, &CSplashScreenEx::Hide);
+}
+
+void CSplashScreenEx::Hide() {
+    if (m_bHiding) return;
+    m_bHiding = true;
+    if ((m_nStyle & kStyleFadeOut) && isVisible()) {
+        auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+        fade->setDuration(m_nFadeOutMs);
+        fade->setStartValue(windowOpacity());
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, this, &QWidget::close);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        close();
+    }
+}
+
+void CSplashScreenEx::setFadeDurations(int fadeInMs, int fadeOutMs) {
+    m_nFadeInMs = fadeInMs;
+    m_nFadeOutMs = fadeOutMs;
+}
+
+QImage CSplashScreenEx::DefaultPicture() {
+    InitKorvelResources();
+    QImage picture(348, 162, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QSvgRenderer renderer(QStringLiteral(":/korvel/splash.svg"));
+    if (!renderer.isValid()) return {};
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(0, 0, 348, 162));
+    return picture;
+}
+
+void CSplashScreenEx::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_Picture);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The start-up picture: a frameless, top-most window without a task-bar entry,
+// shaped by the picture with one colour cut out. It fades in, stays, fades out
+// and deletes itself; it never takes the focus.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <optional>
+
+class QPropertyAnimation;
+
+// One rectangle, one pixel high, per maximal run of pixels in a row whose colour
+// differs from the transparent one. Their union is the visible shape.
+QList<QRect> OpaqueRuns(const QImage& picture, const QColor& transparent);
+// Top-left corner that centres a window of this size in the available area.
+QPoint CentredPosition(const QRect& available, const QSize& size);
+
+class CSplashScreenEx : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStyleFadeIn = 1;
+    static constexpr int kStyleFadeOut = 2;
+    static constexpr int kStyleShadow = 4;
+    static constexpr int kStyleCentre = 8;
+    static constexpr int kStyleAll = 15;
+    static constexpr int kDefaultTimeoutMs = 2000;
+    static constexpr int kFadeInMs = 500;
+    static constexpr int kFadeOutMs = 200;
+
+    CSplashScreenEx();
+
+    // parent: the creating window; the splash belongs to its top-level window.
+    // timeoutMs 0 keeps the splash until Hide().
+    bool Create(QWidget* parent, int timeoutMs, int style);
+    // false when the picture is null; the window then stays empty.
+    bool SetBitmap(const QImage& picture, std::optional<QColor> transparent);
+    void Show();
+    void Hide();
+
+    // Shorter fades for tests; the order of events stays.
+    void setFadeDurations(int fadeInMs, int fadeOutMs);
+    const QImage& picture() const { return m_Picture; }
+    int style() const { return m_nStyle; }
+
+    // The built-in 348 x 162 picture on white.
+    static QImage DefaultPicture();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void startTimeout();
+
+    QImage m_Picture;
+    int m_nTimeout = kDefaultTimeoutMs;
+    int m_nStyle = 0;
+    int m_nFadeInMs = kFadeInMs;
+    int m_nFadeOutMs = kFadeOutMs;
+    QPoint m_Position;
+    bool m_bHiding = false;
+};

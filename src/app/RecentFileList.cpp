@@ -1,0 +1,48 @@
+#include "RecentFileList.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const char* const kOrganisation = "Local AppWizard-Generated Applications";
+const char* const kApplication = "Quendro";
+const char* const kSection = "Recent File List";
+
+QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }
+
+// Files compare by absolute path, as the list stores them.
+QString Normalised(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+}  // namespace
+
+RecentFileList::RecentFileList() {
+    QSettings settings(kOrganisation, kApplication);
+    settings.beginGroup(kSection);
+    for (int i = 0; i < kSize; ++i) {
+        const QString file = settings.value(Key(i)).toString();
+        if (!file.isEmpty() && !m_Files.contains(file)) m_Files.append(file);
+    }
+}
+
+void RecentFileList::add(const QString& path) {
+    const QString file = Normalised(path);
+    m_Files.removeAll(file);
+    m_Files.prepend(file);
+    while (m_Files.size() > kSize) m_Files.removeLast();
+    save();
+}
+
+void RecentFileList::remove(const QString& path) {
+    if (m_Files.removeAll(Normalised(path)) > 0) save();
+}
+
+void RecentFileList::save() const {
+    QSettings settings(kOrganisation, kApplication);
+    settings.beginGroup(kSection);
+    for (int i = 0; i < kSize; ++i) {
+        if (i < m_Files.size()) {
+            settings.setValue(Key(i), m_Files[i]);
+        } else {
+            settings.remove(Key(i));
+        }
+    }
+}

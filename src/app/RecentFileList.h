@@ -1,0 +1,23 @@
+#pragma once
+// The most-recently-used files, newest first, kept in the per-user settings.
+
+#include <QString>
+#include <QStringList>
+
+class RecentFileList {
+public:
+    static constexpr int kSize = 4;
+
+    // Reads the list from the user's settings (organisation "Local AppWizard-Generated
+    // Applications", application "Quendro").
+    RecentFileList();
+
+    const QStringList& files() const { return m_Files; }
+    // Moves or puts the file at the front, drops the oldest past kSize, and stores the list.
+    void add(const QString& path);
+    void remove(const QString& path);
+
+private:
+    void save() const;
+    QStringList m_Files;
+};

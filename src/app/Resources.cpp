@@ -1,0 +1,10 @@
+#include "Resources.h"
+
+#include <QtGlobal>
+
+static void InitResourcesOutsideNamespace() { Q_INIT_RESOURCE(korvel); }
+
+void InitKorvelResources() {
+    static const bool done = (InitResourcesOutsideNamespace(), true);
+    (void)done;
+}

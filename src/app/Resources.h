@@ -1,0 +1,4 @@
+#pragma once
+// Registers the built-in pictures and icons; the library is static, so its
+// resources need an explicit start. Safe to call more than once.
+void InitKorvelResources();

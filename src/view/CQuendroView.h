@@ -1,0 +1,122 @@
+#pragma once
+// The main view: satellites, transponders of the selected satellite, the TV or
+// radio channels and one favourite table, side by side, with the TV/Radio and
+// favourite selectors. It shows the document's model and hands commands to the
+// editing operations; it keeps no data of its own beyond what the lists show.
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "Database.h"
+#include "ListModels.h"
+#include "Outcome.h"
+
+class CQuendroDoc;
+class QComboBox;
+class QTableView;
+class UserPrompt;
+
+class CQuendroView : public QWidget {
+    Q_OBJECT
+public:
+    // showSplash: open the start-up picture while the view is being created.
+    CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, bool showSplash, QWidget* parent = nullptr);
+    ~CQuendroView() override;
+
+    CQuendroDoc& document() { return m_Doc; }
+    korvel::Database& database();
+    UserPrompt& prompt() { return m_Prompt; }
+
+    QTableView* satList() const { return m_SatList; }
+    QTableView* tpList() const { return m_TpList; }
+    QTableView* channelList() const { return m_ChannelList; }
+    QTableView* favList() const { return m_FavList; }
+    QComboBox* listCombo() const { return m_ListCombo; }
+    QComboBox* favCombo() const { return m_FavCombo; }
+    SatListModel& satModel() { return *m_SatModel; }
+    TpListModel& tpModel() { return *m_TpModel; }
+    ChannelListModel& channelModel() { return *m_ChannelModel; }
+    FavListModel& favModel() { return *m_FavModel; }
+
+    // Selected rows of each list, ascending.
+    std::vector<int> selectedSatRows() const;
+    std::vector<int> selectedTpRows() const;
+    std::vector<int> selectedChannelRows() const;
+    std::vector<int> selectedFavRows() const;
+    // Transponder index of the transponder list's rows (the list follows one satellite).
+    int tpIndexAt(int row) const { return m_TpModel->tpIndexAt(row); }
+
+    int curList() const { return m_nCurList; }
+    // The selector's choice as the user would make it: switches and refills the channel list.
+    void setCurList(int list);
+    int shownFav() const;
+    void ShowFav(int table);
+
+    bool isDragging() const { return m_bDragging; }
+    void setDragging(bool dragging) { m_bDragging = dragging; }
+
+    // Shows an operation's messages, marks the document, refreshes the lists it
+    // changed and sets the selections it gives (others keep theirs, clamped).
+    void applyOutcome(const korvel::Outcome& outcome);
+    // Refills every list from the model, as after a decode: nothing selected.
+    void refreshAll();
+
+    void FillTpList();
+    void FillChannelList();
+    void RefreshFavList();
+
+    // Every menu, toolbar, accelerator and context-menu command of the view.
+    // Returns false for a number the view does not handle.
+    bool onCommand(int id);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyLayout();
+    void onSatSelectionChanged();
+
+    // Command handlers, one per command; they live in CQuendroViewCommands.cpp.
+    void OnSatAdd();
+    void OnSatEdit();
+    void OnSatDelete();
+    void OnTpAdd();
+    void OnTpEdit();
+    void OnTpDelete();
+    void OnChannelAdd();
+    void OnChannelEdit();
+    void OnChannelDelete();
+    void OnChannelMoveTo();
+    void OnChannelGoTo();
+    void OnChannelFind();
+    void OnClipboardCut();
+    void OnClipboardCopy();
+    void OnClipboardPaste();
+    void OnAddSelectionToFav(int table);
+    void OnShowFav(int table);
+    void OnFavDelete();
+    void OnSerialConnection();
+    void OnInternetConnection();
+    void OnLanguageOpen();
+
+    CQuendroDoc& m_Doc;
+    UserPrompt& m_Prompt;
+    SatListModel* m_SatModel = nullptr;
+    TpListModel* m_TpModel = nullptr;
+    ChannelListModel* m_ChannelModel = nullptr;
+    FavListModel* m_FavModel = nullptr;
+    QTableView* m_SatList = nullptr;
+    QTableView* m_TpList = nullptr;
+    QTableView* m_ChannelList = nullptr;
+    QTableView* m_FavList = nullptr;
+    QComboBox* m_ListCombo = nullptr;
+    QComboBox* m_FavCombo = nullptr;
+    int m_nCurList = korvel::kListTv;
+    bool m_bDragging = false;
+};
+
+// Row selection helpers shared by the view and its tests.
+std::vector<int> SelectedRows(const QTableView& list);
+// Selects exactly these rows (out-of-range rows are skipped) without scrolling.
+void SelectRows(QTableView& list, const std::vector<int>& rows);

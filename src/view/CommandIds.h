@@ -1,0 +1,57 @@
+#pragma once
+// Command numbers of the menus, toolbar and accelerators.
+
+namespace cmd {
+
+// File (handled by the main frame)
+inline constexpr int kFileNew = 57600;
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFileMru1 = 57616;  // .. kFileMru1 + 3
+inline constexpr int kAppExit = 57665;
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kViewToolbar = 59392;
+inline constexpr int kViewStatusBar = 59393;
+
+// Main menu commands that reach the view
+inline constexpr int kSatAdd = 32810;
+inline constexpr int kSatEdit = 32811;
+inline constexpr int kSatDelete = 32812;
+inline constexpr int kTpAdd = 32813;
+inline constexpr int kTpEdit = 32814;
+inline constexpr int kTpDelete = 32815;
+inline constexpr int kChannelAdd = 32816;
+inline constexpr int kChannelEdit = 32817;
+inline constexpr int kChannelDelete = 32818;
+inline constexpr int kChannelMoveTo = 32819;
+inline constexpr int kChannelGoTo = 32820;
+inline constexpr int kChannelFind = 32821;
+inline constexpr int kSerialConnection = 32806;
+inline constexpr int kInternetConnection = 32830;
+inline constexpr int kLanguageOpen = 32839;
+
+// Context menus (satellite, transponder, channel, favourite)
+inline constexpr int kCtxSatAdd = 32840;
+inline constexpr int kCtxSatEdit = 32779;
+inline constexpr int kCtxSatDelete = 32778;
+inline constexpr int kCtxTpAdd = 32775;
+inline constexpr int kCtxTpEdit = 32780;
+inline constexpr int kCtxTpDelete = 32776;
+inline constexpr int kCtxChannelCut = 32832;
+inline constexpr int kCtxChannelCopy = 32833;
+inline constexpr int kCtxChannelPaste = 32834;
+inline constexpr int kCtxChannelAdd = 32841;
+inline constexpr int kCtxChannelEdit = 32781;
+inline constexpr int kCtxChannelDelete = 32773;
+inline constexpr int kCtxChannelGoTo = 32783;    // also Ctrl+G
+inline constexpr int kCtxChannelMoveTo = 32774;
+inline constexpr int kCtxChannelFind = 32782;    // also Ctrl+F
+inline constexpr int kCtxAddToFav1 = 32788;      // .. 32794
+inline constexpr int kCtxFavCut = 32835;
+inline constexpr int kCtxFavCopy = 32842;
+inline constexpr int kCtxFavPaste = 32837;
+inline constexpr int kCtxShowFav1 = 32799;       // .. 32805
+inline constexpr int kCtxFavDelete = 32798;
+
+}  // namespace cmd

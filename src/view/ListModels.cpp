@@ -1,0 +1,196 @@
+#include "ListModels.h"
+
+#include <algorithm>
+
+using korvel::Database;
+
+QString NameQString(const korvel::Name& name) {
+    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+    return QString::fromLatin1(reinterpret_cast<const char*>(name.data()), end - name.begin());
+}
+
+QString FecText(int fec) {
+    static const char* const kRates[] = {"1/2", "2/3", "3/4", "5/6", "6/7", "7/8", "AUTO"};
+    if (fec >= 0 && fec <= korvel::kFecAuto) return QString::fromLatin1(kRates[fec]);
+    return QString::number(fec);
+}
+
+ListModelBase::ListModelBase(const Database& db, Style style, QObject* parent)
+    : QAbstractTableModel(parent), m_Db(db), m_Style(std::move(style)) {}
+
+int ListModelBase::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_Style.headers.size());
+}
+
+QVariant ListModelBase::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::ForegroundRole:
+        return m_Style.textColours.value(index.column());
+    case Qt::BackgroundRole:
+        return m_Style.background;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ListModelBase::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return m_Style.headers.value(section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
+    return {};
+}
+
+void ListModelBase::reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+ListModelBase::Style SatStyle() {
+    return {{"Satellite", "TP Count"}, {150, 100}, {kBlack, kGreen}, QColor(250, 243, 247)};
+}
+
+ListModelBase::Style TpStyle() {
+    return {{"Freq", "Polar", "Symbol", "FEC"},
+            {80, 50, 80, 50},
+            {QColor(0, 0, 255), kGreen, kRed, kRed},
+            QColor(243, 249, 250)};
+}
+
+ListModelBase::Style ChannelStyle() {
+    const QColor pid(30, 50, 60);
+    return {{"No.", "Name", "CAS", "VID", "AID", "PCR", "Satellite Name", "TP"},
+            {40, 120, 30, 50, 50, 50, 100, 100},
+            {QColor(123, 123, 255), QColor(18, 2, 45), kRed, pid, pid, pid, QColor(0, 0, 128), kGreen},
+            QColor(253, 252, 210)};
+}
+
+ListModelBase::Style FavStyle() {
+    return {{"No.", "Fav Channel Name"}, {30, 80}, {kBlack, kGreen}, QColor(228, 202, 255)};
+}
+
+int ClampedCount(int count, int capacity) { return std::clamp(count, 0, capacity); }
+
+}  // namespace
+
+SatListModel::SatListModel(const Database& db, QObject* parent) : ListModelBase(db, SatStyle(), parent) {}
+
+int SatListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_Db.VisibleSatCount();
+}
+
+QString SatListModel::cellText(int row, int column) const {
+    const korvel::SatRecord& sat = m_Db.m_Sat[row];
+    return column == 0 ? NameQString(sat.name) : QString::number(sat.tpCount);
+}
+
+TpListModel::TpListModel(const Database& db, QObject* parent) : ListModelBase(db, TpStyle(), parent) {}
+
+int TpListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || m_nSat < 0 || m_nSat >= m_Db.VisibleSatCount()) return 0;
+    return ClampedCount(m_Db.m_Sat[m_nSat].tpCount, korvel::kMaxTpPerSat);
+}
+
+void TpListModel::setSatellite(int satIndex) {
+    beginResetModel();
+    m_nSat = satIndex;
+    endResetModel();
+}
+
+int TpListModel::tpIndexAt(int row) const {
+    if (row < 0 || row >= rowCount()) return -1;
+    const int tp = m_Db.m_Sat[m_nSat].tpIndex[row];
+    return tp < std::min(m_Db.m_nTpCount, korvel::kMaxTp) ? tp : -1;
+}
+
+QString TpListModel::cellText(int row, int column) const {
+    const int index = tpIndexAt(row);
+    if (index < 0) return {};
+    const korvel::TpRecord& tp = m_Db.m_Tp[index];
+    switch (column) {
+    case 0: return QString::number(tp.freq);
+    case 1: return tp.polarH ? QStringLiteral("H") : QStringLiteral("V");
+    case 2: return QString::number(tp.symbolRate);
+    default: return FecText(tp.fec);
+    }
+}
+
+ChannelListModel::ChannelListModel(const Database& db, QObject* parent)
+    : ListModelBase(db, ChannelStyle(), parent) {}
+
+int ChannelListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return ClampedCount(m_Db.m_ServiceTable[m_nList].count, korvel::kServiceTableCapacity);
+}
+
+void ChannelListModel::setList(int list) {
+    beginResetModel();
+    m_nList = list == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
+    endResetModel();
+}
+
+int ChannelListModel::serviceAt(int row) const {
+    if (row < 0 || row >= rowCount()) return -1;
+    const int service = m_Db.m_ServiceTable[m_nList].entry[row];
+    return service >= 0 && service < korvel::kMaxService ? service : -1;
+}
+
+QString ChannelListModel::cellText(int row, int column) const {
+    if (column == 0) return QString::number(row + 1);
+    const int index = serviceAt(row);
+    if (index < 0) return {};
+    const korvel::ServiceRecord& s = m_Db.m_Service[index];
+    switch (column) {
+    case 1: return NameQString(s.name);
+    case 2: return s.scrambled ? QStringLiteral("$") : QString();
+    case 3: return QString::number(s.videoPid & korvel::kPidMask);
+    case 4: return QString::number(s.audioPid & korvel::kPidMask);
+    case 5: return QString::number(s.pcrPid & korvel::kPidMask);
+    default: break;
+    }
+    const korvel::ServiceTpRecord* tuning = m_Db.TuningOf(s);
+    if (!tuning) return {};
+    if (column == 6) {
+        const int sat = m_Db.FindSatById(tuning->satId);
+        if (sat < 0 || sat >= m_Db.m_nSatCount || sat >= korvel::kMaxSat || !m_Db.m_Antenna[sat].inUse) return {};
+        return NameQString(m_Db.m_Sat[sat].name);
+    }
+    return QStringLiteral("%1/%2/%3")
+        .arg(tuning->freq)
+        .arg(tuning->polarH ? QLatin1Char('H') : QLatin1Char('V'))
+        .arg(tuning->symbolRate);
+}
+
+FavListModel::FavListModel(const Database& db, QObject* parent) : ListModelBase(db, FavStyle(), parent) {}
+
+int FavListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return ClampedCount(m_Db.m_nFavCount[m_nTable], korvel::kFavCapacity);
+}
+
+void FavListModel::setTable(int table) {
+    beginResetModel();
+    m_nTable = std::clamp(table, 0, korvel::kFavLists - 1);
+    endResetModel();
+}
+
+QString FavListModel::cellText(int row, int column) const {
+    if (column == 0) return QString::number(row + 1);
+    const korvel::FavEntry e = m_Db.m_FavEntry[m_nTable][row];
+    const korvel::ServiceTable& table = m_Db.m_ServiceTable[korvel::FavEntryList(e)];
+    const int position = korvel::FavEntryPosition(e);
+    if (position >= ClampedCount(table.count, korvel::kServiceTableCapacity)) return {};
+    const int service = table.entry[position];
+    if (service < 0 || service >= korvel::kMaxService) return {};
+    return NameQString(m_Db.m_Service[service].name);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Table-model adapters that show the working model in the four lists. They read
+// the Database at paint time; the view calls reset() after the model changed.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "Database.h"
+
+// Text of a 16-byte name field: up to the first NUL, never past 16 bytes, Latin-1.
+QString NameQString(const korvel::Name& name);
+// 0 "1/2" .. 6 "AUTO"; codes 7 to 15 have no rate and show as the number.
+QString FecText(int fec);
+
+class ListModelBase : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Style {
+        QStringList headers;
+        QList<int> initialWidths;
+        QList<QColor> textColours;  // one per column
+        QColor background;
+    };
+
+    ListModelBase(const korvel::Database& db, Style style, QObject* parent);
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const Style& style() const { return m_Style; }
+    // Re-reads every row; selections of attached views are cleared.
+    void reset();
+
+protected:
+    virtual QString cellText(int row, int column) const = 0;
+    const korvel::Database& m_Db;
+
+private:
+    Style m_Style;
+};
+
+class SatListModel final : public ListModelBase {
+    Q_OBJECT
+public:
+    SatListModel(const korvel::Database& db, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+
+protected:
+    QString cellText(int row, int column) const override;
+};
+
+// The transponders of one satellite, or no rows when none is chosen.
+class TpListModel final : public ListModelBase {
+    Q_OBJECT
+public:
+    TpListModel(const korvel::Database& db, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    void setSatellite(int satIndex);  // -1: none
+    int satellite() const { return m_nSat; }
+    // Transponder index shown in a row, or -1.
+    int tpIndexAt(int row) const;
+
+protected:
+    QString cellText(int row, int column) const override;
+
+private:
+    int m_nSat = -1;
+};
+
+// The TV or the radio play order.
+class ChannelListModel final : public ListModelBase {
+    Q_OBJECT
+public:
+    ChannelListModel(const korvel::Database& db, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    void setList(int list);
+    int list() const { return m_nList; }
+    // Service index shown in a row, or -1.
+    int serviceAt(int row) const;
+
+protected:
+    QString cellText(int row, int column) const override;
+
+private:
+    int m_nList = korvel::kListTv;
+};
+
+// One favourite table.
+class FavListModel final : public ListModelBase {
+    Q_OBJECT
+public:
+    FavListModel(const korvel::Database& db, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    void setTable(int table);
+    int table() const { return m_nTable; }
+
+protected:
+    QString cellText(int row, int column) const override;
+
+private:
+    int m_nTable = 0;
+};

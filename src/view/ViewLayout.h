@@ -1,0 +1,15 @@
+#pragma once
+// Where the main view puts its lists and selectors for a given client rectangle.
+
+#include <QList>
+#include <QRect>
+
+struct ViewLayout {
+    int u = 0;  // width unit: a fortieth of the client width
+    int m = 0;  // margin: a third of what the units leave over
+    QRect satList, tpList, listCombo, channelList, favCombo, favList;
+    QList<int> satColumns, tpColumns, channelColumns, favColumns;
+};
+
+// Divisions truncate; rects may have zero or negative extents on tiny clients.
+ViewLayout ComputeViewLayout(const QRect& client);
