@@ -30,26 +30,6 @@ private:
 
 enum class Style { Random, Plausible };
 
-void ResetModel(Database& db) {
-    db.m_Sat.fill(SatRecord{});
-    db.m_Antenna.fill(AntennaRecord{});
-    db.m_Tp.fill(TpRecord{});
-    db.m_ServiceTp.fill(ServiceTpRecord{});
-    db.m_ServiceTpAddr.fill(0);
-    db.m_Service.fill(ServiceRecord{});
-    for (ServiceTable& t : db.m_ServiceTable) {
-        t.count = 0;
-        t.entry.fill(0);
-    }
-    db.m_nFavCount.fill(0);
-    for (auto& list : db.m_FavEntry) list.fill(0);
-    db.m_SatIdUsed.fill(0);
-    db.m_nSatCount = 0;
-    db.m_nTpCount = 0;
-    db.m_nServiceTpCount = 0;
-    db.m_nServiceCount = 0;
-}
-
 void RandomName(Rng& rng, Name& name, int maxLen, bool service) {
     name.fill(0);
     const int len = rng.Between(0, maxLen);
@@ -90,7 +70,7 @@ public:
         : m_db(db), m_rng(rng), m_style(style), m_sizes(ClampModelSizes(sizes)) {}
 
     void Build() {
-        ResetModel(m_db);
+        ClearModel(m_db);
         BuildSatellites();
         BuildTransponders();
         BuildServices();
@@ -340,6 +320,26 @@ private:
 };
 
 }  // namespace
+
+void ClearModel(Database& db) {
+    db.m_Sat.fill(SatRecord{});
+    db.m_Antenna.fill(AntennaRecord{});
+    db.m_Tp.fill(TpRecord{});
+    db.m_ServiceTp.fill(ServiceTpRecord{});
+    db.m_ServiceTpAddr.fill(0);
+    db.m_Service.fill(ServiceRecord{});
+    for (ServiceTable& t : db.m_ServiceTable) {
+        t.count = 0;
+        t.entry.fill(0);
+    }
+    db.m_nFavCount.fill(0);
+    for (auto& list : db.m_FavEntry) list.fill(0);
+    db.m_SatIdUsed.fill(0);
+    db.m_nSatCount = 0;
+    db.m_nTpCount = 0;
+    db.m_nServiceTpCount = 0;
+    db.m_nServiceCount = 0;
+}
 
 ModelSizes MaxModelSizes() {
     ModelSizes sizes;

@@ -28,6 +28,10 @@ struct ModelSizes {
     bool shuffleSlots = false;
 };
 
+// Empties the model in place, as a new document holds it (every field zero),
+// without building a large temporary.
+void ClearModel(Database& db);
+
 // The largest model the image holds: 128 satellites, 3072 transponders, 1200
 // tuning records, 4096 TV and 2048 radio channels and seven full favourite lists.
 ModelSizes MaxModelSizes();

@@ -1,0 +1,144 @@
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "ChannelCsv.h"
+#include "CliCommands.h"
+#include "ImageCodec.h"
+#include "ModelJson.h"
+#include "QndFile.h"
+
+namespace korvel::cli {
+
+namespace {
+
+// Far above the JSON of the largest model; keeps a wrong file from filling memory.
+constexpr std::streamoff kMaxJsonBytes = 64 * 1024 * 1024;
+
+// Reads and decodes a .qnd file as opening it in the editor does.
+std::unique_ptr<Database> LoadDatabase(const std::string& path, std::string& error) {
+    const QndReadResult file = ReadQndFile(path);
+    if (!file.ok) {
+        error = file.error;
+        return nullptr;
+    }
+    auto db = std::make_unique<Database>();
+    Decode(ConstImageBytes(file.image.data(), image::kImageSize), *db);
+    return db;
+}
+
+// Encodes into a fresh image and writes the file, as Save does.
+std::string SaveDatabase(Database& db, const std::string& path) {
+    std::vector<std::uint8_t> image(image::kImageSize);
+    Encode(db, ImageBytes(image.data(), image::kImageSize));
+    return WriteQndFile(path, image);
+}
+
+int WriteStdout(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) return ReportFailure("cannot write to standard output");
+    return kExitSuccess;
+}
+
+int RunInfo(const std::string& path) {
+    std::string error;
+    const auto db = LoadDatabase(path, error);
+    if (!db) return ReportFailure(error);
+    std::ostringstream out;
+    out << "satellites:     " << db->m_nSatCount << "\n"
+        << "transponders:   " << db->m_nTpCount << "\n"
+        << "tuning records: " << db->m_nServiceTpCount << "\n"
+        << "TV channels:    " << db->m_ServiceTable[kListTv].count << "\n"
+        << "radio channels: " << db->m_ServiceTable[kListRadio].count << "\n"
+        << "favourites:    ";
+    for (int f = 0; f < kFavLists; ++f) out << (f ? ", " : " ") << "FAV " << f + 1 << " " << db->m_nFavCount[f];
+    out << "\n";
+    return WriteStdout(out.str());
+}
+
+int RunDump(const std::string& path) {
+    std::string error;
+    const auto db = LoadDatabase(path, error);
+    if (!db) return ReportFailure(error);
+    return WriteStdout(ModelToJson(*db).dump(2) + "\n");
+}
+
+int RunBuild(const std::string& jsonPath, const std::string& outPath) {
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) return ReportFailure("cannot open " + jsonPath);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return ReportFailure("cannot read " + jsonPath);
+    if (size > kMaxJsonBytes) return ReportFailure(jsonPath + ": too large for a channel database model");
+    in.seekg(0);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), size)) return ReportFailure("cannot read " + jsonPath);
+
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return ReportFailure(jsonPath + ": not valid JSON: " + e.what());
+    }
+    auto db = std::make_unique<Database>();
+    if (std::string e = ModelFromJson(json, *db); !e.empty()) return ReportFailure(jsonPath + ": " + e);
+    if (std::string e = SaveDatabase(*db, outPath); !e.empty()) return ReportFailure(e);
+    return kExitSuccess;
+}
+
+int RunResave(const std::string& inPath, const std::string& outPath) {
+    std::string error;
+    const auto db = LoadDatabase(inPath, error);
+    if (!db) return ReportFailure(error);
+    if (std::string e = SaveDatabase(*db, outPath); !e.empty()) return ReportFailure(e);
+    return kExitSuccess;
+}
+
+int RunExportCsv(const std::string& path) {
+    std::string error;
+    const auto db = LoadDatabase(path, error);
+    if (!db) return ReportFailure(error);
+    return WriteStdout(ChannelsCsv(*db));
+}
+
+// Options live as long as the application; the callbacks read them after parsing.
+struct FileOptions {
+    std::string file;
+    std::string json;
+    std::string out;
+    bool csv = false;
+};
+
+}  // namespace
+
+void RegisterFileCommands(CLI::App& app, CliContext& context) {
+    auto options = std::make_shared<FileOptions>();
+
+    CLI::App* info = app.add_subcommand("info", "Print a short summary of a .qnd file.");
+    info->add_option("FILE", options->file, "the .qnd file")->required();
+    info->callback([options, &context] { context.exitCode = RunInfo(options->file); });
+
+    CLI::App* dump = app.add_subcommand("dump", "Print the whole database of a .qnd file as JSON.");
+    dump->add_option("FILE", options->file, "the .qnd file")->required();
+    dump->callback([options, &context] { context.exitCode = RunDump(options->file); });
+
+    CLI::App* build = app.add_subcommand("build", "Check a JSON model and write it as a .qnd file.");
+    build->add_option("MODEL", options->json, "the model in the JSON form that dump prints")->required();
+    build->add_option("OUT", options->out, "the .qnd file to write")->required();
+    build->callback([options, &context] { context.exitCode = RunBuild(options->json, options->out); });
+
+    CLI::App* resave = app.add_subcommand("resave", "Open a .qnd file and save it again under a new name.");
+    resave->add_option("IN", options->file, "the .qnd file to read")->required();
+    resave->add_option("OUT", options->out, "the .qnd file to write")->required();
+    resave->callback([options, &context] { context.exitCode = RunResave(options->file, options->out); });
+
+    CLI::App* exportCmd = app.add_subcommand("export", "Print the channels of a .qnd file as CSV.");
+    exportCmd->add_option("FILE", options->file, "the .qnd file")->required();
+    exportCmd->add_flag("--csv", options->csv, "comma-separated values (RFC 4180)")->required();
+    exportCmd->callback([options, &context] { context.exitCode = RunExportCsv(options->file); });
+}
+
+}  // namespace korvel::cli

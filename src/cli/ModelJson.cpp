@@ -1,0 +1,439 @@
+#include "ModelJson.h"
+
+#include <set>
+#include <vector>
+
+#include "DemoModel.h"
+#include "Invariants.h"
+
+namespace korvel::cli {
+
+namespace {
+
+std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+Json NameJson(const Name& name) { return NameToUtf8(name); }
+
+// Reads the fields of one JSON object in their declared order. The first problem
+// is kept in `error`; every later call then does nothing and returns 0.
+class ObjectReader {
+public:
+    ObjectReader(const Json& json, std::string path, std::string& error)
+        : m_json(json), m_path(std::move(path)), m_error(error) {
+        if (m_error.empty() && !m_json.is_object()) Fail(m_path, "must be an object");
+    }
+
+    bool Ok() const { return m_error.empty(); }
+
+    const Json* Member(const char* key) {
+        if (!Ok()) return nullptr;
+        m_seen.insert(key);
+        const auto it = m_json.find(key);
+        if (it == m_json.end()) {
+            Fail(PathOf(key), "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::int64_t Integer(const char* key, std::int64_t lo, std::int64_t hi, const char* what) {
+        const Json* v = Member(key);
+        if (!v) return 0;
+        std::int64_t value = 0;
+        if (v->is_number_unsigned()) {
+            const auto u = v->get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(hi)) return FailRange(key, std::to_string(u), what);
+            value = static_cast<std::int64_t>(u);
+        } else if (v->is_number_integer()) {
+            value = v->get<std::int64_t>();
+        } else {
+            Fail(PathOf(key), "must be an integer");
+            return 0;
+        }
+        if (value < lo || value > hi) return FailRange(key, std::to_string(value), what);
+        return value;
+    }
+
+    unsigned Bits(const char* key, int width) {
+        const std::string what = "does not fit in " + std::to_string(width) + (width == 1 ? " bit" : " bits");
+        return static_cast<unsigned>(Integer(key, 0, (std::int64_t{1} << width) - 1, what.c_str()));
+    }
+    std::uint8_t U8(const char* key) { return static_cast<std::uint8_t>(Bits(key, 8)); }
+    std::uint16_t U16(const char* key) { return static_cast<std::uint16_t>(Bits(key, 16)); }
+    std::int16_t S16(const char* key) {
+        return static_cast<std::int16_t>(Integer(key, INT16_MIN, INT16_MAX, "is not a 16-bit signed integer"));
+    }
+    std::int32_t S32(const char* key) {
+        return static_cast<std::int32_t>(Integer(key, INT32_MIN, INT32_MAX, "is not a 32-bit signed integer"));
+    }
+    void Exactly(const char* key, std::int64_t wanted) {
+        const std::string what = "must be " + std::to_string(wanted);
+        Integer(key, wanted, wanted, what.c_str());
+    }
+
+    // Up to maxBytes characters U+0001..U+00FF, stored with zeros behind them.
+    void NameField(const char* key, Name& name, std::size_t maxBytes) {
+        const Json* v = Member(key);
+        if (!v) return;
+        if (!v->is_string()) return Fail(PathOf(key), "must be a string");
+        const std::string& text = v->get_ref<const std::string&>();
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<std::uint8_t>(text[i]);
+            std::uint32_t cp = c;
+            if (c >= 0x80) {
+                // JSON text is valid UTF-8 once parsed; anything above U+07FF is out of range anyway.
+                if ((c & 0xE0) != 0xC0 || i + 1 >= text.size()) return Fail(PathOf(key), "holds a character above U+00FF");
+                cp = ((c & 0x1Fu) << 6) | (static_cast<std::uint8_t>(text[i + 1]) & 0x3Fu);
+                i += 2;
+            } else {
+                ++i;
+            }
+            if (cp > 0xFF) return Fail(PathOf(key), "holds a character above U+00FF");
+            if (cp == 0) return Fail(PathOf(key), "holds the character U+0000");
+            bytes.push_back(static_cast<std::uint8_t>(cp));
+        }
+        if (bytes.size() > maxBytes)
+            return Fail(PathOf(key), "longer than " + std::to_string(maxBytes) + " characters");
+        name.fill(0);
+        std::copy(bytes.begin(), bytes.end(), name.begin());
+    }
+
+    // Fails on any key the caller did not ask for.
+    void Finish() {
+        if (!Ok()) return;
+        for (auto it = m_json.begin(); it != m_json.end(); ++it)
+            if (!m_seen.count(it.key())) return Fail(PathOf(it.key().c_str()), "unknown key");
+    }
+
+    std::string PathOf(const char* key) const { return m_path.empty() ? key : m_path + "." + key; }
+
+private:
+    void Fail(const std::string& where, const std::string& why) {
+        if (m_error.empty()) m_error = where + ": " + why;
+    }
+    std::int64_t FailRange(const char* key, const std::string& value, const char* what) {
+        Fail(PathOf(key), value + " " + what);
+        return 0;
+    }
+
+    const Json& m_json;
+    std::string m_path;
+    std::string& m_error;
+    std::set<std::string> m_seen;
+};
+
+// An array member of at most `capacity` elements, or nullptr (error set) when it is not one.
+const Json* ArrayMember(ObjectReader& r, const char* key, std::size_t capacity, std::string& error) {
+    const Json* v = r.Member(key);
+    if (!v) return nullptr;
+    if (!v->is_array()) {
+        error = r.PathOf(key) + ": must be an array";
+        return nullptr;
+    }
+    if (v->size() > capacity) {
+        error = r.PathOf(key) + ": more than " + std::to_string(capacity) + " entries";
+        return nullptr;
+    }
+    return v;
+}
+
+std::int64_t ArrayInteger(const Json& v, const std::string& path, std::int64_t lo, std::int64_t hi, std::string& error) {
+    if (!error.empty()) return 0;
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) return v.get<std::int64_t>();
+    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi)
+        return v.get<std::int64_t>();
+    if (!v.is_number_integer())
+        error = path + ": must be an integer";
+    else
+        error = path + ": " + v.dump() + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi);
+    return 0;
+}
+
+void ReadSatellite(const Json& json, const std::string& path, SatRecord& s, AntennaRecord& a, std::string& error) {
+    ObjectReader r(json, path, error);
+    s.id = r.U8("id");
+    r.NameField("name", s.name, kNameMaxChars);
+    s.opaque1 = r.S16("opaque1");
+    s.opaque2 = r.U8("opaque2");
+    s.opaque3 = r.S16("opaque3");
+    s.tpCount = static_cast<std::uint16_t>(r.Integer("tpCount", 0, kMaxTpPerSat, "is above 200"));
+    s.tpIndex.fill(0);
+    if (const Json* list = ArrayMember(r, "tpIndex", kMaxTpPerSat, error)) {
+        if (list->size() != s.tpCount) {
+            error = r.PathOf("tpIndex") + ": holds " + std::to_string(list->size()) + " entries but tpCount is " +
+                    std::to_string(s.tpCount);
+        }
+        for (std::size_t j = 0; j < list->size() && error.empty(); ++j)
+            s.tpIndex[j] = static_cast<std::uint16_t>(ArrayInteger((*list)[j], Index(r.PathOf("tpIndex"), j), 0, 0xFFFF, error));
+    }
+    if (const Json* antenna = r.Member("antenna")) {
+        ObjectReader ar(*antenna, r.PathOf("antenna"), error);
+        a.lnbFreqLow = ar.U16("lnbFreqLow");
+        a.lnbFreqHigh = ar.U16("lnbFreqHigh");
+        a.satId = ar.Bits("satId", 8);
+        a.antAux1 = ar.Bits("antAux1", 2);
+        a.lnbPower = ar.Bits("lnbPower", 2);
+        a.tone22k = ar.Bits("tone22k", 1);
+        a.antAux2 = ar.Bits("antAux2", 1);
+        a.switch012 = ar.Bits("switch012", 1);
+        a.diseqcMini = ar.Bits("diseqcMini", 2);
+        a.diseqcMode = ar.Bits("diseqcMode", 3);
+        a.diseqcPort = ar.Bits("diseqcPort", 3);
+        a.searchMode = ar.Bits("searchMode", 2);
+        a.antAux3 = ar.Bits("antAux3", 1);
+        a.antAux4 = ar.Bits("antAux4", 2);
+        a.inUse = ar.Bits("inUse", 1);
+        a.antAux5 = ar.Bits("antAux5", 2);
+        a.antAux6 = ar.Bits("antAux6", 2);
+        ar.Finish();
+    }
+    r.Finish();
+}
+
+void ReadTransponder(const Json& json, const std::string& path, TpRecord& t, std::string& error) {
+    ObjectReader r(json, path, error);
+    t.satId = r.U8("satId");
+    t.freq = r.U16("freq");
+    t.symbolRate = r.U16("symbolRate");
+    t.polarH = r.Bits("polarH", 1) & 1u;
+    t.fec = r.Bits("fec", 4) & 0xFu;
+    t.localFlag = r.Bits("localFlag", 1) & 1u;
+    t.tpAux = r.Bits("tpAux", 2) & 3u;
+    r.Finish();
+}
+
+void ReadTuningRecord(const Json& json, const std::string& path, ServiceTpRecord& t, std::string& error) {
+    ObjectReader r(json, path, error);
+    r.Exactly("kind", 1);
+    t.kind = 1;
+    t.opaqueId = r.U16("opaqueId");
+    t.satIndex = r.U16("satIndex");
+    r.Exactly("zero", 0);
+    t.zero = 0;
+    t.linkIndex = r.S32("linkIndex");
+    t.freq = r.U16("freq");
+    t.symbolRate = r.U16("symbolRate");
+    t.stpAux0 = r.Bits("stpAux0", 1);
+    t.polarH = r.Bits("polarH", 1);
+    t.stpAux1 = r.Bits("stpAux1", 2);
+    t.fec = r.Bits("fec", 4);
+    t.stpAux2 = r.Bits("stpAux2", 8);
+    t.stpAux3 = r.Bits("stpAux3", 8);
+    t.satId = r.Bits("satId", 8);
+    r.Finish();
+}
+
+void ReadService(const Json& json, const std::string& path, ServiceRecord& s, std::string& error) {
+    ObjectReader r(json, path, error);
+    s.serviceId = r.U16("serviceId");
+    s.videoPid = r.U16("videoPid");
+    s.audioPid = r.U16("audioPid");
+    s.auxPid = r.U16("auxPid");
+    s.pcrPid = r.U16("pcrPid");
+    s.isRadio = r.Bits("isRadio", 1) & 1u;
+    s.svcAux1 = r.Bits("svcAux1", 2) & 3u;
+    s.svcAux2 = r.Bits("svcAux2", 1) & 1u;
+    s.svcAux3 = r.Bits("svcAux3", 1) & 1u;
+    s.favMask = r.Bits("favMask", 7) & 0x7Fu;
+    s.parentalLock = r.Bits("parentalLock", 1) & 1u;
+    s.svcAux4 = r.Bits("svcAux4", 1) & 1u;
+    s.svcAux5 = r.Bits("svcAux5", 1) & 1u;
+    s.scrambled = r.Bits("scrambled", 1) & 1u;
+    s.serviceTp = r.S32("serviceTp");
+    r.NameField("name", s.name, kNameSize);
+    r.Finish();
+}
+
+// Decoding takes the transponder count from the satellites' lists, so a model in
+// which a transponder is listed by no satellite, or twice, would not come back
+// as it was stored.
+std::string FindUnlistedTransponder(const Database& db) {
+    std::vector<int> listed(db.m_nTpCount, 0);
+    for (int i = 0; i < db.m_nSatCount; ++i)
+        for (int j = 0; j < db.m_Sat[i].tpCount; ++j)
+            if (listed[db.m_Sat[i].tpIndex[j]]++)
+                return "satellites[" + std::to_string(i) + "].tpIndex[" + std::to_string(j) +
+                       "]: names a transponder that is listed already";
+    for (int k = 0; k < db.m_nTpCount; ++k)
+        if (!listed[k]) return "transponders[" + std::to_string(k) + "]: no satellite lists it";
+    return {};
+}
+
+}  // namespace
+
+std::string NameToUtf8(const Name& name) {
+    std::string text;
+    for (std::uint8_t b : name) {
+        if (b == 0) break;
+        if (b < 0x80) {
+            text += static_cast<char>(b);
+        } else {
+            text += static_cast<char>(0xC0 | (b >> 6));
+            text += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return text;
+}
+
+Json ModelToJson(const Database& db) {
+    Json root = Json::object();
+    Json& sats = root["satellites"] = Json::array();
+    for (int i = 0; i < db.m_nSatCount; ++i) {
+        const SatRecord& s = db.m_Sat[i];
+        const AntennaRecord& a = db.m_Antenna[i];
+        Json indexes = Json::array();
+        for (int j = 0; j < s.tpCount; ++j) indexes.push_back(s.tpIndex[j]);
+        sats.push_back({{"id", s.id},
+                        {"name", NameJson(s.name)},
+                        {"opaque1", s.opaque1},
+                        {"opaque2", s.opaque2},
+                        {"opaque3", s.opaque3},
+                        {"tpCount", s.tpCount},
+                        {"tpIndex", std::move(indexes)},
+                        {"antenna",
+                         {{"lnbFreqLow", a.lnbFreqLow},
+                          {"lnbFreqHigh", a.lnbFreqHigh},
+                          {"satId", unsigned{a.satId}},
+                          {"antAux1", unsigned{a.antAux1}},
+                          {"lnbPower", unsigned{a.lnbPower}},
+                          {"tone22k", unsigned{a.tone22k}},
+                          {"antAux2", unsigned{a.antAux2}},
+                          {"switch012", unsigned{a.switch012}},
+                          {"diseqcMini", unsigned{a.diseqcMini}},
+                          {"diseqcMode", unsigned{a.diseqcMode}},
+                          {"diseqcPort", unsigned{a.diseqcPort}},
+                          {"searchMode", unsigned{a.searchMode}},
+                          {"antAux3", unsigned{a.antAux3}},
+                          {"antAux4", unsigned{a.antAux4}},
+                          {"inUse", unsigned{a.inUse}},
+                          {"antAux5", unsigned{a.antAux5}},
+                          {"antAux6", unsigned{a.antAux6}}}}});
+    }
+    Json& tps = root["transponders"] = Json::array();
+    for (int k = 0; k < db.m_nTpCount; ++k) {
+        const TpRecord& t = db.m_Tp[k];
+        tps.push_back({{"satId", t.satId},
+                       {"freq", t.freq},
+                       {"symbolRate", t.symbolRate},
+                       {"polarH", unsigned{t.polarH}},
+                       {"fec", unsigned{t.fec}},
+                       {"localFlag", unsigned{t.localFlag}},
+                       {"tpAux", unsigned{t.tpAux}}});
+    }
+    Json& tuning = root["tuningRecords"] = Json::array();
+    for (int k = 0; k < db.m_nServiceTpCount; ++k) {
+        const ServiceTpRecord& t = db.m_ServiceTp[k];
+        tuning.push_back({{"kind", t.kind},
+                          {"opaqueId", t.opaqueId},
+                          {"satIndex", t.satIndex},
+                          {"zero", t.zero},
+                          {"linkIndex", t.linkIndex},
+                          {"freq", t.freq},
+                          {"symbolRate", t.symbolRate},
+                          {"stpAux0", unsigned{t.stpAux0}},
+                          {"polarH", unsigned{t.polarH}},
+                          {"stpAux1", unsigned{t.stpAux1}},
+                          {"fec", unsigned{t.fec}},
+                          {"stpAux2", unsigned{t.stpAux2}},
+                          {"stpAux3", unsigned{t.stpAux3}},
+                          {"satId", unsigned{t.satId}}});
+    }
+    Json& services = root["services"] = Json::array();
+    for (int v = 0; v < db.m_nServiceCount; ++v) {
+        const ServiceRecord& s = db.m_Service[v];
+        services.push_back({{"serviceId", s.serviceId},
+                            {"videoPid", s.videoPid},
+                            {"audioPid", s.audioPid},
+                            {"auxPid", s.auxPid},
+                            {"pcrPid", s.pcrPid},
+                            {"isRadio", unsigned{s.isRadio}},
+                            {"svcAux1", unsigned{s.svcAux1}},
+                            {"svcAux2", unsigned{s.svcAux2}},
+                            {"svcAux3", unsigned{s.svcAux3}},
+                            {"favMask", unsigned{s.favMask}},
+                            {"parentalLock", unsigned{s.parentalLock}},
+                            {"svcAux4", unsigned{s.svcAux4}},
+                            {"svcAux5", unsigned{s.svcAux5}},
+                            {"scrambled", unsigned{s.scrambled}},
+                            {"serviceTp", s.serviceTp},
+                            {"name", NameJson(s.name)}});
+    }
+    for (int list = 0; list < 2; ++list) {
+        const ServiceTable& t = db.m_ServiceTable[list];
+        Json entries = Json::array();
+        for (int j = 0; j < t.count; ++j) entries.push_back(t.entry[j]);
+        root[list == kListTv ? "tv" : "radio"] = std::move(entries);
+    }
+    Json& favs = root["favourites"] = Json::array();
+    for (int f = 0; f < kFavLists; ++f) {
+        Json entries = Json::array();
+        for (int j = 0; j < db.m_nFavCount[f]; ++j) entries.push_back(db.m_FavEntry[f][j]);
+        favs.push_back(std::move(entries));
+    }
+    return root;
+}
+
+std::string ModelFromJson(const Json& json, Database& db) {
+    ClearModel(db);
+    std::string error;
+    ObjectReader root(json, "", error);
+
+    if (const Json* sats = ArrayMember(root, "satellites", kMaxSat, error)) {
+        db.m_nSatCount = static_cast<std::int32_t>(sats->size());
+        for (std::size_t i = 0; i < sats->size() && error.empty(); ++i)
+            ReadSatellite((*sats)[i], Index("satellites", i), db.m_Sat[i], db.m_Antenna[i], error);
+    }
+    if (const Json* tps = ArrayMember(root, "transponders", kMaxTp, error)) {
+        db.m_nTpCount = static_cast<std::int32_t>(tps->size());
+        for (std::size_t k = 0; k < tps->size() && error.empty(); ++k)
+            ReadTransponder((*tps)[k], Index("transponders", k), db.m_Tp[k], error);
+    }
+    if (const Json* tuning = ArrayMember(root, "tuningRecords", kMaxServiceTp, error)) {
+        db.m_nServiceTpCount = static_cast<std::uint16_t>(tuning->size());
+        for (std::size_t k = 0; k < tuning->size() && error.empty(); ++k) {
+            ReadTuningRecord((*tuning)[k], Index("tuningRecords", k), db.m_ServiceTp[k], error);
+            db.m_ServiceTpAddr[k] = static_cast<std::uint32_t>(k);
+        }
+    }
+    if (const Json* services = ArrayMember(root, "services", kMaxService, error)) {
+        db.m_nServiceCount = static_cast<std::int32_t>(services->size());
+        for (std::size_t v = 0; v < services->size() && error.empty(); ++v)
+            ReadService((*services)[v], Index("services", v), db.m_Service[v], error);
+    }
+    for (int list = 0; list < 2 && error.empty(); ++list) {
+        const char* key = list == kListTv ? "tv" : "radio";
+        ServiceTable& t = db.m_ServiceTable[list];
+        if (const Json* entries = ArrayMember(root, key, list == kListTv ? kMaxTv : kMaxRadio, error)) {
+            t.count = static_cast<std::int32_t>(entries->size());
+            for (std::size_t j = 0; j < entries->size() && error.empty(); ++j)
+                t.entry[j] = static_cast<std::int32_t>(ArrayInteger((*entries)[j], Index(key, j), INT32_MIN, INT32_MAX, error));
+        }
+    }
+    if (const Json* favs = root.Ok() ? root.Member("favourites") : nullptr) {
+        if (!favs->is_array() || favs->size() != kFavLists) {
+            error = "favourites: must be an array of 7 lists";
+        }
+        for (int f = 0; f < kFavLists && error.empty(); ++f) {
+            const Json& entries = (*favs)[static_cast<std::size_t>(f)];
+            const std::string path = Index("favourites", static_cast<std::size_t>(f));
+            if (!entries.is_array()) {
+                error = path + ": must be an array";
+            } else if (entries.size() > static_cast<std::size_t>(kFavCapacity)) {
+                error = path + ": more than 150 entries";
+            } else {
+                db.m_nFavCount[f] = static_cast<std::int32_t>(entries.size());
+                for (std::size_t j = 0; j < entries.size() && error.empty(); ++j)
+                    db.m_FavEntry[f][j] = static_cast<FavEntry>(ArrayInteger(entries[j], Index(path, j), 0, 0xFFFF, error));
+            }
+        }
+    }
+    root.Finish();
+    if (!error.empty()) return error;
+
+    db.RebuildSatIdUsed();
+    if (std::string e = FindInvariantViolation(db); !e.empty()) return e;
+    return FindUnlistedTransponder(db);
+}
+
+}  // namespace korvel::cli

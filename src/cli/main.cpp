@@ -1,0 +1,44 @@
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "CliCommands.h"
+
+namespace korvel::cli {
+
+int ReportFailure(const std::string& message) {
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::cerr << "korvel-cli: " << line << std::endl;
+    return kExitFailure;
+}
+
+}  // namespace korvel::cli
+
+int main(int argc, char** argv) {
+    using namespace korvel::cli;
+    CLI::App app{"Reads, writes and converts KORVEL channel databases (.qnd files).", "korvel-cli"};
+    app.require_subcommand(1);
+    CliContext context;
+    RegisterFileCommands(app, context);
+    RegisterSerialCommands(app, context);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        const auto parsed = app.get_subcommands();
+        const CLI::App* command = parsed.empty() ? &app : parsed.back();
+        std::cerr << "korvel-cli: " << e.what() << "\n\n" << command->help();
+        return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        return ReportFailure("out of memory");
+    } catch (const std::exception& e) {
+        return ReportFailure(e.what());
+    }
+    return context.exitCode;
+}

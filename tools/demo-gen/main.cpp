@@ -1,0 +1,57 @@
+// Writes a demo channel database: korvel-demo-gen OUT.qnd [--max]
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoModel.h"
+#include "ImageCodec.h"
+#include "QndFile.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvel-demo-gen OUT.qnd [--max]\n"
+    "Writes a demo channel database; --max writes the maximum-size one\n"
+    "(128 satellites, 3072 transponders, 1200 tuning records, 4096 TV and\n"
+    "2048 radio channels, seven full favourite lists).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    bool max = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--max") {
+            max = true;
+        } else if (out.empty() && !arg.empty() && arg[0] != '-') {
+            out = arg;
+        } else {
+            std::cerr << "korvel-demo-gen: unexpected argument " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    auto db = std::make_unique<korvel::Database>();
+    if (max)
+        korvel::MakeMaxModel(*db);
+    else
+        korvel::MakeDemoModel(*db);
+    std::vector<std::uint8_t> image(korvel::image::kImageSize);
+    korvel::Encode(*db, korvel::ImageBytes(image.data(), image.size()));
+    if (const std::string error = korvel::WriteQndFile(out, image); !error.empty()) {
+        std::cerr << "korvel-demo-gen: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
