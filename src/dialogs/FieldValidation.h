@@ -1,0 +1,40 @@
+#pragma once
+// Field checks made when a dialog is confirmed, with the framework's own messages.
+// A failing check shows its message (application title as caption), puts the focus
+// on the field and selects its text, so the dialog can stay open.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+class QLineEdit;
+class UserPrompt;
+
+namespace FieldValidation {
+
+QString PositiveIntegerMessage();
+QString RangeMessage(std::uint32_t low, std::uint32_t high);
+QString MaxCharsMessage(int maxChars);
+
+// An unsigned decimal integer, blanks around it allowed; nullopt for anything else,
+// a sign included. A number too large for 32 bits reads as UINT32_MAX.
+std::optional<std::uint32_t> ParseUnsigned(const QString& text);
+
+// A text that is not a number reads as 0; kept to 32 bits.
+std::int32_t ParseSignedOrZero(const QString& text);
+
+// The unsigned value of the field when it lies in low..high; otherwise shows the
+// failing message, focuses the field and returns nullopt.
+std::optional<std::uint32_t> ReadUnsigned(QLineEdit& field, std::uint32_t low, std::uint32_t high,
+                                          UserPrompt& prompt);
+
+// True when the field holds at most maxChars characters; otherwise shows the message
+// and focuses the field.
+bool CheckMaxChars(QLineEdit& field, int maxChars, UserPrompt& prompt);
+
+// Text of a language slot, or the built-in text when no language is loaded or the
+// slot was never filled.
+QString SlotText(const QStringList& slotTexts, int slot, const QString& builtIn);
+
+}  // namespace FieldValidation

@@ -1,0 +1,48 @@
+#pragma once
+// "Find Channel Name": a modeless search box, at most one per view. It only asks;
+// the view runs the search on findNext/findPrev and calls showNotFound() on a miss.
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+class UserPrompt;
+
+class CFineChDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxTextChars = 20;
+
+    // Opens the view's find dialog: a new one (deleted when it closes, which clears
+    // `current`) or, when `current` is open, that one brought to the front.
+    struct Opened {
+        CFineChDlg* dialog;
+        bool created;  // connect the signals only then
+    };
+    static Opened Open(QPointer<CFineChDlg>& current, UserPrompt& prompt, QWidget* view,
+                       const QStringList& slotTexts = {});
+
+    explicit CFineChDlg(UserPrompt& prompt, QWidget* parent = nullptr);
+
+    void setLanguage(const QStringList& slotTexts);
+    void showNotFound();
+
+    void accept() override;
+
+signals:
+    // Emitted with the search text; never for an empty text.
+    void findNext(const QString& text);
+    void findPrev(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    UserPrompt& m_Prompt;
+    QLineEdit* m_pEdit;
+    QPushButton* m_pNext;
+    QPushButton* m_pPrev;
+    QPushButton* m_pExit;
+};
