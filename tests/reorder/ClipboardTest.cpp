@@ -381,3 +381,89 @@ TEST(CopyChannels, NothingSelectedEmptiesTheClipboard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CutChannels, DeletesTheChannelsAndPastesThemBackAsNewServices) {
+    ModelBuilder b = AbcdeModel();
+    Database& db = *b.db;
+    b.AddChannel(kListTv, "F", b.AddTuning(12500, 30000, true, 3));
+    Clipboard clip;
+
+    const Outcome cut = CutChannels(clip, db, kListTv, std::vector<int>{5, 1, 3});
+    EXPECT_EQ(FindInvariantViolation(db), "");
+    EXPECT_TRUE(cut.modified);
+    EXPECT_EQ(Order(db, kListTv), "ACE");
+    EXPECT_EQ(db.m_nServiceTpCount, 1);  // F's record went with it
+    EXPECT_EQ(FavNames(db, 1), Names{"tv:E"});
+    ASSERT_EQ(clip.channels.records.size(), 3u);
+
+    const Outcome paste = PasteChannels(clip, db, kListTv, std::vector<int>{1});
+    EXPECT_EQ(FindInvariantViolation(db), "");
+    EXPECT_FALSE(paste.modified);
+    EXPECT_EQ(Order(db, kListTv), "ABDFCE");
+    EXPECT_EQ(paste.channelSelection, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(db.m_nServiceTpCount, 2);
+    EXPECT_EQ(FavNames(db, 0), (Names{"tv:C", "tv:A", "radio:T"}));
+    EXPECT_EQ(FavNames(db, 1), Names{"tv:E"});
+}
+
+TEST(CutChannels, NothingSelectedOnlyEmptiesTheClipboard) {
+    ModelBuilder b = AbcdeModel();
+    Clipboard clip;
+    CopyChannels(clip, *b.db, kListTv, std::vector<int>{0});
+    const auto before = EncodedImage(*b.db);
+    const std::vector<int> none;
+    const Outcome out = ClipboardCut(clip, *b.db, {ListKind::Channel, kListTv, none, 0, none});
+    EXPECT_TRUE(clip.channels.empty());
+    EXPECT_FALSE(out.modified);
+    EXPECT_EQ(EncodedImage(*b.db), before);
+}
+
+TEST(ClipboardFocus, CutFollowsTheFocusNotTheMenu) {
+    ModelBuilder b = FiveFavModel();
+    const std::vector<int> channelRows{0};
+    const std::vector<int> favRows{0, 1};
+    const auto before = EncodedImage(*b.db);
+    Clipboard clip;
+    for (ListKind focus : {ListKind::Satellite, ListKind::Transponder}) {
+        ClipboardCut(clip, *b.db, {focus, kListTv, channelRows, 2, favRows});
+        EXPECT_EQ(EncodedImage(*b.db), before);
+        EXPECT_TRUE(clip.channels.empty() && clip.favourites.empty());
+    }
+    const Outcome out = ClipboardCut(clip, *b.db, {ListKind::Favourite, kListTv, channelRows, 2, favRows});
+    EXPECT_FALSE(out.modified);
+    EXPECT_EQ(Order(*b.db, kListTv), "ABCDE");
+    EXPECT_EQ(FavNames(*b.db, 2), (Names{"tv:C", "tv:D", "tv:E"}));
+    EXPECT_EQ(clip.favourites.entries, (std::vector<FavEntry>{MakeFavEntry(kListTv, 0), MakeFavEntry(kListTv, 1)}));
+    EXPECT_TRUE(clip.channels.empty());
+    EXPECT_EQ(FindInvariantViolation(*b.db), "");
+}
+
+TEST(PasteChannels, NewTuningRecordStartsFreshInAFreedSlot) {
+    ModelBuilder b = AbcdeModel();
+    Database& db = *b.db;
+    db.m_ServiceTp[0].opaqueId = 0x1234;
+    db.m_ServiceTp[0].stpAux2 = 0x56;
+    b.AddChannel(kListTv, "F", b.AddTuning(12500, 30000, true, 3));
+    Clipboard clip;
+    CutChannels(clip, db, kListTv, std::vector<int>{5});
+    ASSERT_EQ(db.m_nServiceTpCount, 1);
+
+    PasteChannels(clip, db, kListTv, std::vector<int>{});
+    ASSERT_EQ(db.m_nServiceTpCount, 2);
+    const ServiceTpRecord& r = db.m_ServiceTp[1];
+    EXPECT_EQ(r.kind, 1);
+    EXPECT_EQ(r.zero, 0);
+    EXPECT_EQ(r.opaqueId, 0);
+    EXPECT_EQ(r.linkIndex, 0);
+    EXPECT_EQ(r.satIndex, 0);
+    EXPECT_EQ(r.stpAux0 | r.stpAux1 | r.stpAux2 | r.stpAux3, 0u);
+    EXPECT_EQ(r.freq, 12500);
+    EXPECT_EQ(r.symbolRate, 30000);
+    EXPECT_EQ(r.polarH, 1u);
+    EXPECT_EQ(r.satId, 3u);
+    EXPECT_EQ(FindInvariantViolation(db), "");
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 #include "Clipboard.h"
 
-#include "FavAdmission.h"
+#include "Channels.h"
 #include "FavRemap.h"
+#include "Favourites.h"
 #include "RowSelection.h"
 
 namespace korvel {
@@ -32,9 +33,9 @@ int FindOrCreateTuning(Database& db, const std::optional<TpRecord>& tuning) {
     }
     if (db.m_nServiceTpCount >= kMaxServiceTp) return kNoRoomForTuning;
     const int m = db.m_nServiceTpCount;
+    // A fresh record, as adding a channel makes one: nothing of a removed record's slot carries over.
     ServiceTpRecord& r = db.m_ServiceTp[m];
-    r.linkIndex = 0;
-    r.satIndex = 0;
+    r = ServiceTpRecord{};
     r.freq = tuning->freq;
     r.symbolRate = tuning->symbolRate;
     r.polarH = tuning->polarH;
@@ -65,6 +66,12 @@ void CopyChannels(Clipboard& clip, const Database& db, int list, std::span<const
         copied.tuning.push_back(TuningAsTransponder(db, s));
     }
     clip.channels = std::move(copied);
+}
+
+Outcome CutChannels(Clipboard& clip, Database& db, int list, std::span<const int> selectedRows) {
+    CopyChannels(clip, db, list, selectedRows);
+    if (clip.channels.empty()) return {};
+    return DeleteChannels(db, list, selectedRows);
 }
 
 Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<const int> selectedRows) {
@@ -117,7 +124,7 @@ Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<con
     CopyFavEntries(clip, db, favTable, rows);
     // Lowest first: each removal moves the rows behind it up by one.
     for (std::size_t i = 0; i < rows.size(); ++i)
-        favops::RemoveAt(db, favTable, rows[i] - static_cast<int>(i));
+        RemoveFavEntry(db, favTable, rows[i] - static_cast<int>(i));
     return FavTableRebuilt();
 }
 
@@ -127,7 +134,7 @@ Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::
     const int slot = first < 0 ? 0 : first;
     const auto& entries = clip.favourites.entries;
     // Each admitted entry goes in front of those admitted before it.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) favops::AdmitAt(db, favTable, *it, slot);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) AdmitFavEntry(db, favTable, *it, slot);
     return FavTableRebuilt();
 }
 
@@ -136,6 +143,12 @@ Outcome ClipboardCopy(Clipboard& clip, const Database& db, const ClipboardTarget
         CopyChannels(clip, db, target.curList, target.channelRows);
     else if (target.focus == ListKind::Favourite)
         CopyFavEntries(clip, db, target.favTable, target.favRows);
+    return {};
+}
+
+Outcome ClipboardCut(Clipboard& clip, Database& db, const ClipboardTarget& target) {
+    if (target.focus == ListKind::Channel) return CutChannels(clip, db, target.curList, target.channelRows);
+    if (target.focus == ListKind::Favourite) return CutFavEntries(clip, db, target.favTable, target.favRows);
     return {};
 }
 

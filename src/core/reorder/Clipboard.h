@@ -34,6 +34,11 @@ struct Clipboard {
 // empties it). The model does not change.
 void CopyChannels(Clipboard& clip, const Database& db, int list, std::span<const int> selectedRows);
 
+// Copies the selected channels and deletes them as the Delete command does
+// (favourites renumbered, unused tuning records removed, document modified).
+// With nothing selected the clipboard is emptied and nothing else happens.
+Outcome CutChannels(Clipboard& clip, Database& db, int list, std::span<const int> selectedRows);
+
 // Inserts the clipboard's channels in front of the lowest selected row (at the end
 // when none is selected) as new services of `list`: isRadio follows the table and
 // favMask starts empty; every other field is kept. Each shares the first tuning
@@ -64,9 +69,10 @@ struct ClipboardTarget {
     std::span<const int> favRows;
 };
 
-// Copy and paste on the list with the focus: channels for the channel list,
+// Copy, cut and paste on the list with the focus: channels for the channel list,
 // favourite entries for the favourite list, nothing for any other focus.
 Outcome ClipboardCopy(Clipboard& clip, const Database& db, const ClipboardTarget& target);
+Outcome ClipboardCut(Clipboard& clip, Database& db, const ClipboardTarget& target);
 Outcome ClipboardPaste(const Clipboard& clip, Database& db, const ClipboardTarget& target);
 
 }  // namespace korvel

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "FavAdmission.h"
 #include "FavRemap.h"
+#include "Favourites.h"
 #include "RowSelection.h"
 
 namespace korvel {
@@ -94,7 +94,7 @@ Outcome DropChannelsOnFav(Database& db, int list, std::span<const int> selectedR
     const int count = db.m_nFavCount[favTable];
     int t = (aimedRow < 0 || aimedRow > count) ? count : aimedRow;
     for (int r : NormalizeRows(selectedRows, db.m_ServiceTable[list].count))
-        if (favops::AdmitAt(db, favTable, MakeFavEntry(list, r), t)) ++t;
+        if (AdmitFavEntry(db, favTable, MakeFavEntry(list, r), t)) ++t;
     Outcome out;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};
