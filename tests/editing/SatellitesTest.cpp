@@ -59,6 +59,7 @@ TEST(RemoveTransponder, RenumbersEveryListAndEmptiesTheLastSlot) {
 // A check that refuses before any dialog: message and an untouched model.
 struct SatRefusalCase {
     const char* name;
+    friend void PrintTo(const SatRefusalCase& c, std::ostream* os) { *os << c.name; }
     std::function<std::unique_ptr<Database>()> model;
     std::function<Outcome(Database&)> run;
     Message message;
@@ -127,6 +128,7 @@ TEST(CountSatelliteChannels, CountsBothTablesByTheTuningRecordsSatelliteId) {
 
 struct AddCase {
     const char* name;
+    friend void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
     std::vector<int> existingIds;
     std::vector<int> selected;
     int slot;

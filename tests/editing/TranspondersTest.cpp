@@ -42,6 +42,7 @@ TpEditValues Tp(int freq, int symbolRate, int polar = 0, int fec = kFecAuto) {
 
 struct RefusalCase {
     const char* name;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
     std::function<void(Database&)> prepare;
     std::function<Outcome(Database&)> run;
     std::optional<Message> message;  // none: a silent stop
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ValidateCase {
     const char* name;
+    friend void PrintTo(const ValidateCase& c, std::ostream* os) { *os << c.name; }
     TpEditValues values;
     std::optional<std::string> message;
     int fecAfter;
@@ -143,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AddRowCase {
     const char* name;
+    friend void PrintTo(const AddRowCase& c, std::ostream* os) { *os << c.name; }
     std::vector<int> tpRows;
     std::vector<int> freqs;
     std::vector<int> selectionAfter;
