@@ -269,21 +269,28 @@ void DecodeSatellites(const std::uint8_t* img, Database& db) {
     db.m_nSatCount = 0;
     while (db.m_nSatCount < kMaxSat && db.m_Antenna[db.m_nSatCount].inUse) ++db.m_nSatCount;
 
-    int total = 0;
     for (int i = 0; i < db.m_nSatCount; ++i) {
         SatRecord& s = db.m_Sat[i];
         s.tpCount = std::min<std::uint16_t>(s.tpCount, kMaxTpPerSat);
-        total += s.tpCount;
     }
-    db.m_nTpCount = std::min(total, kMaxTp);
-    // Keep only indexes that name a transponder in use.
-    for (int i = 0; i < db.m_nSatCount; ++i) {
-        SatRecord& s = db.m_Sat[i];
-        int kept = 0;
-        for (int j = 0; j < s.tpCount; ++j)
-            if (s.tpIndex[j] < db.m_nTpCount) s.tpIndex[kept++] = s.tpIndex[j];
-        for (int j = kept; j < s.tpCount; ++j) s.tpIndex[j] = 0xFFFF;
-        s.tpCount = static_cast<std::uint16_t>(kept);
+    // Keep only indexes that name a transponder in use. The count is the sum of
+    // the tpCount values, so dropping an index lowers it and may put further
+    // indexes out of range: repeat until nothing is dropped, or the file saved
+    // from this model would open with fewer transponders than it shows.
+    for (bool dropped = true; dropped;) {
+        int total = 0;
+        for (int i = 0; i < db.m_nSatCount; ++i) total += db.m_Sat[i].tpCount;
+        db.m_nTpCount = std::min(total, kMaxTp);
+        dropped = false;
+        for (int i = 0; i < db.m_nSatCount; ++i) {
+            SatRecord& s = db.m_Sat[i];
+            int kept = 0;
+            for (int j = 0; j < s.tpCount; ++j)
+                if (s.tpIndex[j] < db.m_nTpCount) s.tpIndex[kept++] = s.tpIndex[j];
+            for (int j = kept; j < s.tpCount; ++j) s.tpIndex[j] = 0xFFFF;
+            dropped = dropped || kept != s.tpCount;
+            s.tpCount = static_cast<std::uint16_t>(kept);
+        }
     }
     db.RebuildSatIdUsed();
 }
