@@ -47,3 +47,12 @@ inline QStringList NumberedSlots() {
     for (int i = 0; i < 200; ++i) slotTexts << QStringLiteral("L%1").arg(i);
     return slotTexts;
 }
+
+// Shows the dialog and presses its OK button as a user would. Returns the result
+// the dialog closed with, or -1 while it stays open.
+inline int PressOk(QDialog& dialog) {
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QTest::mouseClick(Child<QWidget>(dialog, "okButton"), Qt::LeftButton);
+    return dialog.isVisible() ? -1 : dialog.result();
+}
