@@ -1,7 +1,140 @@
+// send and receive: the serial transfer without the editor.
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 #include "CliCommands.h"
+#include "ImageCodec.h"
+#include "QndFile.h"
+#include "ReceiverType.h"
+#include "SerialPort.h"
+#include "TransferSession.h"
 
 namespace korvel::cli {
 
-void RegisterSerialCommands(CLI::App& /*app*/, CliContext& /*context*/) {}
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long send waits for the receiver's type before taking it for a satellite model.
+constexpr auto kTypeReportWait = 1500ms;
+
+struct SerialOptions {
+    std::string file;
+    std::string port;
+    int timeoutSeconds = 60;
+};
+
+// Each block's status text on a line of its own; the chunk count on a terminal
+// goes over one line, elsewhere it is written when a block is complete.
+void ShowProgress(serial::TransferSession& session) {
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    session.onStatus = [terminal](const char* text) {
+        std::cerr << (terminal ? "\n" : "") << "korvel-cli: " << text << "\n";
+    };
+    session.onProgress = [terminal](int pos, int range) {
+        if (terminal) std::cerr << "\rkorvel-cli:   chunk " << pos << " of " << range << std::flush;
+        else if (pos == range) std::cerr << "korvel-cli:   chunk " << pos << " of " << range << "\n";
+    };
+}
+
+// Opens the port, wakes the receiver and asks for its type, as Connect does.
+bool Connect(serial::SerialPort& port, serial::TransferSession& session, const std::string& device) {
+    if (!port.open(device)) return false;
+    session.Engine().SetOutputOpen(true);
+    session.Engine().WriteRaw(protocol::kWakeByte);
+    session.StartReader();
+    session.Engine().SendFrame(protocol::kQuery);
+    return true;
+}
+
+int Finish(serial::SerialPort& port, serial::TransferSession& session, int code) {
+    session.StopReader();
+    port.close();
+    return code;
+}
+
+std::string NoAnswer(int seconds) {
+    return "no answer from the receiver for " + std::to_string(seconds) + " s; transfer abandoned";
+}
+
+int RunSend(const SerialOptions& o) {
+    const QndReadResult file = ReadQndFile(o.file);
+    if (!file.ok) return ReportFailure(file.error);
+    auto db = std::make_unique<Database>();
+    Decode(ConstImageBytes(file.image.data(), image::kImageSize), *db);
+    std::vector<std::uint8_t> image(image::kImageSize);
+    Encode(*db, ImageBytes(image.data(), image::kImageSize));
+
+    serial::SerialPort port;
+    serial::TransferSession session(port, protocol::Role::Pc);
+    ShowProgress(session);
+    if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
+    session.WaitFor({protocol::kBoxTerrestrial, protocol::kBoxSatellite}, kTypeReportWait);
+    if (const char* refusal =
+            protocol::TypeMismatchMessage(protocol::IsTerrestrialList(*db), session.Engine().BoxTerrestrial()))
+        return Finish(port, session, ReportFailure(refusal));
+
+    session.StopReader();
+    session.Engine().PrepareSend(image, protocol::CountsOf(*db));
+    session.StartReader();
+    session.Engine().StartSending();
+    switch (session.Run(std::chrono::seconds(o.timeoutSeconds))) {
+        case serial::TransferSession::Outcome::Sent:
+            std::cerr << "korvel-cli: sent " << o.file << "\n";
+            return Finish(port, session, kExitSuccess);
+        default: return Finish(port, session, ReportFailure(NoAnswer(o.timeoutSeconds)));
+    }
+}
+
+int RunReceive(const SerialOptions& o) {
+    serial::SerialPort port;
+    serial::TransferSession session(port, protocol::Role::Pc);
+    ShowProgress(session);
+    if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
+
+    session.StopReader();
+    session.Engine().PrepareReceive();
+    session.StartReader();
+    session.Engine().StartReceiving();
+    if (session.Run(std::chrono::seconds(o.timeoutSeconds)) != serial::TransferSession::Outcome::Received)
+        return Finish(port, session, ReportFailure(NoAnswer(o.timeoutSeconds)));
+    Finish(port, session, kExitSuccess);
+
+    // Stored as Save stores the list the editor shows after the receive.
+    const std::vector<std::uint8_t> received = session.TakeReceived();
+    auto db = std::make_unique<Database>();
+    Decode(ConstImageBytes(received.data(), image::kImageSize), *db);
+    std::vector<std::uint8_t> image(image::kImageSize);
+    Encode(*db, ImageBytes(image.data(), image::kImageSize));
+    if (const std::string err = WriteQndFile(o.file, image); !err.empty()) return ReportFailure(err);
+    std::cerr << "korvel-cli: received " << o.file << "\n";
+    return kExitSuccess;
+}
+
+void AddCommon(CLI::App* cmd, SerialOptions& o) {
+    cmd->add_option("--port", o.port, "Serial device, for example /dev/ttyUSB0")->required();
+    cmd->add_option("--timeout", o.timeoutSeconds, "Give up when nothing arrives for this many seconds")
+        ->check(CLI::Range(1, 86400));
+}
+
+}  // namespace
+
+void RegisterSerialCommands(CLI::App& app, CliContext& context) {
+    auto send = std::make_shared<SerialOptions>();
+    auto* sendCmd = app.add_subcommand("send", "Send a .qnd file to the receiver over the serial line");
+    sendCmd->add_option("FILE", send->file, "The .qnd file to send")->required();
+    AddCommon(sendCmd, *send);
+    sendCmd->callback([send, &context] { context.exitCode = RunSend(*send); });
+
+    auto receive = std::make_shared<SerialOptions>();
+    auto* receiveCmd = app.add_subcommand("receive", "Fetch the receiver's list over the serial line into a .qnd file");
+    receiveCmd->add_option("OUT", receive->file, "The .qnd file to write")->required();
+    AddCommon(receiveCmd, *receive);
+    receiveCmd->callback([receive, &context] { context.exitCode = RunReceive(*receive); });
+}
 
 }  // namespace korvel::cli

@@ -1,0 +1,121 @@
+#include "TransferSession.h"
+
+#include <algorithm>
+
+namespace korvel::serial {
+
+using Clock = protocol::RetransmitTimer::Clock;
+
+TransferSession::TransferSession(protocol::ByteLink& link, protocol::Role role)
+    : m_role(role),
+      m_engine(link, *this, role),
+      m_reader(link, [this](std::span<const std::uint8_t> f) { OnFrame(f); }),
+      m_lastArrival(Clock::now()) {}
+
+TransferSession::~TransferSession() { m_reader.StopReader(); }
+
+void TransferSession::StopReader() {
+    m_reader.StopReader();
+    std::lock_guard lock(m_mutex);
+    m_timer.Stop();
+}
+
+void TransferSession::OnFrame(std::span<const std::uint8_t> frame) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastArrival = Clock::now();
+        if (m_arrived.size() >= 256) m_arrived.erase(m_arrived.begin(), m_arrived.begin() + 128);
+        m_arrived.push_back(frame[3]);
+    }
+    m_changed.notify_all();
+    if (filter && !filter(frame)) return;
+    m_engine.HandleFrame(frame);
+}
+
+bool TransferSession::WaitFor(const std::vector<std::uint8_t>& commands, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    const bool seen = m_changed.wait_for(lock, timeout, [&] {
+        return std::find_first_of(m_arrived.begin(), m_arrived.end(), commands.begin(), commands.end()) !=
+               m_arrived.end();
+    });
+    m_arrived.clear();
+    return seen;
+}
+
+TransferSession::Outcome TransferSession::Run(std::chrono::milliseconds idleLimit,
+                                             const std::function<bool()>& interrupted) {
+    std::unique_lock lock(m_mutex);
+    m_lastArrival = Clock::now();
+    while (!m_end) {
+        if (interrupted && interrupted()) return Outcome::Interrupted;
+        const auto now = Clock::now();
+        if (now - m_lastArrival >= idleLimit) return Outcome::TimedOut;
+        if (m_timer.Fire(now)) {
+            // Written outside the lock: the reader may be handling a frame meanwhile,
+            // and the engine keeps whole frames apart on the wire.
+            lock.unlock();
+            m_engine.Resend();
+            lock.lock();
+            continue;
+        }
+        auto wakeAt = std::min(m_lastArrival + idleLimit, now + std::chrono::milliseconds(100));
+        if (m_timer.Armed()) wakeAt = std::min(wakeAt, m_timer.Due());
+        m_changed.wait_until(lock, wakeAt);
+    }
+    const Outcome end = *m_end;
+    m_end.reset();
+    return end;
+}
+
+std::vector<std::uint8_t> TransferSession::TakeReceived() {
+    std::lock_guard lock(m_mutex);
+    return std::move(m_received);
+}
+
+void TransferSession::SetStatus(const char* text) {
+    if (onStatus) onStatus(text);
+}
+
+void TransferSession::SetProgressRange(int max) {
+    m_range = max;
+}
+
+void TransferSession::SetProgressPos(int pos) {
+    if (onProgress) onProgress(pos, m_range);
+}
+
+void TransferSession::ArmTimer(std::chrono::milliseconds period) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_timer.Arm(period, Clock::now());
+    }
+    m_changed.notify_all();
+}
+
+void TransferSession::StopTimer() {
+    std::lock_guard lock(m_mutex);
+    m_timer.Stop();
+}
+
+void TransferSession::TransferReceived(std::vector<std::uint8_t> image) {
+    if (onReceived) onReceived(image);
+    if (m_role == protocol::Role::Pc) {
+        m_reader.RequestStop();
+        std::lock_guard lock(m_mutex);
+        m_received = std::move(image);
+        m_end = Outcome::Received;
+    }
+    m_changed.notify_all();
+}
+
+void TransferSession::TransferSent() {
+    if (onSent) onSent();
+    if (m_role == protocol::Role::Pc) {
+        m_reader.RequestStop();
+        std::lock_guard lock(m_mutex);
+        m_end = Outcome::Sent;
+    }
+    m_changed.notify_all();
+}
+
+}  // namespace korvel::serial
