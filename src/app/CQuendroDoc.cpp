@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "DemoModel.h"
 #include "ImageCodec.h"
 #include "QndFile.h"
 
@@ -23,7 +24,7 @@ QString CQuendroDoc::title() const {
 void CQuendroDoc::initialUpdate() {
     // The whole model is cleared, satellites included, so nothing of the previous
     // document survives a New.
-    *m_pDb = *std::make_unique<korvel::Database>();
+    korvel::ClearModel(*m_pDb);
     if (m_bImageValid) korvel::Decode(korvel::ConstImageBytes(m_pImage.data(), m_pImage.size()), *m_pDb);
     emit documentReplaced();
 }

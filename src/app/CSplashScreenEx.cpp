@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <initializer_list>
 
 #include "Resources.h"
 
@@ -32,6 +33,19 @@ QPoint CentredPosition(const QRect& available, const QSize& size) {
     return {available.left() + (available.width() - size.width()) / 2,
             available.top() + (available.height() - size.height()) / 2};
 }
+
+namespace {
+// Platforms whose windows cannot be faded or shaped; the splash shows plainly there.
+bool PlatformIs(std::initializer_list<const char*> names) {
+    const QString platform = QGuiApplication::platformName();
+    for (const char* name : names) {
+        if (platform == QLatin1String(name)) return true;
+    }
+    return false;
+}
+bool CanFade() { return !PlatformIs({"offscreen", "minimal", "wayland", "linuxfb", "vnc", "eglfs"}); }
+bool CanShape() { return !PlatformIs({"offscreen", "minimal", "linuxfb", "vnc", "eglfs"}); }
+}  // namespace
 
 CSplashScreenEx::CSplashScreenEx() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -61,7 +75,7 @@ bool CSplashScreenEx::SetBitmap(const QImage& picture, std::optional<QColor> tra
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
         m_Position = CentredPosition(available, m_Picture.size());
     }
-    if (transparent) {
+    if (transparent && CanShape()) {
         QRegion shape;
         for (const QRect& run : OpaqueRuns(m_Picture, *transparent)) shape += run;
         setMask(shape);
@@ -71,7 +85,7 @@ bool CSplashScreenEx::SetBitmap(const QImage& picture, std::optional<QColor> tra
 
 void CSplashScreenEx::Show() {
     move(m_Position);
-    if (m_nStyle & kStyleFadeIn) {
+    if ((m_nStyle & kStyleFadeIn) && CanFade()) {
         setWindowOpacity(0.0);
         show();
         auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
@@ -93,7 +107,7 @@ void CSplashScreenEx::startTimeout() {
 void CSplashScreenEx::Hide() {
     if (m_bHiding) return;
     m_bHiding = true;
-    if ((m_nStyle & kStyleFadeOut) && isVisible()) {
+    if ((m_nStyle & kStyleFadeOut) && CanFade() && isVisible()) {
         auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
         fade->setDuration(m_nFadeOutMs);
         fade->setStartValue(windowOpacity());

@@ -1,0 +1,330 @@
+// The main frame: title, save prompt, opening and saving files, recent files,
+// dropped files, the toolbar and the About box.
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <unistd.h>
+
+#include "CMainFrame.h"
+#include "CQuendroDoc.h"
+#include "CQuendroView.h"
+#include "GuiFixtures.h"
+#include "ImageCodec.h"
+#include "QndFile.h"
+#include "RecentFileList.h"
+#include "ScriptedPrompt.h"
+
+Q_DECLARE_METATYPE(UserPrompt::Answer)
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPrompt m_Prompt;
+    std::unique_ptr<CMainFrame> m_Frame;
+    QTemporaryDir m_Dir;
+    QString m_SmallPath;
+
+    CQuendroDoc& doc() { return m_Frame->document(); }
+    int satRows() { return m_Frame->view().satList()->model()->rowCount(); }
+
+    void makeFrame() {
+        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
+        QVERIFY(m_Frame->processCommandLine({}));
+    }
+
+private slots:
+    void initTestCase() {
+        auto db = std::make_unique<korvel::Database>();
+        MakeSmallModel(*db);
+        m_SmallPath = m_Dir.filePath("small.qnd");
+        QVERIFY(WriteModelFile(*db, m_SmallPath));
+    }
+    void init() {
+        m_Prompt = ScriptedPrompt();
+        makeFrame();
+    }
+    void cleanup() { m_Frame.reset(); }
+
+    void title() {
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - Untitled"));
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - small.qnd"));
+        m_Frame->OnFileNew();
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - Untitled"));
+    }
+
+    void commandLineOpensFile() {
+        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
+        QVERIFY(m_Frame->processCommandLine({m_SmallPath}));
+        QCOMPARE(satRows(), 3);
+        QVERIFY(!m_Frame->processCommandLine({m_Dir.filePath("missing.qnd")}));
+        QCOMPARE(m_Prompt.messages.size(), 1);
+    }
+
+    // Each way of discarding a modified document asks, and each answer does what it says.
+    void savePrompt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<UserPrompt::Answer>("answer");
+        QTest::addColumn<bool>("discarded");
+        QTest::addColumn<bool>("saved");
+        for (const char* how : {"new", "open", "drop", "recent", "close"}) {
+            QTest::addRow("%s yes", how) << how << UserPrompt::Answer::Yes << true << true;
+            QTest::addRow("%s no", how) << how << UserPrompt::Answer::No << true << false;
+            QTest::addRow("%s cancel", how) << how << UserPrompt::Answer::Cancel << false << false;
+        }
+    }
+    void savePrompt() {
+        QFETCH(QString, how);
+        QFETCH(UserPrompt::Answer, answer);
+        QFETCH(bool, discarded);
+        QFETCH(bool, saved);
+        const QString edited = m_Dir.filePath("edited.qnd");
+        QFile::remove(edited);
+        QFile::copy(m_SmallPath, edited);
+        const QString other = m_Dir.filePath("other.qnd");
+        QFile::remove(other);
+        {
+            auto empty = std::make_unique<korvel::Database>();
+            QVERIFY(WriteModelFile(*empty, other));
+        }
+        QVERIFY(m_Frame->OpenDocumentFile(other));  // puts it on the recent list
+        QVERIFY(m_Frame->OpenDocumentFile(edited));
+        const QByteArray before = ReadAll(edited);
+        doc().database().m_nSatCount = 2;  // an edit
+        doc().setModified(true);
+        m_Prompt.answers = {answer};
+        m_Frame->show();
+
+        if (how == "new") {
+            m_Frame->OnFileNew();
+        } else if (how == "open") {
+            m_Prompt.fileNames = {other};
+            m_Frame->OnFileOpen();
+        } else if (how == "drop") {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(other)});
+            // A drop reaches the window that accepted the drag's entry.
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_Frame.get(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_Frame.get(), &drop);
+        } else if (how == "recent") {
+            QCOMPARE(m_Frame->recentFiles().files().value(1), QFileInfo(other).absoluteFilePath());
+            m_Frame->action(57617)->trigger();
+        } else {
+            QCOMPARE(m_Frame->close(), discarded);
+        }
+        QCOMPARE(m_Prompt.questions.size(), 1);
+        QCOMPARE(m_Prompt.questions[0].text, QString("Save changes to %1?").arg(QFileInfo(edited).absoluteFilePath()));
+        QCOMPARE(m_Prompt.questions[0].caption, QString("Quendro"));
+        QVERIFY(m_Prompt.messages.isEmpty());
+        QCOMPARE(ReadAll(edited) != before, saved);
+        if (how != "close") {
+            QCOMPARE(doc().pathName() == QFileInfo(edited).absoluteFilePath(), !discarded);
+            QCOMPARE(satRows(), discarded ? 0 : 2);
+        }
+        QCOMPARE(doc().isModified(), how == "close" ? !saved : !discarded);
+    }
+
+    void unmodifiedDocumentIsNotAskedAbout() {
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        m_Frame->OnFileNew();
+        QVERIFY(m_Frame->close());
+        QVERIFY(m_Prompt.questions.isEmpty());
+    }
+
+    // A file that is not a channel database is refused; what was open stays open.
+    void wrongTagKeepsDocument() {
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        QByteArray bytes = ReadAll(m_SmallPath);
+        bytes[3] = 0x32;  // "V002"
+        const QString bad = m_Dir.filePath("bad.qnd");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QStringList recent = m_Frame->recentFiles().files();
+        doc().setModified(true);
+        m_Prompt.answers = {UserPrompt::Answer::No};
+        QVERIFY(!m_Frame->OpenDocumentFile(bad));
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_Prompt.messages[0].caption, QString("Quendro"));
+        QVERIFY(m_Prompt.messages[0].text.contains("V001"));
+        QCOMPARE(satRows(), 3);
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - small.qnd"));
+        QVERIFY(doc().isModified());
+        QCOMPARE(m_Frame->recentFiles().files(), recent);
+    }
+
+    void saveEmptyDatabase() {
+        const QString path = m_Dir.filePath("fresh");
+        m_Prompt.fileNames = {path};
+        QVERIFY(m_Frame->OnFileSaveAs());
+        const QByteArray bytes = ReadAll(path + ".qnd");
+        QCOMPARE(bytes.size(), 720900);
+        QVERIFY(bytes.startsWith("V001"));
+        std::vector<std::uint8_t> expected(korvel::image::kImageSize);
+        auto empty = std::make_unique<korvel::Database>();
+        korvel::Encode(*empty, korvel::ImageBytes(expected.data(), expected.size()));
+        QVERIFY(std::equal(expected.begin(), expected.end(), reinterpret_cast<const std::uint8_t*>(bytes.constData()) + 4));
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - fresh.qnd"));
+    }
+
+    void saveAndReopenKeepsModel() {
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        korvel::SetName(doc().database().m_Service[0].name, "Saved Name");
+        doc().setModified(true);
+        const QString copy = m_Dir.filePath("copy.qnd");
+        m_Prompt.fileNames = {copy};
+        QVERIFY(m_Frame->OnFileSaveAs());
+        QVERIFY(!doc().isModified());
+        m_Frame->OnFileNew();
+        QVERIFY(m_Frame->OpenDocumentFile(copy));
+        QCOMPARE(m_Frame->view().channelList()->model()->index(0, 1).data().toString(), QString("Saved Name"));
+    }
+
+    // A save that cannot be written leaves the old file whole and says why.
+    void failedSaveKeepsOldFile() {
+        if (geteuid() == 0) QSKIP("directory permissions do not stop root from writing");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.qnd");
+        QVERIFY(QFile::copy(m_SmallPath, path));
+        QVERIFY(m_Frame->OpenDocumentFile(path));
+        const QByteArray before = ReadAll(path);
+        doc().database().m_nSatCount = 1;
+        doc().setModified(true);
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(!m_Frame->OnFileSave());
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_Prompt.messages[0].caption, QString("Quendro"));
+        QCOMPARE(ReadAll(path), before);
+        QVERIFY(doc().isModified());
+    }
+
+    // Saving into a folder that does not exist fails the same way, also as root.
+    void saveIntoMissingFolder() {
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        doc().setModified(true);
+        m_Prompt.fileNames = {m_Dir.filePath("no/such/folder/x.qnd")};
+        QVERIFY(!m_Frame->OnFileSaveAs());
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(doc().pathName(), QFileInfo(m_SmallPath).absoluteFilePath());
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - small.qnd"));
+        QVERIFY(doc().isModified());
+    }
+
+    void recentFiles() {
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << m_Dir.filePath(QStringLiteral("r%1.qnd").arg(i));
+            QFile::remove(paths.last());
+            QVERIFY(QFile::copy(m_SmallPath, paths.last()));
+            QVERIFY(m_Frame->OpenDocumentFile(paths.last()));
+        }
+        const QStringList expected{paths[4], paths[3], paths[2], paths[1]};
+        QCOMPARE(m_Frame->recentFiles().files(), expected);
+        QCOMPARE(m_Frame->action(57616)->text(), QString("&1 ") + paths[4]);
+        QCOMPARE(m_Frame->action(57619)->text(), QString("&4 ") + paths[1]);
+        QVERIFY(!m_Frame->action(57620));
+        // Kept in the user's settings for the next run.
+        QCOMPARE(RecentFileList().files(), expected);
+        // Opening one again moves it to the front.
+        m_Frame->action(57618)->trigger();
+        QCOMPARE(doc().pathName(), paths[2]);
+        QCOMPARE(m_Frame->recentFiles().files(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+        // A recent file that has gone is reported and leaves the list.
+        QFile::remove(paths[3]);
+        m_Frame->action(57618)->trigger();
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_Frame->recentFiles().files(), (QStringList{paths[2], paths[4], paths[1]}));
+        QCOMPARE(doc().pathName(), paths[2]);
+    }
+
+    // A New after editing a never-loaded model leaves nothing of it.
+    void newClearsEverything() {
+        korvel::Database& db = doc().database();
+        MakeSmallModel(db);
+        m_Frame->view().refreshAll();
+        QCOMPARE(satRows(), 3);
+        m_Prompt.answers = {UserPrompt::Answer::No};
+        doc().setModified(true);
+        m_Frame->OnFileNew();
+        QCOMPARE(satRows(), 0);
+        QCOMPARE(m_Frame->view().channelList()->model()->rowCount(), 0);
+        QCOMPARE(db.m_nSatCount, 0);
+    }
+
+    void toolbarOrderAndPrompts() {
+        QList<int> ids;
+        for (QAction* a : m_Frame->toolBar()->actions()) ids << (a->isSeparator() ? 0 : a->data().toInt());
+        QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 57604, 0, 32810, 32811, 32812, 0, 32813, 32814, 32815, 0,
+                                  32816, 32817, 32818, 32820, 32819, 32821, 0, 32806, 32830}));
+        for (int id : ids) {
+            if (id == 0) continue;
+            QAction* a = m_Frame->action(id);
+            QVERIFY(!a->icon().isNull());
+            QVERIFY(!a->statusTip().isEmpty());
+            QVERIFY(!a->toolTip().isEmpty());
+        }
+        QCOMPARE(m_Frame->action(32811)->statusTip(), QString("Edit Seleted Satellite"));
+        QCOMPARE(m_Frame->action(32806)->statusTip(), QString("Data Exchageing Tool"));
+        QCOMPARE(m_Frame->action(32806)->toolTip(), QString(" Serial Transfer Tool"));
+        QCOMPARE(m_Frame->action(32821)->toolTip(), QString("Find Channel By Name"));
+        QCOMPARE(m_Frame->action(57601)->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(m_Frame->action(32782)->shortcut(), QKeySequence("Ctrl+F"));
+        QCOMPARE(m_Frame->action(32783)->shortcut(), QKeySequence("Ctrl+G"));
+        QStringList menus;
+        for (QAction* a : m_Frame->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "Satellite", "Transponder", "Channel", "&View", "&Connection", "&Help",
+                                     "Language"}));
+    }
+
+    void statusBarAndBars() {
+        m_Frame->show();
+        QStringList panes;
+        for (QLabel* label : m_Frame->statusBar()->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) panes << label->text();
+        QCOMPARE(panes, (QStringList{"Ready", "CAP", "NUM", "SCRL"}));
+        m_Frame->action(59392)->trigger();
+        QVERIFY(!m_Frame->toolBar()->isVisible());
+        m_Frame->action(59393)->trigger();
+        QVERIFY(!m_Frame->statusBar()->isVisible());
+        m_Frame->action(59392)->trigger();
+        QVERIFY(m_Frame->toolBar()->isVisible());
+    }
+
+    void aboutBox() {
+        QString caption, text;
+        m_Prompt.dialogActions.push_back([&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            for (QLabel* label : dialog.findChildren<QLabel*>()) text += label->text();
+            return int(QDialog::Accepted);
+        });
+        m_Frame->action(57664)->trigger();
+        QCOMPARE(caption, QString("About KORVEL 2.0"));
+        QCOMPARE(text, QString("KORVEL Version 2.04"));
+    }
+};
+
+static RegisterGuiTest<FrameTest> g_Register;
+#include "FrameTest.moc"

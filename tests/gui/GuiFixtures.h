@@ -1,0 +1,32 @@
+#pragma once
+// Models and files for the editor tests, and a registry so that one executable
+// runs every test class.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "Database.h"
+
+// A small database whose every cell is known: three satellites (one with a
+// 16-byte name, one with a Latin-1 name), four transponders with fec 2, 6, 9, 0,
+// TV channels "Das Erste" (scrambled, masked PIDs), "Orphan" (no tuning record)
+// and "Lost Sat" (tuning record of an unknown satellite), radio "Radio X", and
+// favourites: FAV 1 = TV 0, radio 0; FAV 3 = TV 2.
+void MakeSmallModel(korvel::Database& db);
+
+// Writes the model as a .qnd file; fails the test on error.
+bool WriteModelFile(korvel::Database& db, const QString& path);
+
+using TestFactory = std::function<std::unique_ptr<QObject>()>;
+std::vector<TestFactory>& TestRegistry();
+
+template <typename T>
+struct RegisterGuiTest {
+    RegisterGuiTest() {
+        TestRegistry().push_back([] { return std::make_unique<T>(); });
+    }
+};
