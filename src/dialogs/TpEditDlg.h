@@ -1,0 +1,44 @@
+#pragma once
+// The transponder dialog: frequency, symbol rate, polarisation and FEC. It checks
+// nothing itself; the command validates what it reads back.
+
+#include <QDialog>
+#include <QStringList>
+
+#include "EditValues.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class UserPrompt;
+
+class CTpEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CTpEditDlg(UserPrompt& prompt, QWidget* parent = nullptr);
+
+    // Fills the dialog (mode, satellite name for the caption, the four working values).
+    void setValues(const korvel::TpEditValues& values);
+    // The working values as the last OK read them back.
+    const korvel::TpEditValues& values() const { return m_Values; }
+    // Texts of a loaded language (slot table), used from the next setValues on.
+    void setLanguage(const QStringList& slotTexts) { m_LangTexts = slotTexts; }
+
+    // setValues, show modally through the prompt; on OK v takes the values read back.
+    bool run(korvel::TpEditValues& v);
+
+    void accept() override;
+
+private:
+    UserPrompt& m_Prompt;
+    korvel::TpEditValues m_Values;
+    QStringList m_LangTexts;
+    QLineEdit* m_pFreq;
+    QLineEdit* m_pSymbolRate;
+    QComboBox* m_pPolar;
+    QComboBox* m_pFec;
+    QLabel* m_pLabels[4];
+    QPushButton* m_pOk;
+    QPushButton* m_pCancel;
+};
