@@ -269,3 +269,35 @@ TEST(ReorderRoundTrip, OrderAndFavouritesSurviveSaveAndReopen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReorderArguments, ListsAndTablesOutOfRangeChangeNothing) {
+    ModelBuilder b = AbcdeModel();
+    const auto before = EncodedImage(*b.db);
+    const std::vector<int> rows{0, 1};
+    Clipboard clip;
+    CopyChannels(clip, *b.db, kListTv, rows);
+    CopyFavEntries(clip, *b.db, 0, rows);
+    for (int list : {-1, 2}) {
+        EXPECT_FALSE(MoveChannels(*b.db, list, rows, 1).channelSelection.has_value());
+        EXPECT_FALSE(GoToLine(*b.db, list, 1).channelSelection.has_value());
+        EXPECT_TRUE(FindNext(*b.db, list, rows, "A").messages.empty());
+        EXPECT_TRUE(FindPrev(*b.db, list, rows, "A").messages.empty());
+        PasteChannels(clip, *b.db, list, rows);
+        CutChannels(clip, *b.db, list, rows);
+        DropRows(*b.db, {ListKind::Channel, ListKind::Channel, rows, 3, list, 0});
+        DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, rows, 0, list, 3});
+    }
+    for (int table : {-1, kFavLists}) {
+        PasteFavEntries(clip, *b.db, table, rows);
+        CutFavEntries(clip, *b.db, table, rows);
+        DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, rows, 0, kListTv, table});
+        DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, rows, 0, kListTv, table});
+    }
+    EXPECT_EQ(EncodedImage(*b.db), before);
+    EXPECT_EQ(clip.channels.records.size(), 2u);
+    EXPECT_EQ(clip.favourites.entries.size(), 2u);
+}
+
+}  // namespace

@@ -43,6 +43,7 @@ Outcome NotFound() {
 }  // namespace
 
 Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, int number) {
+    if (!IsChannelList(list)) return {};
     const int count = db.m_ServiceTable[list].count;
     if (number < 1 || number > count) return {};
     int t = number - 1;
@@ -74,7 +75,7 @@ Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, 
 }
 
 Outcome GoToLine(const Database& db, int list, int number) {
-    if (number < 1 || number > db.m_ServiceTable[list].count) return {};
+    if (!IsChannelList(list) || number < 1 || number > db.m_ServiceTable[list].count) return {};
     return Select(number - 1);
 }
 
@@ -95,7 +96,7 @@ bool NameMatchesPattern(const Name& name, std::string_view pattern) {
 }
 
 Outcome FindNext(const Database& db, int list, std::span<const int> selectedRows, std::string_view searchText) {
-    if (searchText.empty()) return {};
+    if (searchText.empty() || !IsChannelList(list)) return {};
     const std::string pattern = MakeFindPattern(searchText);
     const ServiceTable& table = db.m_ServiceTable[list];
     const int first = FirstSelectedRow(selectedRows, table.count);
@@ -105,7 +106,7 @@ Outcome FindNext(const Database& db, int list, std::span<const int> selectedRows
 }
 
 Outcome FindPrev(const Database& db, int list, std::span<const int> selectedRows, std::string_view searchText) {
-    if (searchText.empty()) return {};
+    if (searchText.empty() || !IsChannelList(list)) return {};
     const std::string pattern = MakeFindPattern(searchText);
     const ServiceTable& table = db.m_ServiceTable[list];
     const int first = FirstSelectedRow(selectedRows, table.count);

@@ -55,6 +55,7 @@ Outcome FavTableRebuilt() {
 }  // namespace
 
 void CopyChannels(Clipboard& clip, const Database& db, int list, std::span<const int> selectedRows) {
+    if (!IsChannelList(list)) return;
     const ServiceTable& table = db.m_ServiceTable[list];
     const std::vector<int> rows = NormalizeRows(selectedRows, table.count);
     ChannelClipboard copied;
@@ -69,12 +70,14 @@ void CopyChannels(Clipboard& clip, const Database& db, int list, std::span<const
 }
 
 Outcome CutChannels(Clipboard& clip, Database& db, int list, std::span<const int> selectedRows) {
+    if (!IsChannelList(list)) return {};
     CopyChannels(clip, db, list, selectedRows);
     if (clip.channels.empty()) return {};
     return DeleteChannels(db, list, selectedRows);
 }
 
 Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<const int> selectedRows) {
+    if (!IsChannelList(list)) return {};
     ServiceTable& table = db.m_ServiceTable[list];
     const int first = FirstSelectedRow(selectedRows, table.count);
     const int start = first < 0 ? table.count : first;
@@ -113,6 +116,7 @@ Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<c
 }
 
 void CopyFavEntries(Clipboard& clip, const Database& db, int favTable, std::span<const int> selectedRows) {
+    if (!IsFavTable(favTable)) return;
     FavClipboard copied;
     for (int j : NormalizeRows(selectedRows, db.m_nFavCount[favTable]))
         copied.entries.push_back(db.m_FavEntry[favTable][j]);
@@ -120,6 +124,7 @@ void CopyFavEntries(Clipboard& clip, const Database& db, int favTable, std::span
 }
 
 Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
+    if (!IsFavTable(favTable)) return {};
     const std::vector<int> rows = NormalizeRows(selectedRows, db.m_nFavCount[favTable]);
     CopyFavEntries(clip, db, favTable, rows);
     // Lowest first: each removal moves the rows behind it up by one.
@@ -129,7 +134,7 @@ Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<con
 }
 
 Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
-    if (clip.favourites.empty()) return {};
+    if (clip.favourites.empty() || !IsFavTable(favTable)) return {};
     const int first = FirstSelectedRow(selectedRows, db.m_nFavCount[favTable]);
     const int slot = first < 0 ? 0 : first;
     const auto& entries = clip.favourites.entries;

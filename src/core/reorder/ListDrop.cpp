@@ -49,6 +49,7 @@ RowMove MoveRowByRow(int count, const std::vector<int>& rows, int t) {
 }  // namespace
 
 Outcome DropChannelsInList(Database& db, int list, std::span<const int> selectedRows, int aimedRow) {
+    if (!IsChannelList(list)) return {};
     ServiceTable& table = db.m_ServiceTable[list];
     const int count = table.count;
     if (aimedRow < 0 || aimedRow >= count) return {};
@@ -91,6 +92,7 @@ Outcome DropChannelsInList(Database& db, int list, std::span<const int> selected
 }
 
 Outcome DropChannelsOnFav(Database& db, int list, std::span<const int> selectedRows, int favTable, int aimedRow) {
+    if (!IsChannelList(list) || !IsFavTable(favTable)) return {};
     const int count = db.m_nFavCount[favTable];
     int t = (aimedRow < 0 || aimedRow > count) ? count : aimedRow;
     for (int r : NormalizeRows(selectedRows, db.m_ServiceTable[list].count))
@@ -102,6 +104,7 @@ Outcome DropChannelsOnFav(Database& db, int list, std::span<const int> selectedR
 }
 
 Outcome DropFavEntriesInList(Database& db, int favTable, std::span<const int> selectedRows, int aimedRow) {
+    if (!IsFavTable(favTable)) return {};
     const int count = db.m_nFavCount[favTable];
     const std::vector<int> rows = NormalizeRows(selectedRows, count);
     if (rows.empty()) return {};

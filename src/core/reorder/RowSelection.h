@@ -6,6 +6,9 @@
 
 namespace korvel {
 
+inline bool IsChannelList(int list) { return list == 0 || list == 1; }
+inline bool IsFavTable(int n) { return n >= 0 && n < 7; }
+
 // The distinct rows below rowCount, ascending; anything else is ignored.
 std::vector<int> NormalizeRows(std::span<const int> rows, int rowCount);
 
