@@ -1,0 +1,89 @@
+// Opening a database until the window's lists are filled, laid out and painted,
+// and switching the channel list between TV and radio, on the offscreen platform.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "CMainFrame.h"
+#include "CQuendroDoc.h"
+#include "CQuendroView.h"
+#include "DemoModel.h"
+#include "ImageCodec.h"
+#include "QndFile.h"
+#include "ScriptedPrompt.h"
+
+namespace {
+
+QTemporaryDir* g_Dir = nullptr;
+
+QString WriteDatabase(const char* name, bool maximum) {
+    auto db = std::make_unique<korvel::Database>();
+    if (maximum) korvel::MakeMaxModel(*db);
+    std::vector<std::uint8_t> image(korvel::image::kImageSize);
+    korvel::Encode(*db, korvel::ImageBytes(image.data(), image.size()));
+    const QString path = g_Dir->filePath(QString::fromLatin1(name));
+    if (!korvel::WriteQndFile(path.toStdString(), image).empty()) return {};
+    return path;
+}
+
+struct Window {
+    ScriptedPrompt prompt;
+    CMainFrame frame{prompt, CMainFrame::Options{false}};
+    Window() {
+        frame.processCommandLine({});
+        frame.resize(1280, 1024);
+        frame.show();
+        QCoreApplication::processEvents();
+    }
+    // Lays out and paints the whole window now.
+    void paint() { frame.repaint(); }
+};
+
+void OpenFile(benchmark::State& state, bool maximum) {
+    const QString path = WriteDatabase(maximum ? "max.qnd" : "empty.qnd", maximum);
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the database file");
+        return;
+    }
+    Window window;
+    for (auto _ : state) {
+        if (!window.frame.OpenDocumentFile(path)) state.SkipWithError("open failed");
+        window.paint();
+    }
+    state.counters["channels"] = window.frame.view().channelModel().rowCount();
+}
+
+void BM_OpenEmptyDatabase(benchmark::State& state) { OpenFile(state, false); }
+void BM_OpenMaxDatabase(benchmark::State& state) { OpenFile(state, true); }
+
+void BM_SwitchTvRadioMax(benchmark::State& state) {
+    const QString path = WriteDatabase("max.qnd", true);
+    Window window;
+    if (path.isEmpty() || !window.frame.OpenDocumentFile(path)) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    CQuendroView& view = window.frame.view();
+    for (auto _ : state) {
+        view.setCurList(1 - view.curList());
+        window.paint();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenEmptyDatabase)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenMaxDatabase)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SwitchTvRadioMax)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_Dir = &dir;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
