@@ -30,12 +30,14 @@ struct SerialOptions {
 
 // Each block's status text on a line of its own; the chunk count on a terminal
 // goes over one line, elsewhere it is written when a block is complete.
-void ShowProgress(serial::TransferSession& session) {
+// Sending, the position is the chunk going out (counted from 0); receiving, the chunks stored.
+void ShowProgress(serial::TransferSession& session, bool sending) {
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     session.onStatus = [terminal](const char* text) {
         std::cerr << (terminal ? "\n" : "") << "korvel-cli: " << text << "\n";
     };
-    session.onProgress = [terminal](int pos, int range) {
+    session.onProgress = [terminal, sending](int pos, int range) {
+        if (sending) ++pos;
         if (terminal) std::cerr << "\rkorvel-cli:   chunk " << pos << " of " << range << std::flush;
         else if (pos == range) std::cerr << "korvel-cli:   chunk " << pos << " of " << range << "\n";
     };
@@ -71,7 +73,7 @@ int RunSend(const SerialOptions& o) {
 
     serial::SerialPort port;
     serial::TransferSession session(port, protocol::Role::Pc);
-    ShowProgress(session);
+    ShowProgress(session, true);
     if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
     session.WaitFor({protocol::kBoxTerrestrial, protocol::kBoxSatellite}, kTypeReportWait);
     if (const char* refusal =
@@ -93,7 +95,7 @@ int RunSend(const SerialOptions& o) {
 int RunReceive(const SerialOptions& o) {
     serial::SerialPort port;
     serial::TransferSession session(port, protocol::Role::Pc);
-    ShowProgress(session);
+    ShowProgress(session, false);
     if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
 
     session.StopReader();

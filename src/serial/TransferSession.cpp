@@ -24,12 +24,15 @@ void TransferSession::OnFrame(std::span<const std::uint8_t> frame) {
     {
         std::lock_guard lock(m_mutex);
         m_lastArrival = Clock::now();
+    }
+    if (!filter || filter(frame)) m_engine.HandleFrame(frame);
+    // Announced once handled, so a waiter sees what the frame changed.
+    {
+        std::lock_guard lock(m_mutex);
         if (m_arrived.size() >= 256) m_arrived.erase(m_arrived.begin(), m_arrived.begin() + 128);
         m_arrived.push_back(frame[3]);
     }
     m_changed.notify_all();
-    if (filter && !filter(frame)) return;
-    m_engine.HandleFrame(frame);
 }
 
 bool TransferSession::WaitFor(const std::vector<std::uint8_t>& commands, std::chrono::milliseconds timeout) {
