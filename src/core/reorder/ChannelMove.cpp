@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "FavRemap.h"
 #include "RowSelection.h"
+#include "TableOrder.h"
 
 namespace korvel {
 
 namespace {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Applies a new order to one service table: order[i] is the old position of the
-// service that stands at position i afterwards. Favourite entries follow.
-bool ApplyTableOrder(Database& db, int list, const std::vector<int>& order) {
-    ServiceTable& table = db.m_ServiceTable[list];
-    std::vector<int> newPosition(order.size());
-    std::vector<std::int32_t> old(table.entry.begin(), table.entry.begin() + table.count);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        table.entry[i] = old[order[i]];
-        newPosition[order[i]] = static_cast<int>(i);
-    }
-    const auto favBefore = db.m_FavEntry;
-    RemapFavEntries(db, list, newPosition);
-    return favBefore != db.m_FavEntry;
-}
 
 Outcome Select(int row) {
     Outcome out;

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "FavRemap.h"
 #include "Favourites.h"
 #include "RowSelection.h"
+#include "TableOrder.h"
 
 namespace korvel {
 
 namespace {
 
 // The row-by-row reordering the favourite and satellite lists share. Returns the
-// new order (old row of each new row) and the rows the moved elements end up in.
+// new order (old row of each new row) and the rows the moved elements end up in,
+// which are the rows to select: counting them from the aimed row goes wrong when
+// the aimed row is one of the moved ones.
 struct RowMove {
     std::vector<int> order;
     std::vector<int> movedRows;
@@ -24,8 +26,8 @@ RowMove MoveRowByRow(int count, const std::vector<int>& rows, int t) {
     for (int i = 0; i < count; ++i) move.order[i] = i;
     std::vector<int>& order = move.order;
     bool inserted = false;
-    // Rows taken lowest first: each earlier row was taken out and put back at t;
-    // the remaining selected rows keep their places relative to the unselected ones.
+    // Each pass takes the lowest row still selected and puts it in at t, unselected;
+    // t moves on for a row taken from behind it once something has been put in.
     std::vector<char> selected(count, 0);
     for (int r : rows) selected[r] = 1;
     for (std::size_t taken = 0; taken < rows.size(); ++taken) {
@@ -50,7 +52,7 @@ RowMove MoveRowByRow(int count, const std::vector<int>& rows, int t) {
 
 Outcome DropChannelsInList(Database& db, int list, std::span<const int> selectedRows, int aimedRow) {
     if (!IsChannelList(list)) return {};
-    ServiceTable& table = db.m_ServiceTable[list];
+    const ServiceTable& table = db.m_ServiceTable[list];
     const int count = table.count;
     if (aimedRow < 0 || aimedRow >= count) return {};
     const std::vector<int> rows = NormalizeRows(selectedRows, count);
@@ -73,18 +75,9 @@ Outcome DropChannelsInList(Database& db, int list, std::span<const int> selected
         if (!selected[i]) order.push_back(i);
     order.insert(order.begin() + t, rows.begin(), rows.end());
 
-    std::vector<std::int32_t> old(table.entry.begin(), table.entry.begin() + count);
-    std::vector<int> newPosition(count);
-    for (int i = 0; i < count; ++i) {
-        table.entry[i] = old[order[i]];
-        newPosition[order[i]] = i;
-    }
-    const auto favBefore = db.m_FavEntry;
-    RemapFavEntries(db, list, newPosition);
-
     Outcome out;
+    out.favListChanged = ApplyTableOrder(db, list, order);
     out.channelListChanged = true;
-    out.favListChanged = favBefore != db.m_FavEntry;
     std::vector<int> selection(n);
     for (int i = 0; i < n; ++i) selection[i] = t + i;
     out.channelSelection = std::move(selection);
