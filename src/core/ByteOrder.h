@@ -24,10 +24,13 @@ inline void PutBE32(std::uint8_t* p, std::uint32_t v) {
 class BitReader {
 public:
     explicit BitReader(const std::uint8_t* p) : m_p(p) {}
+    // A field is at most 9 bits wide, so it lies within two bytes; the second is read only when needed.
     unsigned Take(int width) {
-        unsigned v = 0;
-        for (int i = 0; i < width; ++i, ++m_bit) v = (v << 1) | ((m_p[m_bit / 8] >> (7 - m_bit % 8)) & 1u);
-        return v;
+        const int shift = m_bit % 8;
+        unsigned window = static_cast<unsigned>(m_p[m_bit / 8]) << 8;
+        if (shift + width > 8) window |= m_p[m_bit / 8 + 1];
+        m_bit += width;
+        return (window >> (16 - shift - width)) & ((1u << width) - 1u);
     }
 
 private:
@@ -40,11 +43,15 @@ class BitWriter {
 public:
     explicit BitWriter(std::uint8_t* p) : m_p(p) {}
     void Put(unsigned value, int width) {
-        for (int i = width - 1; i >= 0; --i, ++m_bit) {
+        while (width > 0) {
+            const int shift = m_bit % 8;
             std::uint8_t& b = m_p[m_bit / 8];
-            const int shift = 7 - m_bit % 8;
-            if (shift == 7) b = 0;
-            b = static_cast<std::uint8_t>(b | (((value >> i) & 1u) << shift));
+            if (shift == 0) b = 0;
+            const int n = width < 8 - shift ? width : 8 - shift;
+            const unsigned part = (value >> (width - n)) & ((1u << n) - 1u);
+            b = static_cast<std::uint8_t>(b | (part << (8 - shift - n)));
+            width -= n;
+            m_bit += n;
         }
     }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <tuple>
+#include <utility>
 
 #include "ByteOrder.h"
 
@@ -13,16 +14,23 @@ using namespace image;
 
 namespace {
 
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-    std::array<std::uint16_t, 256> table{};
+// kCrcTables[0] is the usual byte table; kCrcTables[k] advances a byte's CRC by
+// k further zero bytes, so eight bytes are folded in at once (slicing by 8).
+constexpr std::array<std::array<std::uint16_t, 256>, 8> MakeCrcTables() {
+    std::array<std::array<std::uint16_t, 256>, 8> tables{};
     for (unsigned n = 0; n < 256; ++n) {
         std::uint16_t c = static_cast<std::uint16_t>(n);
         for (int k = 0; k < 8; ++k) c = (c & 1) ? static_cast<std::uint16_t>((c >> 1) ^ 0xA001) : static_cast<std::uint16_t>(c >> 1);
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (int k = 1; k < 8; ++k)
+        for (unsigned n = 0; n < 256; ++n) {
+            const std::uint16_t prev = tables[k - 1][n];
+            tables[k][n] = static_cast<std::uint16_t>((prev >> 8) ^ tables[0][prev & 0xFF]);
+        }
+    return tables;
 }
-constexpr auto kCrcTable = MakeCrcTable();
+constexpr auto kCrcTables = MakeCrcTables();
 
 std::uint32_t ServiceAddress(int slot) { return kReceiverBase + static_cast<std::uint32_t>(kServiceRecordSize * slot); }
 std::uint32_t ServiceTpAddress(int k) { return kServiceTpBase + static_cast<std::uint32_t>(kServiceTpRecordSize * k); }
@@ -225,29 +233,61 @@ std::array<std::uint8_t, kAllocMapSize> BuildAllocMap(int serviceCount, int serv
     return map;
 }
 
+// The tuning records by address, for ResolveServiceTp: an open-addressing table
+// over the records sorted by (address, index), so nothing is allocated.
+class TpAddressIndex {
+public:
+    explicit TpAddressIndex(const Database& db) : m_count(db.m_nServiceTpCount) {
+        for (int i = 0; i < m_count; ++i) m_sorted[i] = (std::uint64_t{db.m_ServiceTpAddr[i]} << 32) | static_cast<std::uint32_t>(i);
+        std::sort(m_sorted.begin(), m_sorted.begin() + m_count);
+        m_slot.fill(-1);
+        for (int g = 0; g < m_count; ++g) {
+            const std::uint32_t address = AddressAt(g);
+            if (g > 0 && AddressAt(g - 1) == address) continue;
+            std::uint32_t h = Hash(address);
+            while (m_slot[h] >= 0) h = (h + 1) & kMask;
+            m_slot[h] = static_cast<std::int16_t>(g);
+        }
+    }
+
+    // The lowest record index above `after` whose address is `address`, or -1.
+    int Next(std::uint32_t address, int after) const {
+        for (std::uint32_t h = Hash(address); m_slot[h] >= 0; h = (h + 1) & kMask) {
+            int g = m_slot[h];
+            if (AddressAt(g) != address) continue;
+            for (; g < m_count && AddressAt(g) == address; ++g)
+                if (IndexAt(g) > after) return IndexAt(g);
+            return -1;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr std::uint32_t kSlots = 4096;  // a power of two above 3 x 1200
+    static constexpr std::uint32_t kMask = kSlots - 1;
+    static std::uint32_t Hash(std::uint32_t address) { return (address * 0x9E3779B1u) >> 20; }
+    std::uint32_t AddressAt(int g) const { return static_cast<std::uint32_t>(m_sorted[g] >> 32); }
+    int IndexAt(int g) const { return static_cast<int>(m_sorted[g] & 0xFFFFFFFFu); }
+
+    int m_count;
+    std::array<std::uint64_t, kMaxServiceTp> m_sorted;
+    std::array<std::int16_t, kSlots> m_slot;
+};
+
 // Resolves raw tuning-record addresses exactly as a pass over the records in
 // ascending order would: a service matched to record i holds i, and a later
 // record whose address equals i takes it over.
 void ResolveServiceTp(Database& db) {
-    const int count = db.m_nServiceTpCount;
-    std::unordered_map<std::uint32_t, std::vector<int>> byAddress;
-    byAddress.reserve(static_cast<std::size_t>(count) * 2);
-    for (int i = 0; i < count; ++i) byAddress[db.m_ServiceTpAddr[i]].push_back(i);
+    const TpAddressIndex index(db);
     for (int v = 0; v < db.m_nServiceCount; ++v) {
         ServiceRecord& s = db.m_Service[v];
-        std::uint32_t value = static_cast<std::uint32_t>(s.serviceTp);
         int matched = -1;
-        for (;;) {
-            const auto it = byAddress.find(value);
-            if (it == byAddress.end()) break;
-            const auto next = std::upper_bound(it->second.begin(), it->second.end(), matched);
-            if (next == it->second.end()) break;
-            matched = *next;
-            value = static_cast<std::uint32_t>(matched);
-        }
+        for (int next = index.Next(static_cast<std::uint32_t>(s.serviceTp), matched); next >= 0;
+             next = index.Next(static_cast<std::uint32_t>(matched), matched))
+            matched = next;
         s.serviceTp = matched >= 0 ? matched : kNoServiceTp;
     }
-    for (int i = 0; i < count; ++i) db.m_ServiceTpAddr[i] = static_cast<std::uint32_t>(i);
+    for (int i = 0; i < db.m_nServiceTpCount; ++i) db.m_ServiceTpAddr[i] = static_cast<std::uint32_t>(i);
 }
 
 void DecodeSatellites(const std::uint8_t* img, Database& db) {
@@ -302,8 +342,16 @@ std::int32_t BoundedCount(std::int32_t count, std::int32_t limit) {
 }  // namespace
 
 std::uint16_t Crc16(std::span<const std::uint8_t> data) {
+    const auto& t = kCrcTables;
     std::uint16_t crc = 0;
-    for (std::uint8_t b : data) crc = static_cast<std::uint16_t>(kCrcTable[(crc ^ b) & 0xFF] ^ (crc >> 8));
+    std::size_t i = 0;
+    for (; i + 8 <= data.size(); i += 8) {
+        const std::uint8_t* b = data.data() + i;
+        const unsigned x = crc ^ (b[0] | (b[1] << 8));
+        crc = static_cast<std::uint16_t>(t[7][x & 0xFF] ^ t[6][x >> 8] ^ t[5][b[2]] ^ t[4][b[3]] ^ t[3][b[4]] ^
+                                         t[2][b[5]] ^ t[1][b[6]] ^ t[0][b[7]]);
+    }
+    for (; i < data.size(); ++i) crc = static_cast<std::uint16_t>(t[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8));
     return crc;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ImageCodec.h"
 #include "Invariants.h"
@@ -11,6 +12,28 @@ using namespace korvel::image;
 TEST(Crc16, CheckValue) {
     const std::uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(Crc16(digits), 0xBB3D);
+}
+
+// The bit-by-bit definition, for every length around the eight-byte steps and
+// for the two empty blocks whose CRCs the empty image carries.
+TEST(Crc16, MatchesTheBitwiseDefinition) {
+    auto reference = [](const std::vector<std::uint8_t>& data) {
+        std::uint16_t crc = 0;
+        for (std::uint8_t b : data) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+        }
+        return crc;
+    };
+    std::vector<std::uint8_t> data;
+    std::uint32_t x = 12345;
+    for (int n = 0; n <= 40; ++n) {
+        EXPECT_EQ(Crc16(data), reference(data)) << "length " << n;
+        x = x * 1103515245u + 12345u;
+        data.push_back(static_cast<std::uint8_t>(x >> 16));
+    }
+    EXPECT_EQ(Crc16(std::vector<std::uint8_t>(kSatBlockSize, 0xFF)), 0x1B21);
+    EXPECT_EQ(Crc16(std::vector<std::uint8_t>(kTpBlockSize, 0xFF)), 0x4100);
 }
 
 TEST(Encode, EmptyModelGivesTheDocumentedImage) {
