@@ -1,0 +1,240 @@
+#include "CommDlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "FieldValidation.h"
+#include "ImageCodec.h"
+#include "Outcome.h"
+#include "PortList.h"
+#include "ReceiverType.h"
+#include "UserPrompt.h"
+
+using namespace korvel;
+
+CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, ReceivedFn onReceived,
+                   QWidget* parent)
+    : QDialog(parent),
+      m_Prompt(prompt),
+      m_Encode(std::move(encode)),
+      m_bListTerrestrial(listTerrestrial),
+      m_OnReceived(std::move(onReceived)),
+      m_Engine(m_Port, *this),
+      m_Reader(m_Port, [this](std::span<const std::uint8_t> f) { m_Engine.HandleFrame(f); }),
+      m_pPortGroup(new QGroupBox(QStringLiteral("Serial Port"), this)),
+      m_pStatusGroup(new QGroupBox(QStringLiteral("Status"), this)),
+      m_pTransferGroup(new QGroupBox(QStringLiteral("Data Transfer"), this)),
+      m_pPortCombo(new QComboBox(m_pPortGroup)),
+      m_pConnect(new QPushButton(QStringLiteral("Connect"), m_pPortGroup)),
+      m_pStatus(new QLabel(m_pStatusGroup)),
+      m_pProgress(new QProgressBar(m_pStatusGroup)),
+      m_pSend(new QPushButton(QStringLiteral("PC -> Tarvio"), m_pTransferGroup)),
+      m_pReceive(new QPushButton(QStringLiteral("Tarvio -> PC"), m_pTransferGroup)),
+      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("Serial Connection"));
+    m_pPortCombo->setObjectName(QStringLiteral("portCombo"));
+    m_pConnect->setObjectName(QStringLiteral("connectButton"));
+    m_pStatus->setObjectName(QStringLiteral("statusLine"));
+    m_pProgress->setObjectName(QStringLiteral("progress"));
+    m_pSend->setObjectName(QStringLiteral("sendButton"));
+    m_pReceive->setObjectName(QStringLiteral("receiveButton"));
+    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+
+    // The devices present; a path can also be typed.
+    m_pPortCombo->setEditable(true);
+    m_pPortCombo->setInsertPolicy(QComboBox::InsertAlphabetically);
+    m_pPortCombo->setMinimumContentsLength(14);
+    for (const auto& device : serial::ListSerialPorts()) m_pPortCombo->addItem(QString::fromStdString(device));
+    m_pPortCombo->setCurrentIndex(m_pPortCombo->count() > 0 ? 0 : -1);
+    m_pProgress->setTextVisible(false);
+    m_pStatus->setMinimumWidth(220);
+    m_pStatus->setWordWrap(true);
+    for (QPushButton* b : {m_pConnect, m_pSend, m_pReceive, m_pCancel}) b->setAutoDefault(false);
+
+    auto* portLayout = new QHBoxLayout(m_pPortGroup);
+    portLayout->addWidget(m_pPortCombo, 1);
+    portLayout->addWidget(m_pConnect);
+    auto* statusLayout = new QVBoxLayout(m_pStatusGroup);
+    statusLayout->addWidget(m_pStatus);
+    statusLayout->addWidget(m_pProgress);
+    auto* transferLayout = new QHBoxLayout(m_pTransferGroup);
+    transferLayout->addWidget(m_pSend);
+    transferLayout->addWidget(m_pReceive);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_pPortGroup, 0, 0);
+    layout->addWidget(m_pStatusGroup, 1, 0, 2, 1);
+    layout->addWidget(m_pTransferGroup, 0, 1);
+    layout->addWidget(m_pCancel, 2, 1, Qt::AlignBottom | Qt::AlignRight);
+
+    setDirectionsEnabled(false);
+    m_Engine.SetOutputOpen(false);
+    connect(m_pConnect, &QPushButton::clicked, this, &CCommDlg::onConnectClicked);
+    connect(m_pSend, &QPushButton::clicked, this, &CCommDlg::onSendClicked);
+    connect(m_pReceive, &QPushButton::clicked, this, &CCommDlg::onReceiveClicked);
+    connect(m_pCancel, &QPushButton::clicked, this, &CCommDlg::reject);
+    connect(&m_Timer, &QTimer::timeout, this, [this] { m_Engine.Resend(); });
+}
+
+CCommDlg::~CCommDlg() { shutDown(); }
+
+CCommDlg::EncodedList CCommDlg::EncodeModel(Database& db) {
+    EncodedList out{std::vector<std::uint8_t>(image::kImageSize), {}};
+    Encode(db, ImageBytes(out.image.data(), image::kImageSize));
+    out.counts = protocol::CountsOf(db);
+    return out;
+}
+
+void CCommDlg::setLanguage(const QStringList& slotTexts) {
+    using FieldValidation::SlotText;
+    m_pPortGroup->setTitle(SlotText(slotTexts, 68, m_pPortGroup->title()));
+    m_pStatusGroup->setTitle(SlotText(slotTexts, 69, m_pStatusGroup->title()));
+    m_pTransferGroup->setTitle(SlotText(slotTexts, 70, m_pTransferGroup->title()));
+    m_pConnect->setText(SlotText(slotTexts, 71, m_pConnect->text()));
+    m_pSend->setText(SlotText(slotTexts, 72, m_pSend->text()));
+    m_pReceive->setText(SlotText(slotTexts, 73, m_pReceive->text()));
+    m_pCancel->setText(SlotText(slotTexts, 74, m_pCancel->text()));
+}
+
+void CCommDlg::setDirectionsEnabled(bool on) {
+    m_pSend->setEnabled(on);
+    m_pReceive->setEnabled(on);
+}
+
+void CCommDlg::onConnectClicked() {
+    m_nPort = m_pPortCombo->currentIndex() + 1;
+    ++m_nSession;
+    if (m_bConnected) {
+        m_pConnect->setText(QStringLiteral("Connect"));
+        m_bConnected = false;
+        m_Reader.StopReader();
+        m_Timer.stop();
+        m_Engine.SetOutputOpen(false);
+        m_Port.close();
+        setDirectionsEnabled(false);
+        return;
+    }
+    if (!m_Port.open(m_pPortCombo->currentText().trimmed().toStdString())) {
+        m_pStatus->setText(QString::fromStdString(m_Port.lastError()));
+        return;
+    }
+    m_bConnected = true;
+    setDirectionsEnabled(true);
+    m_pConnect->setText(QStringLiteral("DisConnect"));
+    m_pStatus->clear();
+    m_Engine.SetOutputOpen(true);
+    m_Engine.WriteRaw(protocol::kWakeByte);
+    // Kept for a transfer the receiver starts itself.
+    const EncodedList list = m_Encode();
+    m_Engine.PrepareSend(list.image, list.counts);
+    m_Reader.StartReader();
+    m_Engine.SendFrame(protocol::kQuery);
+}
+
+void CCommDlg::onSendClicked() {
+    if (const char* refusal = protocol::TypeMismatchMessage(m_bListTerrestrial, m_Engine.BoxTerrestrial())) {
+        m_Prompt.showMessage(this, QString::fromLatin1(refusal), QString::fromLatin1(kAppTitle));
+        return;
+    }
+    setDirectionsEnabled(false);
+    // The buffer changes only while no reader can be using it.
+    m_Reader.StopReader();
+    const EncodedList list = m_Encode();
+    m_Engine.PrepareSend(list.image, list.counts);
+    m_Reader.StartReader();
+    m_Engine.StartSending();
+}
+
+void CCommDlg::onReceiveClicked() {
+    setDirectionsEnabled(false);
+    m_Reader.StopReader();
+    m_Engine.PrepareReceive();
+    m_Reader.StartReader();
+    m_Engine.StartReceiving();
+}
+
+void CCommDlg::shutDown() {
+    ++m_nSession;
+    m_Reader.StopReader();
+    m_Timer.stop();
+    m_Engine.SetOutputOpen(false);
+    if (m_bConnected) m_Port.close();
+    m_bConnected = false;
+    m_bEnded = true;
+}
+
+void CCommDlg::reject() {
+    shutDown();
+    QDialog::reject();
+}
+
+void CCommDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter ends the dialog as Cancel does: no button is the default.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CCommDlg::onTransferEnded(bool received, std::vector<std::uint8_t> image) {
+    if (m_bEnded) return;
+    shutDown();
+    m_bImageReceived = received;
+    if (received && m_OnReceived) m_OnReceived(image);
+    QDialog::accept();
+}
+
+// The engine's requests arrive on the reader thread; none of them waits for the
+// GUI thread, so stopping the reader from there can never lock.
+void CCommDlg::SetStatus(const char* text) {
+    QMetaObject::invokeMethod(this, [this, t = QString::fromLatin1(text)] { m_pStatus->setText(t); },
+                              Qt::QueuedConnection);
+}
+
+void CCommDlg::SetProgressRange(int max) {
+    QMetaObject::invokeMethod(this, [this, max] { m_pProgress->setRange(0, std::min(max, 0xFFFF)); },
+                              Qt::QueuedConnection);
+}
+
+void CCommDlg::SetProgressPos(int pos) {
+    QMetaObject::invokeMethod(this, [this, pos] { m_pProgress->setValue(pos); }, Qt::QueuedConnection);
+}
+
+void CCommDlg::ArmTimer(std::chrono::milliseconds period) {
+    if (QThread::currentThread() == thread()) {
+        m_Timer.start(period);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, period, s = m_nSession.load()] { if (s == m_nSession) m_Timer.start(period); },
+        Qt::QueuedConnection);
+}
+
+void CCommDlg::StopTimer() {
+    QMetaObject::invokeMethod(this, [this] { m_Timer.stop(); }, Qt::QueuedConnection);
+}
+
+void CCommDlg::TransferReceived(std::vector<std::uint8_t> image) {
+    m_Reader.RequestStop();
+    QMetaObject::invokeMethod(
+        this,
+        [this, s = m_nSession.load(), img = std::move(image)]() mutable {
+            if (s == m_nSession) onTransferEnded(true, std::move(img));
+        },
+        Qt::QueuedConnection);
+}
+
+void CCommDlg::TransferSent() {
+    m_Reader.RequestStop();
+    QMetaObject::invokeMethod(
+        this, [this, s = m_nSession.load()] { if (s == m_nSession) onTransferEnded(false, {}); },
+        Qt::QueuedConnection);
+}
