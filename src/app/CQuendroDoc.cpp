@@ -49,10 +49,14 @@ QString CQuendroDoc::openDocument(const QString& path) {
     return {};
 }
 
-QString CQuendroDoc::saveDocument(const QString& path) {
+std::vector<std::uint8_t> CQuendroDoc::encodeImage() {
     std::vector<std::uint8_t> buffer(korvel::image::kImageSize);
     korvel::Encode(*m_pDb, korvel::ImageBytes(buffer.data(), buffer.size()));
-    const std::string error = korvel::WriteQndFile(path.toStdString(), buffer);
+    return buffer;
+}
+
+QString CQuendroDoc::saveDocument(const QString& path) {
+    const std::string error = korvel::WriteQndFile(path.toStdString(), encodeImage());
     if (!error.empty()) return QString::fromStdString(error);
     m_strPathName = QFileInfo(path).absoluteFilePath();
     setModified(false);

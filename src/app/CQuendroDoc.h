@@ -38,6 +38,8 @@ public:
     // Encodes into a fresh buffer and writes it atomically. Empty string on
     // success; on failure the old file, the path and the modified flag stay.
     QString saveDocument(const QString& path);
+    // The model as a fresh image, for every path that sends the database out.
+    std::vector<std::uint8_t> encodeImage();
     // Puts a complete image in (a received or downloaded database) and decodes it;
     // false, and nothing changes, when it is not exactly one image long.
     bool loadImage(const std::vector<std::uint8_t>& image);

@@ -274,6 +274,20 @@ private slots:
         QCOMPARE(db.m_nSatCount, 0);
     }
 
+    // A received or downloaded image replaces the model; a wrong-sized one changes nothing.
+    void loadImage() {
+        auto db = std::make_unique<korvel::Database>();
+        MakeSmallModel(*db);
+        std::vector<std::uint8_t> image(korvel::image::kImageSize);
+        korvel::Encode(*db, korvel::ImageBytes(image.data(), image.size()));
+        QVERIFY(doc().loadImage(image));
+        QCOMPARE(satRows(), 3);
+        QVERIFY(doc().imageValid());
+        QVERIFY(!doc().loadImage(std::vector<std::uint8_t>(10)));
+        QCOMPARE(satRows(), 3);
+        QCOMPARE(doc().encodeImage(), image);
+    }
+
     void toolbarOrderAndPrompts() {
         QList<int> ids;
         for (QAction* a : m_Frame->toolBar()->actions()) ids << (a->isSeparator() ? 0 : a->data().toInt());

@@ -79,6 +79,8 @@ private slots:
         splash->Show();
         QVERIFY(splash->isVisible());
         QVERIFY(!splash->hasFocus());
+        QTest::mouseClick(splash.data(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QVERIFY(!splash.isNull());  // a click does not end it early
         QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
     }
 
