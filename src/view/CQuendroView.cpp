@@ -121,6 +121,7 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, bool showSplash
             &CQuendroView::onSatSelectionChanged);
     connect(m_ListCombo, &QComboBox::activated, this, &CQuendroView::setCurList);
     connect(m_FavCombo, &QComboBox::activated, this, [this](int) { RefreshFavList(); });
+    setupEditing();
     applyLayout();
 }
 

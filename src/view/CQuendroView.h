@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "Database.h"
+#include "EditValues.h"
 #include "ListModels.h"
 #include "Outcome.h"
 
+class CChEditDlg;
 class CQuendroDoc;
 class QComboBox;
+class QKeyEvent;
+class QMenu;
 class QTableView;
 class UserPrompt;
 
@@ -70,6 +74,20 @@ public:
     // Returns false for a number the view does not handle.
     bool onCommand(int id);
 
+    // Editing commands
+    // The four context menus, kept for the life of the view.
+    QMenu* satMenu() const { return m_SatMenu; }
+    QMenu* tpMenu() const { return m_TpMenu; }
+    QMenu* channelMenu() const { return m_ChannelMenu; }
+    QMenu* favMenu() const { return m_FavMenu; }
+    CChEditDlg& chEditDlg() { return *m_ChEditDlg; }
+    // Whether only the left Ctrl key makes the clipboard shortcuts (the platform tells
+    // the two apart); set from the platform when the view is created.
+    bool ctrlSidesKnown() const { return m_bCtrlSidesKnown; }
+    void setCtrlSidesKnown(bool known) { m_bCtrlSidesKnown = known; }
+    // Sees every key and double-click addressed to the view or a control inside it; swallows nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,7 +95,8 @@ private:
     void applyLayout();
     void onSatSelectionChanged();
 
-    // Command handlers, one per command; they live in CQuendroViewCommands.cpp.
+    // Command handlers, one per command; they live in CQuendroViewCommands.cpp and
+    // (adding, editing, deleting, favourites) CQuendroViewEditing.cpp.
     void OnSatAdd();
     void OnSatEdit();
     void OnSatDelete();
@@ -114,6 +133,19 @@ private:
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
     bool m_bDragging = false;
+
+    // Editing commands
+    void setupEditing();
+    void showContextMenu(QTableView* list, QMenu* menu);
+    void onKeyPress(QWidget* receiver, const QKeyEvent& key);
+    QMenu* m_SatMenu = nullptr;
+    QMenu* m_TpMenu = nullptr;
+    QMenu* m_ChannelMenu = nullptr;
+    QMenu* m_FavMenu = nullptr;
+    CChEditDlg* m_ChEditDlg = nullptr;
+    korvel::ChEditValues m_ChEditValues;  // the channel dialog's state between uses
+    bool m_bCtrlSidesKnown = false;
+    bool m_bLeftCtrlDown = false;
 };
 
 // Row selection helpers shared by the view and its tests.

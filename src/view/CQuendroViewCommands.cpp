@@ -36,24 +36,13 @@ bool CQuendroView::onCommand(int id) {
     }
 }
 
-void CQuendroView::OnSatAdd() {}
-void CQuendroView::OnSatEdit() {}
-void CQuendroView::OnSatDelete() {}
-void CQuendroView::OnTpAdd() {}
-void CQuendroView::OnTpEdit() {}
-void CQuendroView::OnTpDelete() {}
-void CQuendroView::OnChannelAdd() {}
-void CQuendroView::OnChannelEdit() {}
-void CQuendroView::OnChannelDelete() {}
 void CQuendroView::OnChannelMoveTo() {}
 void CQuendroView::OnChannelGoTo() {}
 void CQuendroView::OnChannelFind() {}
 void CQuendroView::OnClipboardCut() {}
 void CQuendroView::OnClipboardCopy() {}
 void CQuendroView::OnClipboardPaste() {}
-void CQuendroView::OnAddSelectionToFav(int) {}
 void CQuendroView::OnShowFav(int table) { ShowFav(table); }
-void CQuendroView::OnFavDelete() {}
 void CQuendroView::OnSerialConnection() {}
 void CQuendroView::OnInternetConnection() {}
 void CQuendroView::OnLanguageOpen() {}
