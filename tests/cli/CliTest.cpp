@@ -70,8 +70,10 @@ protected:
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // Runs korvel-cli with the arguments as they are, without a shell.
-    RunResult Run(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv = {m_cli};
+    RunResult Run(const std::vector<std::string>& args) const { return RunProgram(m_cli, args); }
+
+    RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargs;
         for (std::string& a : argv) cargs.push_back(a.data());
@@ -84,7 +86,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
         RunResult r;
-        if (posix_spawn(&pid, m_cli.c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -504,6 +506,28 @@ TEST_F(CliTest, ExportWritesChannelsAsCsv) {
               "TV,2,Caf\u00E9 \u00FF\u0080,Meridia 19.2E,11778,H,27500,3/4,513,769,513,yes,no,1 7\r\n"
               "TV,3,0123456789abcdef,,,,,,514,770,514,no,no,\r\n"
               "Radio,1,\"Radio \"\"Nord\"\", 1\",\"Kestrel, \"\"Ost\"\"\",3840,V,30000,9,0,771,515,no,no,1\r\n");
+}
+
+// The generator behind run.sh writes the demo and the maximum-size database.
+TEST_F(CliTest, DemoGeneratorWritesValidDatabases) {
+    const char* gen = std::getenv("KORVEL_DEMO_GEN");
+    ASSERT_NE(gen, nullptr);
+    ASSERT_EQ(RunProgram(gen, {Path("demo.qnd")}).exitCode, 0);
+    ASSERT_EQ(RunProgram(gen, {Path("max.qnd"), "--max"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("demo.qnd")).size(), kQndFileSize);
+    const RunResult demo = Run({"info", Path("demo.qnd")});
+    EXPECT_NE(demo.out.find("TV channels:    240"), std::string::npos) << demo.out;
+    const RunResult max = Run({"info", Path("max.qnd")});
+    EXPECT_EQ(max.out,
+              "satellites:     128\n"
+              "transponders:   3072\n"
+              "tuning records: 1200\n"
+              "TV channels:    4096\n"
+              "radio channels: 2048\n"
+              "favourites:     FAV 1 150, FAV 2 150, FAV 3 150, FAV 4 150, FAV 5 150, FAV 6 150, FAV 7 150\n");
+    EXPECT_EQ(RunProgram(gen, {}).exitCode, 2);
+    EXPECT_EQ(RunProgram(gen, {Path("a.qnd"), "--bogus"}).exitCode, 2);
+    EXPECT_FALSE(fs::exists(Path("a.qnd")));
 }
 
 }  // namespace
