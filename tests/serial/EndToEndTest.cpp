@@ -253,6 +253,7 @@ TEST_P(TypeCheckTest, RefusesTheOtherKindOfList) {
         EXPECT_FALSE(fs::exists(Path("got.qnd")));
     } else {
         EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(sim.Wait(), 0);  // it stores the list after acknowledging it
         EXPECT_TRUE(fs::exists(Path("got.qnd")));
     }
 }
