@@ -68,11 +68,11 @@ TEST(FrameReader, EmptyReadsOfADroppedFrameDoNotCountAgainstTheNext) {
     const auto dropped = MakeFrame(5, 0, 1, std::vector<std::uint8_t>(40, 0x21));
     r.link.AddBytes({dropped.begin(), dropped.begin() + 20});
     for (int i = 0; i <= kMaxEmptyReads; ++i) r.link.AddEmptyRead();
-    // The next frame's payload meets a single empty read; it must still arrive.
+    // The next frame's payload starts with a single empty read; it must still arrive.
     const auto next = MakeFrame(9, 1, 2, std::vector<std::uint8_t>(64, 0x42));
-    r.link.AddBytes({next.begin(), next.begin() + 30});
+    r.link.AddBytes({next.begin(), next.begin() + 12});
     r.link.AddEmptyRead();
-    r.link.AddBytes({next.begin() + 30, next.end()});
+    r.link.AddBytes({next.begin() + 12, next.end()});
     r.Run();
     ASSERT_EQ(r.frames.size(), 1u);
     EXPECT_EQ(r.frames[0], next);
