@@ -80,7 +80,7 @@ int RunBuild(const std::string& jsonPath, const std::string& outPath) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         return ReportFailure(jsonPath + ": not valid JSON: " + e.what());
     }
     auto db = std::make_unique<Database>();

@@ -479,8 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CliTest, BuildRefusesTextThatIsNotJson) {
-    WriteText(Path("model.json"), "{\"satellites\": [");
-    ExpectFailure(Run({"build", Path("model.json"), Path("out.qnd")}), "not valid JSON");
+    for (const char* text : {"{\"satellites\": [", "{\"satellites\": 1e400}", "\"\xFF\"", ""}) {
+        WriteText(Path("model.json"), text);
+        ExpectFailure(Run({"build", Path("model.json"), Path("out.qnd")}), "model.json: not valid JSON");
+    }
     ExpectFailure(Run({"build", Path("missing.json"), Path("out.qnd")}), "missing.json");
     EXPECT_EQ(Files(), std::vector<std::string>{"model.json"});
 }
