@@ -88,6 +88,11 @@ public:
     // Sees every key and double-click addressed to the view or a control inside it; swallows nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+signals:
+    // Editing commands: a left-Ctrl shortcut is about to run its clipboard command
+    // (cmd::kCtxChannelCut, kCtxChannelCopy or kCtxChannelPaste).
+    void clipboardShortcut(int id);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -150,10 +150,20 @@ void CQuendroView::onKeyPress(QWidget* receiver, const QKeyEvent& key) {
     const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier) && (!m_bCtrlSidesKnown || m_bLeftCtrlDown);
     if (!ctrl) return;
     switch (key.key()) {
-    case Qt::Key_C: OnClipboardCopy(); break;
-    case Qt::Key_X: OnClipboardCut(); break;
-    case Qt::Key_V: OnClipboardPaste(); break;
-    default: break;
+    case Qt::Key_C:
+        emit clipboardShortcut(cmd::kCtxChannelCopy);
+        OnClipboardCopy();
+        break;
+    case Qt::Key_X:
+        emit clipboardShortcut(cmd::kCtxChannelCut);
+        OnClipboardCut();
+        break;
+    case Qt::Key_V:
+        emit clipboardShortcut(cmd::kCtxChannelPaste);
+        OnClipboardPaste();
+        break;
+    default:
+        break;
     }
 }
 
