@@ -25,10 +25,12 @@ constexpr int kTransferMs = 30000;
 
 // The receiver's end of the line, run in this process.
 struct Receiver {
-    explicit Receiver(const PtyPair& pty, std::uint8_t type = protocol::kBoxSatellite) {
+    explicit Receiver(const PtyPair& pty, std::uint8_t type = protocol::kBoxSatellite,
+                      const CCommDlg::EncodedList* serve = nullptr) {
         port.attach(::dup(pty.master));
         session = std::make_unique<serial::TransferSession>(port, protocol::Role::Receiver);
         session->Engine().SetReportedType(type);
+        if (serve) session->Engine().PrepareSend(serve->image, serve->counts);
         session->filter = [this](std::span<const std::uint8_t>) { return ++frames <= answerLimit.load(); };
         session->onReceived = [this](const std::vector<std::uint8_t>& img) {
             std::lock_guard lock(m);
@@ -206,8 +208,7 @@ private slots:
         auto served = std::make_unique<Database>();
         MakeMaxModel(*served);
         const auto list = CCommDlg::EncodeModel(*served);
-        Receiver box(pty);
-        box.session->Engine().PrepareSend(list.image, list.counts);
+        Receiver box(pty, protocol::kBoxSatellite, &list);
         Harness h;
         QSignalSpy accepted(h.dlg.get(), &QDialog::accepted);
         h.Connect(QString::fromStdString(pty.path));
@@ -232,8 +233,9 @@ private slots:
         QCOMPARE(h.callbacks, 0);
         QVERIFY(!h.dlg->imageReceived());
         QVERIFY(h.view == before);
+        // The receiver keeps the list once it has acknowledged it.
+        QTRY_VERIFY_WITH_TIMEOUT([&] { std::lock_guard lock(box.m); return box.received.has_value(); }(), 5000);
         std::lock_guard lock(box.m);
-        QVERIFY(box.received.has_value());
         QVERIFY(*box.received == ExpectedAfterTransfer(CCommDlg::EncodeModel(*h.db)));
         QCOMPARE(h.encodes, 2);  // at Connect and at the button
     }
@@ -255,8 +257,7 @@ private slots:
         auto served = std::make_unique<Database>();
         MakeMaxModel(*served);
         const auto list = CCommDlg::EncodeModel(*served);
-        Receiver box(pty);
-        box.session->Engine().PrepareSend(list.image, list.counts);
+        Receiver box(pty, protocol::kBoxSatellite, &list);
         box.answerLimit = 30;
         Harness h(false, true);
         const auto before = h.view;
