@@ -122,6 +122,7 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, bool showSplash
     connect(m_ListCombo, &QComboBox::activated, this, &CQuendroView::setCurList);
     connect(m_FavCombo, &QComboBox::activated, this, [this](int) { RefreshFavList(); });
     setupEditing();
+    setupReorder();
     applyLayout();
 }
 

@@ -4,19 +4,23 @@
 // favourite selectors. It shows the document's model and hands commands to the
 // editing operations; it keeps no data of its own beyond what the lists show.
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <vector>
 
+#include "Clipboard.h"
 #include "Database.h"
 #include "EditValues.h"
 #include "ListModels.h"
 #include "Outcome.h"
 
 class CChEditDlg;
+class CFineChDlg;
 class CQuendroDoc;
 class QComboBox;
 class QKeyEvent;
+class ListDragDrop;
 class QMenu;
 class QTableView;
 class UserPrompt;
@@ -151,6 +155,25 @@ private:
     korvel::ChEditValues m_ChEditValues;  // the channel dialog's state between uses
     bool m_bCtrlSidesKnown = false;
     bool m_bLeftCtrlDown = false;
+
+    // Clipboard, move, find and drag (CQuendroViewReorder.cpp, ListDragDrop.cpp)
+public:
+    // The two private clipboards; they live as long as the view, across documents.
+    const korvel::Clipboard& clipboard() const { return m_Clipboard; }
+    // The open find dialog, or nullptr.
+    CFineChDlg* findDialog() const;
+    ListDragDrop& dragDrop() { return *m_pDragDrop; }
+    // Which of the four lists has the keyboard focus; nothing for any other widget.
+    std::optional<korvel::ListKind> focusedList() const;
+    // "Next" (forward) or "Prev" of the find dialog with its search text.
+    void FindChannel(bool forward, const QString& text);
+
+private:
+    void setupReorder();
+    korvel::ClipboardTarget clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const;
+    korvel::Clipboard m_Clipboard;
+    QPointer<CFineChDlg> m_pFindDlg;
+    ListDragDrop* m_pDragDrop = nullptr;
 };
 
 // Row selection helpers shared by the view and its tests.

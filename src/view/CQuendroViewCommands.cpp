@@ -36,12 +36,6 @@ bool CQuendroView::onCommand(int id) {
     }
 }
 
-void CQuendroView::OnChannelMoveTo() {}
-void CQuendroView::OnChannelGoTo() {}
-void CQuendroView::OnChannelFind() {}
-void CQuendroView::OnClipboardCut() {}
-void CQuendroView::OnClipboardCopy() {}
-void CQuendroView::OnClipboardPaste() {}
 void CQuendroView::OnShowFav(int table) { ShowFav(table); }
 void CQuendroView::OnSerialConnection() {}
 void CQuendroView::OnInternetConnection() {}

@@ -1,0 +1,104 @@
+// Moving channels to a number, going to a number, finding by name, the two
+// private clipboards and dragging rows inside the view.
+#include <QApplication>
+#include <QTableView>
+
+#include "CQuendroView.h"
+#include "ChannelMove.h"
+#include "FineChDlg.h"
+#include "GoToX.h"
+#include "ListDragDrop.h"
+#include "MoveToDlg.h"
+#include "UserPrompt.h"
+
+void CQuendroView::setupReorder() { m_pDragDrop = new ListDragDrop(*this); }
+
+CFineChDlg* CQuendroView::findDialog() const { return m_pFindDlg.data(); }
+
+std::optional<korvel::ListKind> CQuendroView::focusedList() const {
+    // The focus inside the view's window, also when that window is not the active one.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window()) focus = window()->focusWidget();
+    if (!focus) return std::nullopt;
+    if (focus == m_SatList) return korvel::ListKind::Satellite;
+    if (focus == m_TpList) return korvel::ListKind::Transponder;
+    if (focus == m_ChannelList) return korvel::ListKind::Channel;
+    if (focus == m_FavList) return korvel::ListKind::Favourite;
+    return std::nullopt;
+}
+
+void CQuendroView::OnChannelMoveTo() {
+    CMoveToDlg dialog(m_Prompt, this);
+    if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return;
+    const std::vector<int> rows = selectedChannelRows();
+    applyOutcome(korvel::MoveChannels(database(), m_nCurList, rows, static_cast<int>(dialog.number())));
+}
+
+void CQuendroView::OnChannelGoTo() {
+    CGoToX dialog(m_Prompt, this);
+    if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return;
+    applyOutcome(korvel::GoToLine(database(), m_nCurList, static_cast<int>(dialog.number())));
+}
+
+void CQuendroView::OnChannelFind() {
+    const CFineChDlg::Opened opened = CFineChDlg::Open(m_pFindDlg, m_Prompt, this);
+    if (!opened.created) return;
+    connect(opened.dialog, &CFineChDlg::findNext, this, [this](const QString& text) { FindChannel(true, text); });
+    connect(opened.dialog, &CFineChDlg::findPrev, this, [this](const QString& text) { FindChannel(false, text); });
+}
+
+void CQuendroView::FindChannel(bool forward, const QString& text) {
+    if (text.isEmpty()) return;
+    // Names are Latin-1: a character beyond it can match none of them.
+    bool latin1 = true;
+    for (const QChar c : text) latin1 = latin1 && c.unicode() <= 0xFF;
+    const std::vector<int> rows = selectedChannelRows();
+    korvel::Outcome outcome;
+    if (latin1) {
+        const QByteArray bytes = text.toLatin1();
+        const std::string_view pattern(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        outcome = forward ? korvel::FindNext(database(), m_nCurList, rows, pattern)
+                          : korvel::FindPrev(database(), m_nCurList, rows, pattern);
+    } else {
+        outcome.messages.push_back({korvel::kNotFoundText, korvel::kAppTitle});
+    }
+    if (!outcome.messages.empty()) {
+        // The box belongs over the search box that asked.
+        if (m_pFindDlg) {
+            m_pFindDlg->showNotFound();
+            outcome.messages.clear();
+        }
+        applyOutcome(outcome);
+        return;
+    }
+    applyOutcome(outcome);
+    if (outcome.channelSelection) m_ChannelList->setFocus(Qt::OtherFocusReason);
+}
+
+korvel::ClipboardTarget CQuendroView::clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const {
+    korvel::ClipboardTarget target;
+    const std::optional<korvel::ListKind> focus = focusedList();
+    target.focus = focus.value_or(korvel::ListKind::Transponder);
+    target.curList = m_nCurList;
+    target.favTable = shownFav();
+    if (focus == korvel::ListKind::Channel) channelRows = selectedChannelRows();
+    if (focus == korvel::ListKind::Favourite) favRows = selectedFavRows();
+    target.channelRows = channelRows;
+    target.favRows = favRows;
+    return target;
+}
+
+void CQuendroView::OnClipboardCut() {
+    std::vector<int> channelRows, favRows;
+    applyOutcome(korvel::ClipboardCut(m_Clipboard, database(), clipboardTarget(channelRows, favRows)));
+}
+
+void CQuendroView::OnClipboardCopy() {
+    std::vector<int> channelRows, favRows;
+    applyOutcome(korvel::ClipboardCopy(m_Clipboard, database(), clipboardTarget(channelRows, favRows)));
+}
+
+void CQuendroView::OnClipboardPaste() {
+    std::vector<int> channelRows, favRows;
+    applyOutcome(korvel::ClipboardPaste(m_Clipboard, database(), clipboardTarget(channelRows, favRows)));
+}

@@ -1,0 +1,288 @@
+#include "ListDragDrop.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTableView>
+#include <algorithm>
+
+#include "CQuendroView.h"
+#include "ListDrop.h"
+
+// The drop feedback of one list, drawn over its rows; it never takes the mouse.
+class DropHighlight : public QWidget {
+public:
+    explicit DropHighlight(QTableView& list) : QWidget(list.viewport()), m_List(list) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    int row() const { return isVisible() ? m_nRow : ListDragDrop::kNoHighlight; }
+
+    void showRow(int row) {
+        m_nRow = row;
+        setGeometry(m_List.viewport()->rect());
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor colour = palette().color(QPalette::Highlight);
+        colour.setAlpha(110);
+        const int rows = m_List.model() ? m_List.model()->rowCount() : 0;
+        const auto fillRow = [&](int r) {
+            painter.fillRect(QRect(0, m_List.rowViewportPosition(r), width(), m_List.rowHeight(r)), colour);
+        };
+        if (m_nRow >= 0) {
+            if (m_nRow < rows) fillRow(m_nRow);
+            return;
+        }
+        const int first = std::max(0, m_List.rowAt(0));
+        const int last = m_List.rowAt(height() - 1);
+        for (int r = first; r < rows && (last < 0 || r <= last); ++r) fillRow(r);
+    }
+
+private:
+    QTableView& m_List;
+    int m_nRow = ListDragDrop::kAllRows;
+};
+
+namespace {
+
+korvel::ListKind KindOf(const CQuendroView& view, const QTableView* list) {
+    if (list == view.channelList()) return korvel::ListKind::Channel;
+    if (list == view.favList()) return korvel::ListKind::Favourite;
+    if (list == view.tpList()) return korvel::ListKind::Transponder;
+    return korvel::ListKind::Satellite;
+}
+
+QPoint GlobalPos(const QMouseEvent& event) { return event.globalPosition().toPoint(); }
+
+}  // namespace
+
+QPixmap BuildDragImage(const QTableView& list, const std::vector<int>& rows, int maxHeight) {
+    const QAbstractItemModel* model = list.model();
+    if (!model || rows.empty() || maxHeight <= 0) return {};
+    const int columns = model->columnCount();
+    int rowRight = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (!list.isColumnHidden(c)) rowRight = std::max(rowRight, list.columnViewportPosition(c) + list.columnWidth(c));
+    }
+    const int width = std::max(list.viewport()->width(), rowRight);
+    int height = 0;
+    for (int r : rows) height += list.rowHeight(r);
+    height = std::min(height, maxHeight);
+    if (width <= 0 || height <= 0) return {};
+
+    QPixmap pixmap(width, height);
+    if (pixmap.isNull()) return {};
+    pixmap.fill(QColor(255, 255, 20));
+    QPainter painter(&pixmap);
+    painter.setFont(list.font());
+    int y = 0;
+    for (int r : rows) {
+        if (y >= height) break;
+        const int h = list.rowHeight(r);
+        for (int c = 0; c < columns; ++c) {
+            if (list.isColumnHidden(c)) continue;
+            const QModelIndex index = model->index(r, c);
+            const QRect cell(list.columnViewportPosition(c), y, list.columnWidth(c), h);
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            painter.setPen(foreground.canConvert<QColor>() ? foreground.value<QColor>() : QColor(Qt::black));
+            const QVariant align = index.data(Qt::TextAlignmentRole);
+            const int flags = align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+            painter.drawText(cell.adjusted(3, 0, -3, 0), flags | Qt::AlignVCenter, index.data().toString());
+        }
+        y += h;
+    }
+    painter.end();
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(0, 255, 0), Qt::MaskInColor));
+    return pixmap;
+}
+
+ListDragDrop::ListDragDrop(CQuendroView& view)
+    : QObject(&view),
+      m_View(view),
+      m_Lists{view.satList(), view.tpList(), view.channelList(), view.favList()} {
+    for (QTableView* list : m_Lists) m_Highlights.emplace_back(new DropHighlight(*list));
+    for (QTableView* list : {view.satList(), view.channelList(), view.favList()}) list->viewport()->installEventFilter(this);
+}
+
+ListDragDrop::~ListDragDrop() { delete m_pDragImage; }
+
+int ListDragDrop::MaxImageHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::max(1, screen->geometry().height()) : 1024;
+}
+
+int ListDragDrop::highlightedRow(const QTableView* list) const {
+    for (std::size_t i = 0; i < m_Lists.size(); ++i) {
+        if (m_Lists[i] == list && m_Highlights[i]) return m_Highlights[i]->row();
+    }
+    return kNoHighlight;
+}
+
+QTableView* ListDragDrop::listOfViewport(QObject* object) const {
+    for (QTableView* list : {m_View.satList(), m_View.channelList(), m_View.favList()}) {
+        if (list->viewport() == object) return list;
+    }
+    return nullptr;
+}
+
+QTableView* ListDragDrop::listUnder(const QPoint& globalPos) const {
+    for (QWidget* w = QApplication::widgetAt(globalPos); w; w = w->parentWidget()) {
+        if (qobject_cast<QHeaderView*>(w) || w == &m_View || w->isWindow()) return nullptr;
+        const auto found = std::find(m_Lists.begin(), m_Lists.end(), w);
+        if (found != m_Lists.end()) return *found;
+    }
+    return nullptr;
+}
+
+void ListDragDrop::setHighlight(QTableView* list, int row) {
+    for (std::size_t i = 0; i < m_Lists.size(); ++i) {
+        if (m_Lists[i] == list && m_Highlights[i]) m_Highlights[i]->showRow(row);
+    }
+}
+
+void ListDragDrop::clearHighlight(QTableView* list) {
+    for (std::size_t i = 0; i < m_Lists.size(); ++i) {
+        if (m_Lists[i] == list && m_Highlights[i]) m_Highlights[i]->hide();
+    }
+}
+
+void ListDragDrop::BeginListDrag(QTableView& list) {
+    if (m_View.isDragging() || list.model() == nullptr || &list == m_View.tpList()) return;
+    const std::vector<int> rows = SelectedRows(list);
+    if (rows.empty()) return;
+    list.setFocus(Qt::MouseFocusReason);
+
+    const QPixmap image = BuildDragImage(list, rows, MaxImageHeight());
+    if (!image.isNull()) {
+        // A child of the window that ignores the mouse, so the lists below it are still found.
+        m_pDragImage = new QLabel(m_View.window());
+        m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_pDragImage->setPixmap(image);
+        m_pDragImage->resize(image.size());
+        m_pDragImage->move(m_View.window()->mapFromGlobal(QCursor::pos()));
+    }
+
+    m_View.setDragging(true);
+    m_nDropRow = -1;
+    m_pDragSource = &list;
+    m_pHoverList = &list;
+    m_pDropTarget = nullptr;
+    // The capture: every mouse event of the program comes here until the release.
+    m_View.grabMouse();
+    qApp->installEventFilter(this);
+}
+
+void ListDragDrop::DragMove(const QPoint& globalPos) {
+    if (!m_View.isDragging()) return;
+    if (m_pDragImage) {
+        m_pDragImage->hide();
+        m_pDragImage->move(m_View.window()->mapFromGlobal(globalPos));
+    }
+    QTableView* under = listUnder(globalPos);
+    if (under != m_pHoverList) {
+        clearHighlight(m_pHoverList);
+        m_nDropRow = -1;
+    }
+    if (under) {
+        m_pHoverList = under;
+        const QPoint p = under->viewport()->mapFromGlobal(globalPos);
+        m_nDropRow = under->viewport()->rect().contains(p) ? under->indexAt(p).row() : -1;
+        setHighlight(under, m_nDropRow < 0 ? kAllRows : m_nDropRow);
+    }
+    if (m_pDragImage) {
+        m_pDragImage->raise();
+        m_pDragImage->show();
+    }
+}
+
+void ListDragDrop::EndListDrag(const QPoint& globalPos) {
+    if (!m_View.isDragging()) return;
+    qApp->removeEventFilter(this);
+    m_View.releaseMouse();
+    m_View.setDragging(false);
+    delete m_pDragImage;
+    m_pDragImage = nullptr;
+
+    QTableView* source = m_pDragSource;
+    m_pDropTarget = listUnder(globalPos);
+    for (QTableView* list : m_Lists) {
+        if (list != m_pDropTarget) clearHighlight(list);
+    }
+    m_pDragSource = nullptr;
+    m_pHoverList = nullptr;
+    if (source && m_pDropTarget) DropRows(*source, *m_pDropTarget, m_nDropRow);
+    m_nDropRow = -1;
+}
+
+void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow) {
+    clearHighlight(&target);
+    if (aimedRow == -1 && &target != m_View.favList()) {
+        target.viewport()->update();
+        return;
+    }
+    const std::vector<int> rows = SelectedRows(source);
+    korvel::DropRequest request;
+    request.source = KindOf(m_View, &source);
+    request.target = KindOf(m_View, &target);
+    request.sourceRows = rows;
+    request.aimedRow = aimedRow;
+    request.curList = m_View.curList();
+    request.favTable = m_View.shownFav();
+    m_View.applyOutcome(korvel::DropRows(m_View.database(), request));
+    target.viewport()->update();
+}
+
+bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+
+    if (m_View.isDragging()) {
+        // The view holds the mouse; whichever widget an event is addressed to, the drag takes it.
+        if (type == QEvent::MouseMove) {
+            DragMove(GlobalPos(mouse));
+        } else if (type == QEvent::MouseButtonRelease && mouse.button() == Qt::LeftButton) {
+            EndListDrag(GlobalPos(mouse));
+        }
+        return true;
+    }
+
+    QTableView* list = listOfViewport(watched);
+    if (!list || type == QEvent::MouseButtonDblClick) return false;
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse.button() == Qt::LeftButton) {
+            m_pPressList = list;
+            m_PressPos = mouse.position().toPoint();
+            m_nPressRow = list->indexAt(m_PressPos).row();
+        } else {
+            m_pPressList = nullptr;
+        }
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        m_pPressList = nullptr;
+        return false;
+    }
+    // A move with the left button held after a press on a row belongs to a drag,
+    // never to the list's own drag-selection.
+    if (m_pPressList != list || m_nPressRow < 0 || !(mouse.buttons() & Qt::LeftButton)) return false;
+    if ((mouse.position().toPoint() - m_PressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pPressList = nullptr;
+        BeginListDrag(*list);
+        if (m_View.isDragging()) DragMove(GlobalPos(mouse));
+    }
+    return true;
+}
