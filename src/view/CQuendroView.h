@@ -22,6 +22,7 @@ class QComboBox;
 class QKeyEvent;
 class ListDragDrop;
 class QMenu;
+class QMouseEvent;
 class QTableView;
 class UserPrompt;
 
@@ -147,6 +148,7 @@ private:
     void setupEditing();
     void showContextMenu(QTableView* list, QMenu* menu);
     void onKeyPress(QWidget* receiver, const QKeyEvent& key);
+    void clearOnEmptySpace(QObject* watched, const QMouseEvent& mouse);
     QMenu* m_SatMenu = nullptr;
     QMenu* m_TpMenu = nullptr;
     QMenu* m_ChannelMenu = nullptr;

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include "CQuendroView.h"
@@ -123,9 +124,13 @@ bool CQuendroView::eventFilter(QObject* watched, QEvent* event) {
         // A Ctrl released while another application had the keyboard is never seen.
         m_bLeftCtrlDown = false;
         break;
+    case QEvent::MouseButtonPress:
+        clearOnEmptySpace(watched, static_cast<const QMouseEvent&>(*event));
+        break;
     case QEvent::MouseButtonDblClick: {
-        // The list has already applied the first click's selection; a click on empty
-        // space cleared it, and the edit command then reports the missing selection.
+        clearOnEmptySpace(watched, static_cast<const QMouseEvent&>(*event));
+        // Run once the list has applied the click's selection: on empty space there is
+        // none, and the edit command reports the missing selection.
         void (CQuendroView::*edit)() = nullptr;
         if (watched == m_SatList->viewport()) edit = &CQuendroView::OnSatEdit;
         else if (watched == m_TpList->viewport()) edit = &CQuendroView::OnTpEdit;
@@ -137,6 +142,16 @@ bool CQuendroView::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return false;
+}
+
+void CQuendroView::clearOnEmptySpace(QObject* watched, const QMouseEvent& mouse) {
+    // A plain left click beside every row deselects all, as the list controls do.
+    if (mouse.button() != Qt::LeftButton || mouse.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
+    for (QTableView* list : {m_SatList, m_TpList, m_ChannelList, m_FavList}) {
+        if (watched != list->viewport()) continue;
+        if (!list->indexAt(mouse.position().toPoint()).isValid()) list->clearSelection();
+        return;
+    }
 }
 
 void CQuendroView::onKeyPress(QWidget* receiver, const QKeyEvent& key) {
