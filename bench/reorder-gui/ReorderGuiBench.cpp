@@ -1,0 +1,148 @@
+// Moving, dragging, pasting and finding on the maximum-size database through the
+// window, each followed by the event-loop round and repaint that show the result;
+// beside one such round with no command, on the offscreen platform.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "CMainFrame.h"
+#include "CQuendroView.h"
+#include "CommandIds.h"
+#include "DemoModel.h"
+#include "FineChDlg.h"
+#include "ScriptedPrompt.h"
+
+namespace {
+
+constexpr int kRows = 1000;
+
+struct Window {
+    ScriptedPrompt prompt;
+    CMainFrame frame{prompt, CMainFrame::Options{false}};
+    CQuendroView& view = frame.view();
+
+    Window() {
+        frame.processCommandLine({});
+        frame.resize(1280, 1024);
+        frame.show();
+        korvel::MakeMaxModel(view.database());
+        view.refreshAll();
+        refresh();
+    }
+    // What follows every command: pending events, layout and painting of the view.
+    void refresh() {
+        QCoreApplication::processEvents();
+        view.repaint();
+    }
+    void selectChannels(int first, int count) {
+        std::vector<int> rows(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(i)] = first + i;
+        SelectRows(*view.channelList(), rows);
+    }
+};
+
+void BM_EmptyRound(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) window.refresh();
+}
+
+void BM_Move1000ToNumber1(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.selectChannels(2000, kRows);
+        window.prompt.dialogActions.push_back([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("numberEdit")->setText("1");
+            dialog.accept();
+            return dialog.result();
+        });
+        state.ResumeTiming();
+        window.view.onCommand(cmd::kChannelMoveTo);
+        window.refresh();
+    }
+    if (window.view.selectedChannelRows() != std::vector<int>{0}) state.SkipWithError("move did not happen");
+}
+
+void BM_Drag1000WithinList(benchmark::State& state) {
+    Window window;
+    QTableView* list = window.view.channelList();
+    QWidget* viewport = list->viewport();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->scrollToTop();
+        window.selectChannels(10, kRows);
+        window.refresh();
+        const QPoint from = list->visualRect(list->model()->index(10, 1)).center();
+        const QPoint to = list->visualRect(list->model()->index(3, 1)).center();
+        state.ResumeTiming();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(QApplication::startDragDistance() + 2, 0));
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        window.refresh();
+    }
+    const std::vector<int> selected = window.view.selectedChannelRows();
+    if (selected.size() != kRows || selected.front() != 3) state.SkipWithError("drag did not drop");
+}
+
+void BM_Paste1000(benchmark::State& state) {
+    Window window;
+    QTableView* list = window.view.channelList();
+    list->setFocus();
+    // A paste needs room in both tables: one radio channel out, then the thousand TV channels.
+    window.view.setCurList(korvel::kListRadio);
+    window.selectChannels(0, 1);
+    window.view.onCommand(cmd::kCtxChannelCut);
+    window.view.setCurList(korvel::kListTv);
+    window.selectChannels(0, kRows);
+    window.view.onCommand(cmd::kCtxChannelCut);
+    const auto base = std::make_unique<korvel::Database>(window.view.database());
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.view.database() = *base;
+        window.view.refreshAll();
+        window.selectChannels(1500, 1);
+        window.refresh();
+        state.ResumeTiming();
+        window.view.onCommand(cmd::kCtxChannelPaste);
+        window.refresh();
+    }
+    if (window.view.database().m_ServiceTable[korvel::kListTv].count != 4096) state.SkipWithError("paste incomplete");
+}
+
+void BM_FindThrough4096NoMatch(benchmark::State& state) {
+    Window window;
+    SelectRows(*window.view.channelList(), {});
+    window.view.onCommand(cmd::kChannelFind);
+    CFineChDlg* dialog = window.view.findDialog();
+    dialog->findChild<QLineEdit*>("searchEdit")->setText("no such name");
+    auto* next = dialog->findChild<QPushButton*>("nextButton");
+    for (auto _ : state) {
+        next->click();
+        window.refresh();
+    }
+    if (window.prompt.messages.size() != static_cast<qsizetype>(state.iterations()))
+        state.SkipWithError("the search did not end in Not Found");
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyRound)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Move1000ToNumber1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Drag1000WithinList)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Paste1000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindThrough4096NoMatch)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
