@@ -64,6 +64,8 @@ korvel::ListKind KindOf(const CQuendroView& view, const QTableView* list) {
 
 QPoint GlobalPos(const QMouseEvent& event) { return event.globalPosition().toPoint(); }
 
+constexpr int kMaxDragImageWidth = 8192;
+
 }  // namespace
 
 QPixmap BuildDragImage(const QTableView& list, const std::vector<int>& rows, int maxHeight) {
@@ -74,7 +76,8 @@ QPixmap BuildDragImage(const QTableView& list, const std::vector<int>& rows, int
     for (int c = 0; c < columns; ++c) {
         if (!list.isColumnHidden(c)) rowRight = std::max(rowRight, list.columnViewportPosition(c) + list.columnWidth(c));
     }
-    const int width = std::max(list.viewport()->width(), rowRight);
+    // Very wide columns are cut off rather than asking for a bitmap that cannot be made.
+    const int width = std::min(std::max(list.viewport()->width(), rowRight), kMaxDragImageWidth);
     int height = 0;
     for (int r : rows) height += list.rowHeight(r);
     height = std::min(height, maxHeight);

@@ -70,5 +70,5 @@ private:
 };
 
 // The rows' own look, one below the other on the drag colour, at most maxHeight
-// tall; a null pixmap when there is nothing to show.
+// tall and 8192 wide; a null pixmap when there is nothing to show.
 QPixmap BuildDragImage(const QTableView& list, const std::vector<int>& rows, int maxHeight);

@@ -307,6 +307,31 @@ private slots:
         QTest::mouseRelease(channels->viewport(), Qt::LeftButton, {}, empty + QPoint(0, 40));
     }
 
+    void dragImage_data() {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<int>("maxRows");  // height limit in rows
+        QTest::addColumn<int>("shownRows");
+        QTest::addRow("one row") << Rows{2} << 10 << 1;
+        QTest::addRow("rows apart") << Rows{0, 2, 4} << 10 << 3;
+        QTest::addRow("cut at the limit") << Rows{0, 1, 2, 3, 4} << 2 << 2;
+        QTest::addRow("nothing selected") << Rows{} << 10 << 0;
+    }
+    void dragImage() {
+        QFETCH(Rows, rows);
+        QFETCH(int, maxRows);
+        QFETCH(int, shownRows);
+        const QTableView* list = view().channelList();
+        const int h = list->rowHeight(0);
+        const QPixmap image = BuildDragImage(*list, rows, maxRows * h);
+        if (shownRows == 0) {
+            QVERIFY(image.isNull());
+            return;
+        }
+        QCOMPARE(image.height(), shownRows * h);
+        QVERIFY(image.width() >= list->viewport()->width());
+        QCOMPARE(image.toImage().pixelColor(image.width() - 1, 0), QColor(255, 255, 20));
+    }
+
     void moveToThroughDialog_data() {
         QTest::addColumn<Rows>("selected");
         QTest::addColumn<QString>("typed");  // empty: Exit
