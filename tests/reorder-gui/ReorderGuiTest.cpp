@@ -494,6 +494,42 @@ private slots:
         QVERIFY(m_Prompt.messages.isEmpty());
     }
 
+    // Ctrl+C, Ctrl+X and Ctrl+V typed in a list reach the same commands and the same focus rule.
+    void clipboardKeys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("cutOrder");  // TV order after Ctrl+C, Ctrl+X
+        QTest::addColumn<Names>("cutFav");      // FAV 1 then
+        QTest::addColumn<QString>("order");     // and after Ctrl+V
+        QTest::addColumn<Names>("fav");
+        const Names fav1{"tv:C", "tv:A", "radio:T"};
+        QTest::addRow("satellites") << "satList" << "ABCDE" << fav1 << "ABCDE" << fav1;
+        QTest::addRow("transponders") << "tpList" << "ABCDE" << fav1 << "ABCDE" << fav1;
+        QTest::addRow("channels") << "channelList" << "ACDE" << fav1 << "ABCDE" << fav1;
+        QTest::addRow("favourites") << "favList" << "ABCDE" << Names{"tv:C", "radio:T"} << "ABCDE"
+                                    << Names{"tv:A", "tv:C", "radio:T"};
+    }
+    void clipboardKeys() {
+        QFETCH(QString, focus);
+        QFETCH(QString, cutOrder);
+        QFETCH(Names, cutFav);
+        QFETCH(QString, order);
+        QFETCH(Names, fav);
+        SelectRows(*view().satList(), {0});
+        SelectRows(*view().channelList(), {1});
+        SelectRows(*view().favList(), {1});
+        auto* widget = view().findChild<QWidget*>(focus);
+        widget->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), cutOrder);
+        QCOMPARE(FavNames(db(), 0), cutFav);
+        QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), order);
+        QCOMPARE(FavNames(db(), 0), fav);
+        QCOMPARE(view().favList()->model()->rowCount(), int(fav.size()));
+        QVERIFY(korvel::FindInvariantViolation(db()).empty());
+    }
+
     void cutAndPasteChannels() {
         QTableView* list = view().channelList();
         list->setFocus(Qt::OtherFocusReason);
