@@ -66,7 +66,7 @@ private:
     QTableView* m_pHoverList = nullptr;
     QTableView* m_pDropTarget = nullptr;
     int m_nDropRow = -1;
-    QLabel* m_pDragImage = nullptr;
+    QPointer<QLabel> m_pDragImage;
 };
 
 // The rows' own look, one below the other on the drag colour, at most maxHeight
