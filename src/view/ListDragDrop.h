@@ -6,6 +6,7 @@
 // when the cursor is over no row) and the release drops onto the list under the
 // cursor. Nothing is dragged into or out of the program.
 
+#include <QLabel>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
@@ -14,7 +15,6 @@
 
 class CQuendroView;
 class DropHighlight;
-class QLabel;
 class QTableView;
 
 class ListDragDrop : public QObject {
