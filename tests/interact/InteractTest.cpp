@@ -382,28 +382,34 @@ private slots:
     // (X11 key symbols), either Ctrl elsewhere; Shift is not looked at. `ctrl` is
     // the sequence of Ctrl keys before the letter: +sym press, -sym release.
     void ctrlShortcuts_data() {
+        QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("sidesKnown");
         QTest::addColumn<QList<int>>("ctrl");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shift");
         QTest::addColumn<int>("expected");  // 0: no command
         const int left = 0xffe3, right = 0xffe4;
-        QTest::newRow("left C") << true << QList<int>{left} << int(Qt::Key_C) << false << cmd::kCtxChannelCopy;
-        QTest::newRow("left X") << true << QList<int>{left} << int(Qt::Key_X) << false << cmd::kCtxChannelCut;
-        QTest::newRow("left V") << true << QList<int>{left} << int(Qt::Key_V) << false << cmd::kCtxChannelPaste;
-        QTest::newRow("left Shift C") << true << QList<int>{left} << int(Qt::Key_C) << true << cmd::kCtxChannelCopy;
-        QTest::newRow("right C") << true << QList<int>{right} << int(Qt::Key_C) << false << 0;
-        QTest::newRow("left released, right held C")
-            << true << QList<int>{left, right, -left} << int(Qt::Key_C) << false << 0;
-        QTest::newRow("right released, left held C")
-            << true << QList<int>{right, left, -right} << int(Qt::Key_C) << false << cmd::kCtxChannelCopy;
-        QTest::newRow("left A") << true << QList<int>{left} << int(Qt::Key_A) << false << 0;
-        QTest::newRow("sides unknown, right C") << false << QList<int>{right} << int(Qt::Key_C) << false
+        const QString list = QStringLiteral("channelList");
+        const int c = Qt::Key_C, x = Qt::Key_X, v = Qt::Key_V;
+        QTest::newRow("left C") << list << true << QList<int>{left} << c << false << cmd::kCtxChannelCopy;
+        QTest::newRow("left X") << list << true << QList<int>{left} << x << false << cmd::kCtxChannelCut;
+        QTest::newRow("left V") << list << true << QList<int>{left} << v << false << cmd::kCtxChannelPaste;
+        QTest::newRow("left Shift C") << list << true << QList<int>{left} << c << true << cmd::kCtxChannelCopy;
+        QTest::newRow("right C") << list << true << QList<int>{right} << c << false << 0;
+        QTest::newRow("left released, right held C") << list << true << QList<int>{left, right, -left} << c << false
+                                                     << 0;
+        QTest::newRow("right released, left held C") << list << true << QList<int>{right, left, -right} << c << false
+                                                     << cmd::kCtxChannelCopy;
+        QTest::newRow("left A") << list << true << QList<int>{left} << int(Qt::Key_A) << false << 0;
+        QTest::newRow("sides unknown, right C") << list << false << QList<int>{right} << c << false
                                                 << cmd::kCtxChannelCopy;
-        QTest::newRow("sides unknown, no symbol V") << false << QList<int>{0} << int(Qt::Key_V) << false
+        QTest::newRow("sides unknown, no symbol V") << list << false << QList<int>{0} << v << false
                                                     << cmd::kCtxChannelPaste;
+        // The channel dialog is a window of its own, though the view owns it.
+        QTest::newRow("left C in the channel dialog") << "nameEdit" << true << QList<int>{left} << c << false << 0;
     }
     void ctrlShortcuts() {
+        QFETCH(QString, target);
         QFETCH(bool, sidesKnown);
         QFETCH(QList<int>, ctrl);
         QFETCH(int, key);
@@ -411,7 +417,13 @@ private slots:
         QFETCH(int, expected);
         Window w;
         w.view.setCtrlSidesKnown(sidesKnown);
-        QTableView* list = w.view.channelList();
+        QWidget* list = w.widget(target);
+        QVERIFY(list);
+        if (QWidget* window = list->window(); window != &w.frame) {
+            window->show();
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        }
         QVERIFY(w.focus(list));
         QSignalSpy spy(&w.view, &CQuendroView::clipboardShortcut);
         KeySeen seen;
