@@ -37,6 +37,5 @@ bool CQuendroView::onCommand(int id) {
 }
 
 void CQuendroView::OnShowFav(int table) { ShowFav(table); }
-void CQuendroView::OnSerialConnection() {}
 void CQuendroView::OnInternetConnection() {}
 void CQuendroView::OnLanguageOpen() {}
