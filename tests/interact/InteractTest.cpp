@@ -513,9 +513,65 @@ private slots:
         QCOMPARE(model->data(model->index(row, column)).toString(), text);
     }
 
-    // After OK the values are tested; the first failure is told and the dialog comes
-    // back with the values as entered. The channel dialog is one object whose lock
-    // carries over to the next add, even from a cancelled one.
+    // After OK the values are tested in order; the first failure is told and the
+    // dialog comes back with the values as entered; the next OK applies them.
+    void retryLoop_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("satRows");
+        QTest::addColumn<QList<int>>("tpRows");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reshown");  // "field=text" as the second showing has it
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("satellite name") << cmd::kSatAdd << QList<int>{} << QList<int>{} << QStringList{"nameEdit="}
+                                        << "Satellite Name Invalid!" << "nameEdit=" << QStringList{"nameEdit=Thor"}
+                                        << "sats=4 tps=3 tv=3 radio=1 fav1=2 fav3=0 shown=1 modified=1";
+        QTest::newRow("transponder frequency")
+            << cmd::kTpAdd << QList<int>{1} << QList<int>{} << QStringList{"freqEdit=70000", "symbolRateEdit=27500"}
+            << "Invalid Data! Check Frequency" << "freqEdit=70000" << QStringList{"freqEdit=10900"}
+            << "sats=3 tps=4 tv=3 radio=1 fav1=2 fav3=0 shown=1 modified=1";
+        QTest::newRow("transponder symbol rate after frequency")
+            << cmd::kTpEdit << QList<int>{0} << QList<int>{0} << QStringList{"freqEdit=11050", "symbolRateEdit=0"}
+            << "Invalid Data! Check SymbolRate" << "freqEdit=11050" << QStringList{"symbolRateEdit=22000"}
+            << "sats=3 tps=3 tv=3 radio=1 fav1=2 fav3=0 shown=1 modified=1";
+        QTest::newRow("channel audio PID")
+            << cmd::kChannelAdd << QList<int>{0} << QList<int>{0}
+            << QStringList{"nameEdit=New", "videoPidEdit=100", "audioPidEdit=0", "pcrPidEdit=100"}
+            << "Check Audio PID!!" << "audioPidEdit=0" << QStringList{"audioPidEdit=101"}
+            << "sats=3 tps=3 tv=4 radio=1 fav1=2 fav3=0 shown=1 modified=1";
+    }
+    void retryLoop() {
+        QFETCH(int, command);
+        QFETCH(QList<int>, satRows);
+        QFETCH(QList<int>, tpRows);
+        QFETCH(QStringList, first);
+        QFETCH(QString, message);
+        QFETCH(QString, reshown);
+        QFETCH(QStringList, second);
+        QFETCH(QString, after);
+        Window w;
+        w.select(satRows, tpRows, {}, {});
+        QString seen;
+        w.prompt.dialogActions.push_back([first](QDialog& d) { return FillAndAccept(d, first); });
+        w.prompt.dialogActions.push_back([&](QDialog& d) {
+            const QString field = reshown.section(QLatin1Char('='), 0, 0);
+            seen = field + QLatin1Char('=') + d.findChild<QLineEdit*>(field)->text();
+            return FillAndAccept(d, second);
+        });
+        w.frame.action(command)->trigger();
+        QCOMPARE(w.prompt.messages.size(), 1);
+        QCOMPARE(w.prompt.messages[0].text, message);
+        QCOMPARE(w.prompt.messages[0].caption, QString("ERROR"));
+        QCOMPARE(seen, reshown);
+        QVERIFY(w.prompt.dialogActions.empty());
+        QCOMPARE(w.state(), after);
+        QCOMPARE(w.violation(), QString());
+    }
+
+    // The channel dialog: a failing value told and shown again, then applied; the
+    // dialog is one object whose lock carries over to the next add, even from a
+    // cancelled one.
     void retryLoopAndChannelDialogLife() {
         Window w;
         w.select({0}, {0}, {}, {});
