@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -15,8 +16,24 @@
 
 namespace {
 
+// The lists' copy key fills the editor's own clipboards (the view handles it);
+// the table itself must not put cell text on the desktop's clipboard.
+class ReportList final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event == QKeySequence::Copy) {
+            event->ignore();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
 QTableView* MakeReportList(ListModelBase* model, QWidget* parent) {
-    auto* list = new QTableView(parent);
+    auto* list = new ReportList(parent);
     list->setModel(model);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);

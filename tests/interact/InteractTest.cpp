@@ -2,6 +2,7 @@
 // Delete key by focus, the left-Ctrl shortcuts, the menu commands with their
 // dialogs, and the document's modified flag.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -444,6 +445,26 @@ private slots:
         QCOMPARE(spy.size(), expected ? 1 : 0);
         if (expected) QCOMPARE(spy[0][0].toInt(), expected);
         QCOMPARE(seen.presses, int(std::count_if(ctrl.begin(), ctrl.end(), [](int s) { return s >= 0; })) + 1);
+    }
+
+    // The copy shortcut fills the editor's own clipboard only; what the user keeps
+    // on the desktop's clipboard stays there, whichever list has the focus.
+    void copyLeavesTheSystemClipboard_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("channels") << "channelList";
+        QTest::newRow("favourites") << "favList";
+        QTest::newRow("satellites") << "satList";
+    }
+    void copyLeavesTheSystemClipboard() {
+        QFETCH(QString, target);
+        Window w;
+        w.select({0}, {}, {0, 1}, {0});
+        QWidget* list = w.widget(target);
+        QVERIFY(list);
+        QVERIFY(w.focus(list));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept by the user"));
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept by the user"));
     }
 
     // Main-menu commands with their dialogs: OK applies and marks the document,
