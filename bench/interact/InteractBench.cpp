@@ -17,89 +17,12 @@
 #include "DemoModel.h"
 #include "Favourites.h"
 #include "ScriptedPrompt.h"
+#include "BenchModels.h"
 
 using namespace korvel;
 
 namespace {
 
-std::unique_ptr<Database> Max() {
-    auto d = std::make_unique<Database>();
-    MakeMaxModel(*d);
-    return d;
-}
-
-// Adding needs fewer than 4000 services and 1200 tuning records; the rest at its maximum.
-std::unique_ptr<Database> NearlyFull() {
-    auto d = std::make_unique<Database>();
-    ModelSizes sizes = MaxModelSizes();
-    sizes.tv = 3000;
-    sizes.radio = 999;
-    sizes.tuningRecords = 1199;
-    MakeRandomModel(*d, 11, sizes);
-    return d;
-}
-
-// The maximum-size model with FAV 1 empty.
-std::unique_ptr<Database> MaxWithEmptyFav1() {
-    auto d = Max();
-    std::vector<int> all(kFavCapacity);
-    for (int j = 0; j < kFavCapacity; ++j) all[j] = j;
-    DeleteSelectedFavEntries(*d, 0, all);
-    return d;
-}
-
-// 128 satellites and 3072 transponders; satellite row 0 owns 200 of them, spread
-// through the table, and no channel. The other satellites carry 1200 tuning
-// records, 4096 TV and 2048 radio channels and seven full favourite lists.
-std::unique_ptr<Database> SatelliteWith200Transponders() {
-    auto d = std::make_unique<Database>();
-    Database& m = *d;
-    for (int i = 0; i < kMaxSat; ++i) {
-        m.m_Sat[i].id = static_cast<std::uint8_t>(i);
-        SetName(m.m_Sat[i].name, "Sat " + std::to_string(i));
-        m.m_Antenna[i].satId = static_cast<unsigned>(i);
-        m.m_Antenna[i].inUse = 1;
-    }
-    m.m_nSatCount = kMaxSat;
-    m.RebuildSatIdUsed();
-    int other = 0;
-    for (int k = 0; k < kMaxTp; ++k) {
-        const bool first = k % 15 == 0 && m.m_Sat[0].tpCount < kMaxTpPerSat;
-        const int sat = first ? 0 : 1 + other++ % (kMaxSat - 1);
-        TpRecord& t = m.m_Tp[k];
-        t.satId = static_cast<std::uint8_t>(sat);
-        t.freq = static_cast<std::uint16_t>(10700 + k);
-        t.symbolRate = 27500;
-        t.fec = kFecAuto;
-        m.m_Sat[sat].tpIndex[m.m_Sat[sat].tpCount++] = static_cast<std::uint16_t>(k);
-    }
-    m.m_nTpCount = kMaxTp;
-    for (int q = 0; q < kMaxServiceTp; ++q) {
-        const SatRecord& s = m.m_Sat[1 + q % (kMaxSat - 1)];
-        const TpRecord& t = m.m_Tp[s.tpIndex[q / (kMaxSat - 1)]];
-        ServiceTpRecord& r = m.m_ServiceTp[q];
-        r.satId = t.satId;
-        r.satIndex = t.satId;
-        r.freq = t.freq;
-        r.symbolRate = t.symbolRate;
-        m.m_ServiceTpAddr[q] = static_cast<std::uint32_t>(q);
-    }
-    m.m_nServiceTpCount = kMaxServiceTp;
-    for (int list : {kListTv, kListRadio}) {
-        const int count = list == kListTv ? kMaxTv : kMaxRadio;
-        for (int j = 0; j < count; ++j) {
-            const int v = m.m_nServiceCount++;
-            ServiceRecord& s = m.m_Service[v];
-            s.isRadio = static_cast<unsigned>(list);
-            s.serviceTp = v % kMaxServiceTp;
-            SetName(s.name, "Ch " + std::to_string(v));
-            m.m_ServiceTable[list].entry[m.m_ServiceTable[list].count++] = v;
-        }
-    }
-    for (int n = 0; n < kFavLists; ++n)
-        for (int j = 0; j < kFavCapacity; ++j) AdmitFavEntry(m, n, MakeFavEntry(j % 2, 10 * j + n));
-    return d;
-}
 
 struct Selection {
     std::vector<int> sat, tp, channel;
@@ -161,7 +84,7 @@ void BM_EmptyEventLoopRound(benchmark::State& state) {
 BENCHMARK(BM_EmptyEventLoopRound)->Unit(benchmark::kMicrosecond);
 
 void BM_DeleteChannels2000(benchmark::State& state) {
-    static const auto model = Max();
+    static const auto model = MaxModel();
     Selection s;
     for (int r = 0; r < 2000; ++r) s.channel.push_back(2 * r);
     RunCommand(state, *model, s, cmd::kChannelDelete);
@@ -169,7 +92,7 @@ void BM_DeleteChannels2000(benchmark::State& state) {
 BENCHMARK(BM_DeleteChannels2000)->Unit(benchmark::kMillisecond);
 
 void BM_AddChannelAtRow0(benchmark::State& state) {
-    static const auto model = NearlyFull();
+    static const auto model = NearlyFullModel();
     RunCommand(state, *model, Selection{{0}, {0}, {0}}, cmd::kChannelAdd, [](ScriptedPrompt& prompt) {
         prompt.dialogActions.push_back([](QDialog& d) {
             for (const char* name : {"videoPidEdit", "audioPidEdit", "pcrPidEdit"})
