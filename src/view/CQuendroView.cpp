@@ -57,6 +57,13 @@ QTableView* MakeReportList(ListModelBase* model, QWidget* parent) {
     return list;
 }
 
+// A drop-down list's layout height counts its dropped part; the closed box keeps
+// the room above its list so the chosen text is never clipped.
+QRect VisibleComboRect(QRect combo, const QRect& listBelow) {
+    combo.setHeight(std::max(combo.height(), listBelow.top() - combo.top()));
+    return combo;
+}
+
 void SetColumnWidths(QTableView* list, const QList<int>& widths) {
     for (int c = 0; c < widths.size(); ++c) list->setColumnWidth(c, widths[c]);
 }
@@ -228,10 +235,10 @@ void CQuendroView::applyLayout() {
     SetColumnWidths(m_SatList, layout.satColumns);
     m_TpList->setGeometry(layout.tpList);
     SetColumnWidths(m_TpList, layout.tpColumns);
-    m_ListCombo->setGeometry(layout.listCombo);
+    m_ListCombo->setGeometry(VisibleComboRect(layout.listCombo, layout.channelList));
     m_ChannelList->setGeometry(layout.channelList);
     SetColumnWidths(m_ChannelList, layout.channelColumns);
-    m_FavCombo->setGeometry(layout.favCombo);
+    m_FavCombo->setGeometry(VisibleComboRect(layout.favCombo, layout.favList));
     m_FavList->setGeometry(layout.favList);
     SetColumnWidths(m_FavList, layout.favColumns);
 }
