@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
-#include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "CMainFrame.h"
 #include "CQuendroDoc.h"
@@ -202,9 +203,9 @@ private slots:
         QCOMPARE(m_Frame->view().channelList()->model()->index(0, 1).data().toString(), QString("Saved Name"));
     }
 
-    // A save that cannot be written leaves the old file whole and says why.
+    // A save that cannot be written leaves the old file whole and says why. The
+    // file-size limit stands in for a full disk; it stops root as well.
     void failedSaveKeepsOldFile() {
-        if (geteuid() == 0) QSKIP("directory permissions do not stop root from writing");
         QTemporaryDir dir;
         const QString path = dir.filePath("kept.qnd");
         QVERIFY(QFile::copy(m_SmallPath, path));
@@ -212,12 +213,20 @@ private slots:
         const QByteArray before = ReadAll(path);
         doc().database().m_nSatCount = 1;
         doc().setModified(true);
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-        QVERIFY(!m_Frame->OnFileSave());
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = m_Frame->OnFileSave();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
         QCOMPARE(m_Prompt.messages.size(), 1);
         QCOMPARE(m_Prompt.messages[0].caption, QString("Quendro"));
         QCOMPARE(ReadAll(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.qnd"});
         QVERIFY(doc().isModified());
     }
 
