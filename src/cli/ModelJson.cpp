@@ -245,21 +245,6 @@ void ReadService(const Json& json, const std::string& path, ServiceRecord& s, st
     r.Finish();
 }
 
-// Decoding takes the transponder count from the satellites' lists, so a model in
-// which a transponder is listed by no satellite, or twice, would not come back
-// as it was stored.
-std::string FindUnlistedTransponder(const Database& db) {
-    std::vector<int> listed(db.m_nTpCount, 0);
-    for (int i = 0; i < db.m_nSatCount; ++i)
-        for (int j = 0; j < db.m_Sat[i].tpCount; ++j)
-            if (listed[db.m_Sat[i].tpIndex[j]]++)
-                return "satellites[" + std::to_string(i) + "].tpIndex[" + std::to_string(j) +
-                       "]: names a transponder that is listed already";
-    for (int k = 0; k < db.m_nTpCount; ++k)
-        if (!listed[k]) return "transponders[" + std::to_string(k) + "]: no satellite lists it";
-    return {};
-}
-
 }  // namespace
 
 std::string NameToUtf8(const Name& name) {
@@ -432,8 +417,7 @@ std::string ModelFromJson(const Json& json, Database& db) {
     if (!error.empty()) return error;
 
     db.RebuildSatIdUsed();
-    if (std::string e = FindInvariantViolation(db); !e.empty()) return e;
-    return FindUnlistedTransponder(db);
+    return FindInvariantViolation(db);
 }
 
 }  // namespace korvel::cli

@@ -68,6 +68,16 @@ std::string FindInvariantViolation(const Database& db) {
     for (int id = 0; id < kMaxSat; ++id)
         if ((db.m_SatIdUsed[id] != 0) != (ids.count(id) != 0)) return "satellite id flags differ from the satellites";
 
+    // The image keeps no transponder count: it is the sum of the satellites' lists,
+    // so a transponder listed twice or by none would not come back from a save.
+    std::vector<int> listed(db.m_nTpCount, 0);
+    for (int i = 0; i < db.m_nSatCount; ++i)
+        for (int j = 0; j < db.m_Sat[i].tpCount; ++j)
+            if (listed[db.m_Sat[i].tpIndex[j]]++)
+                return At("satellites", i, "tpIndex") + "[" + std::to_string(j) + "]: names a transponder that is listed already";
+    for (int k = 0; k < db.m_nTpCount; ++k)
+        if (!listed[k]) return "transponders[" + std::to_string(k) + "]: no satellite lists it";
+
     std::vector<int> seen(db.m_nServiceCount, 0);
     for (int list = 0; list < 2; ++list) {
         const ServiceTable& t = db.m_ServiceTable[list];

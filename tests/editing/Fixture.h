@@ -81,17 +81,7 @@ inline void AddFav(Database& db, int n, int list, int position) {
     db.m_Service[v].favMask = db.m_Service[v].favMask | (1u << n);
 }
 
-// The model's rules, plus: every transponder in use is listed exactly once, by the
-// satellite whose id it carries.
-inline std::string Violation(const Database& db) {
-    if (std::string e = FindInvariantViolation(db); !e.empty()) return e;
-    std::vector<int> listed(static_cast<std::size_t>(db.m_nTpCount), 0);
-    for (int i = 0; i < db.m_nSatCount; ++i)
-        for (int j = 0; j < db.m_Sat[i].tpCount; ++j) ++listed[db.m_Sat[i].tpIndex[j]];
-    for (int k = 0; k < db.m_nTpCount; ++k)
-        if (listed[k] != 1) return "transponders[" + std::to_string(k) + "]: listed " + std::to_string(listed[k]) + " times";
-    return {};
-}
+inline std::string Violation(const Database& db) { return FindInvariantViolation(db); }
 
 #define EXPECT_VALID(db) EXPECT_EQ(::korvel::test::Violation(db), "")
 
