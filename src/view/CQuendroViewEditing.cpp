@@ -201,9 +201,13 @@ void CQuendroView::OnSatAdd() {
 
 void CQuendroView::OnSatEdit() {
     CSatEditDlg dialog(m_Prompt, this);
-    applyOutcome(korvel::EditSatellite(
+    const std::vector<int> tpRows = selectedTpRows();
+    korvel::Outcome outcome = korvel::EditSatellite(
         database(), selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); },
-        Teller(m_Prompt, this)));
+        Teller(m_Prompt, this));
+    // Only the satellite's row is rewritten: the transponder list keeps its selection.
+    if (outcome.satListChanged && !outcome.tpSelection) outcome.tpSelection = tpRows;
+    applyOutcome(outcome);
 }
 
 void CQuendroView::OnSatDelete() { applyOutcome(korvel::DeleteSatellite(database(), selectedSatRows())); }

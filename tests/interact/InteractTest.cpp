@@ -534,6 +534,26 @@ private slots:
         QCOMPARE(model->data(model->index(row, column)).toString(), text);
     }
 
+    // An edit rewrites its own row only: the transponder selection that the next
+    // command (adding a channel) reads is still there afterwards.
+    void editKeepsTransponderSelection_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("satellite") << cmd::kSatEdit << QStringList{"nameEdit=Astra 2"};
+        QTest::newRow("transponder") << cmd::kTpEdit << QStringList{"freqEdit=11150"};
+    }
+    void editKeepsTransponderSelection() {
+        QFETCH(int, command);
+        QFETCH(QStringList, fields);
+        Window w;
+        w.select({0}, {1}, {}, {});
+        w.prompt.dialogActions.push_back([fields](QDialog& d) { return FillAndAccept(d, fields); });
+        w.frame.action(command)->trigger();
+        QVERIFY(w.frame.document().isModified());
+        QCOMPARE(w.view.selectedTpRows(), (std::vector<int>{1}));
+        QCOMPARE(w.view.tpList()->model()->rowCount(), 2);
+    }
+
     // After OK the values are tested in order; the first failure is told and the
     // dialog comes back with the values as entered; the next OK applies them.
     void retryLoop_data() {
