@@ -75,16 +75,27 @@ bool CSplashScreenEx::SetBitmap(const QImage& picture, std::optional<QColor> tra
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
         m_Position = CentredPosition(available, m_Picture.size());
     }
-    if (transparent && CanShape()) {
-        QRegion shape;
-        for (const QRect& run : OpaqueRuns(m_Picture, *transparent)) shape += run;
-        setMask(shape);
+    m_bEmptyShape = false;
+    if (transparent) {
+        const QList<QRect> runs = OpaqueRuns(m_Picture, *transparent);
+        // An empty region would clear the mask and show the whole window.
+        m_bEmptyShape = runs.isEmpty();
+        if (!m_bEmptyShape && CanShape()) {
+            QRegion shape;
+            for (const QRect& run : runs) shape += run;
+            setMask(shape);
+        }
     }
     return true;
 }
 
 void CSplashScreenEx::Show() {
     move(m_Position);
+    if (m_bEmptyShape) {
+        // Nothing of the picture is left to show; the timer still ends the splash.
+        startTimeout();
+        return;
+    }
     if ((m_nStyle & kStyleFadeIn) && CanFade()) {
         setWindowOpacity(0.0);
         show();

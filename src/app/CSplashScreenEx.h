@@ -62,4 +62,5 @@ private:
     int m_nFadeOutMs = kFadeOutMs;
     QPoint m_Position;
     bool m_bHiding = false;
+    bool m_bEmptyShape = false;
 };

@@ -84,6 +84,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
     }
 
+    // Every pixel transparent: nothing of the window appears, and it still ends on time.
+    void allWhitePictureShowsNothing() {
+        QPointer<CSplashScreenEx> splash = new CSplashScreenEx;
+        QVERIFY(splash->Create(nullptr, 50, CSplashScreenEx::kStyleAll));
+        splash->setFadeDurations(20, 20);
+        QVERIFY(splash->SetBitmap(Picture({"...", "..."}), QColor(Qt::white)));
+        splash->Show();
+        QVERIFY(!splash->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
+    }
+
     void missingPictureIsRefused() {
         CSplashScreenEx splash;
         QVERIFY(splash.Create(nullptr, 0, CSplashScreenEx::kStyleAll));
