@@ -18,6 +18,7 @@
 #include "ImageCodec.h"
 #include "PtyPair.h"
 #include "QndFile.h"
+#include "SerialPort.h"
 
 extern char** environ;
 
@@ -230,6 +231,29 @@ TEST_F(EndToEnd, RawTransferImageHoldsExactlyTheBlocks) {
         std::copy(original.begin() + at, original.begin() + at + len, expected.begin() + at - 4);
     }
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), raw.begin() + image::kQndTagSize));
+}
+
+// An upload the PC breaks off after the receiver's answer to the first offer
+// leaves the receiver's own list as it was: a later receive gets it whole.
+TEST_F(EndToEnd, BrokenOffUploadLeavesTheServedListIntact) {
+    const auto original = WriteModel(*Model("random"), "list.qnd");
+    Simulator sim({"--serve", Path("list.qnd").string()}, Path("sim.err"));
+    ASSERT_FALSE(sim.device.empty()) << ReadText(Path("sim.err"));
+    {
+        serial::SerialPort port;
+        ASSERT_TRUE(port.open(sim.device)) << port.lastError();
+        protocol::FrameBuffer frame{};
+        const std::size_t n = protocol::BuildFrame(frame, protocol::OfferBlockCode(0), 0, 0);
+        ASSERT_EQ(port.write(frame.data(), n), n);
+        std::uint8_t answer[protocol::kHeaderSize] = {};
+        std::size_t got = 0;
+        for (int i = 0; i < 50 && got < sizeof answer; ++i) got += port.read(answer + got, sizeof answer - got);
+        ASSERT_EQ(got, sizeof answer);
+        EXPECT_EQ(answer[3], protocol::RequestBlockCode(0));
+    }
+    const CliRun run = Cli({"receive", Path("got.qnd").string(), "--port", sim.device, "--timeout", "20"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(ReadAll(Path("got.qnd")) == original);
 }
 
 struct TypeCase {

@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
     std::atomic<bool> finished{false};
     int blockFrames = 0;
     session.filter = [&](std::span<const std::uint8_t> f) {
+        // An upload broken off after its first offer has emptied the engine's image:
+        // every download starts again from the list the receiver holds.
+        if (f[3] == protocol::RequestBlockCode(0)) engine.PrepareSend(served.image, served.counts);
         if (repeatEvery < 2 || !protocol::IsBlockCode(f[3]) || ++blockFrames % repeatEvery != 0) return true;
         engine.SendFrame(protocol::kRepeat);
         return false;
