@@ -72,7 +72,11 @@ void CQuendroView::FindChannel(bool forward, const QString& text) {
         return;
     }
     applyOutcome(outcome);
-    if (outcome.channelSelection) m_ChannelList->setFocus(Qt::OtherFocusReason);
+    if (outcome.channelSelection) {
+        // The keyboard moves to the found channel: its window becomes the active one.
+        m_ChannelList->activateWindow();
+        m_ChannelList->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 korvel::ClipboardTarget CQuendroView::clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const {

@@ -428,6 +428,8 @@ private slots:
                 QCOMPARE(m_Prompt.messages.size(), shownBefore);
                 expectedSelection = {found[i]};
                 QCOMPARE(view().window()->focusWidget(), static_cast<QWidget*>(view().channelList()));
+                // The keyboard goes to the found channel, not to the search box.
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view().channelList()));
             }
             QCOMPARE(view().selectedChannelRows(), expectedSelection);
         }
