@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -304,15 +305,21 @@ private slots:
 
     void enterAndEscapeEndTheDialogLikeCancel_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::addColumn<bool>("inPortList");  // the key goes to the port list's text field
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Enter in the port list") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape in the port list") << int(Qt::Key_Escape) << true;
     }
     void enterAndEscapeEndTheDialogLikeCancel() {
         QFETCH(int, key);
+        QFETCH(bool, inPortList);
         PtyPair pty;
         Harness h;
         h.Connect(QString::fromStdString(pty.path));
-        QTest::keyClick(h.dlg.get(), static_cast<Qt::Key>(key));
+        QWidget* target = inPortList ? static_cast<QWidget*>(Child<QComboBox>(*h.dlg, "portCombo")->lineEdit())
+                                     : h.dlg.get();
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
         QVERIFY(!h.dlg->isVisible());
         QCOMPARE(h.dlg->result(), int(QDialog::Rejected));
         QVERIFY(!h.dlg->connected());
