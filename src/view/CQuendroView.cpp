@@ -186,14 +186,24 @@ void CQuendroView::FillTpList() {
     const std::vector<int> rows = selectedSatRows();
     if (rows.size() > 1) return;
     m_TpModel->setSatellite(rows.empty() ? -1 : rows.front());
+    m_TpList->scrollToTop();
 }
 
-void CQuendroView::FillChannelList() { m_ChannelModel->setList(m_nCurList); }
+// A refilled list is a new list: it shows its first row, as an emptied and filled
+// list control does; a reset model alone keeps the old scroll position.
+void CQuendroView::FillChannelList() {
+    m_ChannelModel->setList(m_nCurList);
+    m_ChannelList->scrollToTop();
+}
 
-void CQuendroView::RefreshFavList() { m_FavModel->setTable(shownFav()); }
+void CQuendroView::RefreshFavList() {
+    m_FavModel->setTable(shownFav());
+    m_FavList->scrollToTop();
+}
 
 void CQuendroView::refreshAll() {
     m_SatModel->reset();
+    m_SatList->scrollToTop();
     FillTpList();
     FillChannelList();
     RefreshFavList();

@@ -258,6 +258,36 @@ private slots:
         QCOMPARE(v.listCombo()->currentIndex(), 1);
     }
 
+    // A refilled list starts again at its first row, wherever the old one was scrolled to.
+    void refilledListsShowTheirFirstRow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("TV/Radio and back") << "switch";
+        QTest::newRow("favourite selector") << "fav";
+        QTest::newRow("file reopened") << "open";
+    }
+    void refilledListsShowTheirFirstRow() {
+        QFETCH(QString, how);
+        auto db = std::make_unique<korvel::Database>();
+        korvel::MakeMaxModel(*db);
+        const QString path = m_Dir.filePath("max.qnd");
+        QVERIFY(WriteModelFile(*db, path));
+        QVERIFY(m_Frame->OpenDocumentFile(path));
+        CQuendroView& v = view();
+        QTableView* list = how == "fav" ? v.favList() : v.channelList();
+        list->scrollToBottom();
+        QVERIFY(list->rowAt(0) > 0);
+        if (how == "switch") {
+            Choose(v.listCombo(), 1);
+            list->scrollToBottom();
+            Choose(v.listCombo(), 0);
+        } else if (how == "fav") {
+            Choose(v.favCombo(), 1);
+        } else {
+            QVERIFY(m_Frame->OpenDocumentFile(path));
+        }
+        QCOMPARE(list->rowAt(0), 0);
+    }
+
     void favouriteSelector() {
         openSmallModel();
         CQuendroView& v = view();
