@@ -242,6 +242,14 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
     request.curList = m_View.curList();
     request.favTable = m_View.shownFav();
     m_View.applyOutcome(korvel::DropRows(m_View.database(), request));
+    // The dropped satellites are selected one by one from the top, so the transponder
+    // list ends up showing the first of them even when several stay selected.
+    const std::vector<int> satRows = m_View.selectedSatRows();
+    if (request.source == korvel::ListKind::Satellite && request.target == korvel::ListKind::Satellite &&
+        satRows.size() > 1) {
+        m_View.tpModel().setSatellite(satRows.front());
+        m_View.tpList()->scrollToTop();
+    }
     target.viewport()->update();
 }
 

@@ -247,6 +247,31 @@ private slots:
         QVERIFY(korvel::FindInvariantViolation(db()).empty());
     }
 
+    // Dropping two satellites selects them one by one from the top: the transponder
+    // list follows the first of them, not the index it showed before the drop.
+    void dragTwoSatellitesShowsTheFirstOnesTransponders() {
+        QTableView* sats = view().satList();
+        QTableView* tps = view().tpList();
+        const auto tpRows = [tps] {
+            QStringList rows;
+            for (int r = 0; r < tps->model()->rowCount(); ++r) rows << tps->model()->index(r, 0).data().toString();
+            return rows;
+        };
+        SelectRows(*sats, {0});
+        const QStringList astraTps = tpRows();
+        QCOMPARE(astraTps.size(), 2);
+        SelectRows(*sats, {2});
+        SelectRows(*sats, {0, 2});
+        QCOMPARE(tpRows().size(), 3);
+
+        drag(sats, 0, sats->viewport(), RowPoint(sats, 1), 1);
+
+        QCOMPARE(sats->model()->index(0, 0).data().toString(), QStringLiteral("Hotbird"));
+        QCOMPARE(sats->model()->index(1, 0).data().toString(), QStringLiteral("Astra"));
+        QCOMPARE(view().selectedSatRows(), (Rows{1, 2}));
+        QCOMPARE(tpRows(), astraTps);
+    }
+
     // A drop onto a pair without an operation, or outside the lists, changes nothing.
     void dropWithoutOperation_data() {
         QTest::addColumn<QString>("source");
