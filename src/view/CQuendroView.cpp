@@ -185,8 +185,10 @@ void CQuendroView::FillTpList() {
     if (m_bDragging) return;
     const std::vector<int> rows = selectedSatRows();
     if (rows.size() > 1) return;
-    m_TpModel->setSatellite(rows.empty() ? -1 : rows.front());
-    m_TpList->scrollToTop();
+    const int satellite = rows.empty() ? -1 : rows.front();
+    const bool another = satellite != m_TpModel->satellite();
+    m_TpModel->setSatellite(satellite);
+    if (another) m_TpList->scrollToTop();
 }
 
 // A refilled list is a new list: it shows its first row, as an emptied and filled

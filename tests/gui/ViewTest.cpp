@@ -264,6 +264,7 @@ private slots:
         QTest::newRow("TV/Radio and back") << "switch";
         QTest::newRow("favourite selector") << "fav";
         QTest::newRow("file reopened") << "open";
+        QTest::newRow("another satellite") << "sat";
     }
     void refilledListsShowTheirFirstRow() {
         QFETCH(QString, how);
@@ -273,7 +274,8 @@ private slots:
         QVERIFY(WriteModelFile(*db, path));
         QVERIFY(m_Frame->OpenDocumentFile(path));
         CQuendroView& v = view();
-        QTableView* list = how == "fav" ? v.favList() : v.channelList();
+        QTableView* list = how == "fav" ? v.favList() : how == "sat" ? v.tpList() : v.channelList();
+        if (how == "sat") SelectRows(*v.satList(), {0});
         list->scrollToBottom();
         QVERIFY(list->rowAt(0) > 0);
         if (how == "switch") {
@@ -282,6 +284,8 @@ private slots:
             Choose(v.listCombo(), 0);
         } else if (how == "fav") {
             Choose(v.favCombo(), 1);
+        } else if (how == "sat") {
+            SelectRows(*v.satList(), {1});
         } else {
             QVERIFY(m_Frame->OpenDocumentFile(path));
         }
