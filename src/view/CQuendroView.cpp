@@ -186,9 +186,11 @@ void CQuendroView::FillTpList() {
     const std::vector<int> rows = selectedSatRows();
     if (rows.size() > 1) return;
     const int satellite = rows.empty() ? -1 : rows.front();
-    const bool another = satellite != m_TpModel->satellite();
+    // Known by its id: deleting a satellite can put another one at the same row.
+    const int id = satellite < 0 ? -1 : database().m_Sat[static_cast<std::size_t>(satellite)].id;
     m_TpModel->setSatellite(satellite);
-    if (another) m_TpList->scrollToTop();
+    if (id != m_nTpListSatId) m_TpList->scrollToTop();
+    m_nTpListSatId = id;
 }
 
 // A refilled list is a new list: it shows its first row, as an emptied and filled

@@ -143,6 +143,7 @@ private:
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
     bool m_bDragging = false;
+    int m_nTpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
 
     // Editing commands
     void setupEditing();

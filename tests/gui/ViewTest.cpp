@@ -265,17 +265,27 @@ private slots:
         QTest::newRow("favourite selector") << "fav";
         QTest::newRow("file reopened") << "open";
         QTest::newRow("another satellite") << "sat";
+        QTest::newRow("satellite deleted") << "delete";
     }
     void refilledListsShowTheirFirstRow() {
         QFETCH(QString, how);
         auto db = std::make_unique<korvel::Database>();
-        korvel::MakeMaxModel(*db);
+        if (how == "delete") {
+            // Satellites without channels, each with more transponders than the list shows.
+            korvel::ModelSizes sizes{};
+            sizes.satellites = 3;
+            sizes.transponders = 120;
+            korvel::MakeRandomModel(*db, 7, sizes);
+        } else {
+            korvel::MakeMaxModel(*db);
+        }
         const QString path = m_Dir.filePath("max.qnd");
         QVERIFY(WriteModelFile(*db, path));
         QVERIFY(m_Frame->OpenDocumentFile(path));
         CQuendroView& v = view();
-        QTableView* list = how == "fav" ? v.favList() : how == "sat" ? v.tpList() : v.channelList();
-        if (how == "sat") SelectRows(*v.satList(), {0});
+        const bool tp = how == "sat" || how == "delete";
+        QTableView* list = how == "fav" ? v.favList() : tp ? v.tpList() : v.channelList();
+        if (tp) SelectRows(*v.satList(), {0});
         list->scrollToBottom();
         QVERIFY(list->rowAt(0) > 0);
         if (how == "switch") {
@@ -286,6 +296,10 @@ private slots:
             Choose(v.favCombo(), 1);
         } else if (how == "sat") {
             SelectRows(*v.satList(), {1});
+        } else if (how == "delete") {
+            v.onCommand(32812);
+            QCOMPARE(v.satList()->model()->rowCount(), 2);
+            QCOMPARE(v.selectedSatRows(), std::vector<int>{0});
         } else {
             QVERIFY(m_Frame->OpenDocumentFile(path));
         }
