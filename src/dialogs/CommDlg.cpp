@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "FieldValidation.h"
 #include "ImageCodec.h"
@@ -200,7 +201,8 @@ void CCommDlg::SetStatus(const char* text) {
 }
 
 void CCommDlg::SetProgressRange(int max) {
-    QMetaObject::invokeMethod(this, [this, max] { m_pProgress->setRange(0, std::min(max, 0xFFFF)); },
+    // A range of 0..0 (a block without chunks) would make the bar a running busy indicator.
+    QMetaObject::invokeMethod(this, [this, max] { m_pProgress->setRange(0, std::clamp(max, 1, 0xFFFF)); },
                               Qt::QueuedConnection);
 }
 

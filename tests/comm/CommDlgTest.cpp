@@ -303,6 +303,33 @@ private slots:
         QVERIFY(h.view == ExpectedAfterTransfer(list));
     }
 
+    // A block of length 0 has no chunks; when the receiver stops answering there,
+    // the progress bar stands still like the status line (no busy animation).
+    void progressStandsStillOnAStalledEmptyBlock_data() {
+        QTest::addColumn<bool>("receiving");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("receive") << true << QStringLiteral("Service 1/2");
+        QTest::newRow("send") << false << QStringLiteral("SERVICE 1/2 Sending...");
+    }
+    void progressStandsStillOnAStalledEmptyBlock() {
+        QFETCH(bool, receiving);
+        QFETCH(QString, status);
+        PtyPair pty;
+        auto empty = std::make_unique<Database>();
+        const auto list = CCommDlg::EncodeModel(*empty);
+        Receiver box(pty, protocol::kBoxSatellite, &list);
+        box.answerLimit = 2;  // Query and the opening frame; the first chunk frame goes unanswered
+        Harness h;
+        ClearModel(*h.db);
+        h.Connect(QString::fromStdString(pty.path));
+        h.Click(receiving ? "receiveButton" : "sendButton");
+        QTRY_VERIFY_WITH_TIMEOUT(box.frames.load() > 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.Status(), status, 5000);
+        QTest::qWait(50);
+        auto* progress = Child<QProgressBar>(*h.dlg, "progress");
+        QVERIFY2(progress->maximum() > progress->minimum(), qPrintable(QString::number(progress->maximum())));
+    }
+
     void enterAndEscapeEndTheDialogLikeCancel_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("inPortList");  // the key goes to the port list's text field
