@@ -247,8 +247,8 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
     const std::vector<int> satRows = m_View.selectedSatRows();
     if (request.source == korvel::ListKind::Satellite && request.target == korvel::ListKind::Satellite &&
         satRows.size() > 1) {
-        m_View.tpModel().setSatellite(satRows.front());
-        m_View.tpList()->scrollToTop();
+        SelectRows(*m_View.satList(), {satRows.front()});
+        SelectRows(*m_View.satList(), satRows);
     }
     target.viewport()->update();
 }
