@@ -147,6 +147,7 @@ void CCommDlg::onSendClicked() {
     setDirectionsEnabled(false);
     // The buffer changes only while no reader can be using it.
     m_Reader.StopReader();
+    ++m_nSession;  // timer requests still queued from the stopped reader would undo the first period
     const EncodedList list = m_Encode();
     m_Engine.PrepareSend(list.image, list.counts);
     m_Reader.StartReader();
@@ -156,6 +157,7 @@ void CCommDlg::onSendClicked() {
 void CCommDlg::onReceiveClicked() {
     setDirectionsEnabled(false);
     m_Reader.StopReader();
+    ++m_nSession;
     m_Engine.PrepareReceive();
     m_Reader.StartReader();
     m_Engine.StartReceiving();
@@ -221,7 +223,8 @@ void CCommDlg::ArmTimer(std::chrono::milliseconds period) {
 }
 
 void CCommDlg::StopTimer() {
-    QMetaObject::invokeMethod(this, [this] { m_Timer.stop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, s = m_nSession.load()] { if (s == m_nSession) m_Timer.stop(); }, Qt::QueuedConnection);
 }
 
 void CCommDlg::TransferReceived(std::vector<std::uint8_t> image) {

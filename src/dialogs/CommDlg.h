@@ -81,7 +81,7 @@ private:
     korvel::serial::ReaderThread m_Reader;
     QTimer m_Timer;  // retransmission
 
-    std::atomic<int> m_nSession{0};  // requests queued by a reader of an earlier connection are dropped
+    std::atomic<int> m_nSession{0};  // requests queued by a reader stopped since (connection or direction) are dropped
     int m_nPort = 0;
     bool m_bConnected = false;
     bool m_bImageReceived = false;

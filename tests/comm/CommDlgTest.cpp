@@ -7,8 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "CommDlg.h"
 #include "DemoModel.h"
@@ -202,6 +204,30 @@ private slots:
             QVERIFY(h.DirectionsEnabled());  // connected and idle
             QCOMPARE(h.encodes, 1);         // nothing encoded, nothing sent
         }
+    }
+
+    // A type report handled just before a direction button must not stretch the
+    // first retransmission of the opening frame from 2 s to 5 s.
+    void openingFrameIsRepeatedAfterTwoSecondsEvenRightAfterAReport_data() {
+        QTest::addColumn<bool>("receiving");
+        QTest::newRow("receive") << true;
+        QTest::newRow("send") << false;
+    }
+    void openingFrameIsRepeatedAfterTwoSecondsEvenRightAfterAReport() {
+        QFETCH(bool, receiving);
+        PtyPair pty;
+        Receiver box(pty);
+        box.answerLimit = 1;  // the type report only
+        Harness h;
+        h.Connect(QString::fromStdString(pty.path));
+        QTRY_VERIFY_WITH_TIMEOUT(box.frames.load() >= 1, 5000);
+        // The report arrives and is handled while the GUI thread is busy; the button
+        // is pressed before the GUI thread has seen what the report asked of it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Child<QPushButton>(*h.dlg, receiving ? "receiveButton" : "sendButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(box.frames.load() >= 2, 1000);
+        QTest::qWait(3200);
+        QCOMPARE(box.frames.load(), 3);
     }
 
     void completedReceiveHandsTheImageOver() {
