@@ -4,8 +4,14 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "Outcome.h"
+
 void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QString& caption) {
-    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+    // Boxes under the application title are the framework's standard ones, with
+    // an exclamation icon; the editing commands' own boxes have none.
+    const auto icon = caption == QLatin1String(korvel::kAppTitle) ? QMessageBox::Warning : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 UserPrompt::Answer WidgetPrompt::askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) {
