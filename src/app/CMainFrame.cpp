@@ -251,14 +251,7 @@ void CMainFrame::OnFileOpen() {
 
 bool CMainFrame::OpenDocumentFile(const QString& path) {
     if (!SaveModified()) return false;
-    const QString error = m_pDoc->openDocument(path);
-    if (!error.isEmpty()) {
-        m_Prompt.showMessage(this, error, kAppTitle);
-        return false;
-    }
-    m_Recent.add(path);
-    updateRecentMenu();
-    return true;
+    return reportOrRemember(m_pDoc->openDocument(path), path);
 }
 
 void CMainFrame::OnFileRecent(int index) {
@@ -270,8 +263,9 @@ void CMainFrame::OnFileRecent(int index) {
     }
 }
 
-bool CMainFrame::saveTo(const QString& path) {
-    const QString error = m_pDoc->saveDocument(path);
+bool CMainFrame::saveTo(const QString& path) { return reportOrRemember(m_pDoc->saveDocument(path), path); }
+
+bool CMainFrame::reportOrRemember(const QString& error, const QString& path) {
     if (!error.isEmpty()) {
         m_Prompt.showMessage(this, error, kAppTitle);
         return false;

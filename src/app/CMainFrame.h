@@ -64,6 +64,8 @@ private:
     void updateTitle();
     void updateRecentMenu();
     bool saveTo(const QString& path);
+    // Shows a failed open's or save's reason, or puts the file on the recent list.
+    bool reportOrRemember(const QString& error, const QString& path);
 
     UserPrompt& m_Prompt;
     CQuendroDoc* m_pDoc = nullptr;

@@ -65,6 +65,18 @@ std::optional<int> SelectedTp(const Database& db, std::span<const int> satRows, 
 
 }  // namespace
 
+int CountChannelsTunedTo(const Database& db, const std::function<bool(const ServiceTpRecord&)>& tunedTo) {
+    int n = 0;
+    for (const ServiceTable& table : db.m_ServiceTable)
+        for (int j = 0; j < std::clamp(table.count, 0, kServiceTableCapacity); ++j) {
+            const int v = table.entry[j];
+            if (v < 0 || v >= kMaxService) continue;
+            const ServiceTpRecord* tp = db.TuningOf(db.m_Service[v]);
+            if (tp && tunedTo(*tp)) ++n;
+        }
+    return n;
+}
+
 int ChannelTableCapacity(int list) { return list == kListRadio ? kMaxRadio : kMaxTv; }
 
 std::optional<Outcome> CheckEditChannel(const Database& db, int list, std::span<const int> channelRows) {

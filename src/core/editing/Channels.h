@@ -2,6 +2,7 @@
 // Adding, editing and deleting channels of the shown list (`list`: kListTv or
 // kListRadio); row r of the channel list is position r of that table.
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -20,6 +21,9 @@ inline constexpr const char* kCheckAudioPidText = "Check Audio PID!!";
 inline constexpr const char* kCheckPcrPidText = "Check PCR PID!!";
 inline constexpr const char* kServiceNameInvalidText = "ServiceName Invalid";
 inline constexpr const char* kNoChannelText = "No Channel!";
+
+// Channels of both tables whose tuning record satisfies `tunedTo`.
+int CountChannelsTunedTo(const Database& db, const std::function<bool(const ServiceTpRecord&)>& tunedTo);
 
 // Adding stops at this many services in the shown table (the table's capacity).
 int ChannelTableCapacity(int list);

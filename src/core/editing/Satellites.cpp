@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Channels.h"
+
 namespace korvel {
 
 namespace {
@@ -60,15 +62,7 @@ void StoreAntenna(AntennaRecord& a, const SatEditValues& v) {
 int CountSatelliteChannels(const Database& db, int satRow) {
     if (satRow < 0 || satRow >= std::min(db.m_nSatCount, kMaxSat)) return 0;
     const int id = db.m_Sat[satRow].id;
-    int n = 0;
-    for (const ServiceTable& table : db.m_ServiceTable)
-        for (int j = 0; j < std::clamp(table.count, 0, kServiceTableCapacity); ++j) {
-            const int v = table.entry[j];
-            if (v < 0 || v >= kMaxService) continue;
-            const ServiceTpRecord* tp = db.TuningOf(db.m_Service[v]);
-            if (tp && tp->satId == id) ++n;
-        }
-    return n;
+    return CountChannelsTunedTo(db, [id](const ServiceTpRecord& tp) { return tp.satId == id; });
 }
 
 void RemoveTransponder(Database& db, int satId, int k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Channels.h"
 #include "Satellites.h"
 
 namespace korvel {
@@ -25,15 +26,9 @@ void StoreTp(TpRecord& t, const TpEditValues& v) {
 int CountTransponderChannels(const Database& db, int k) {
     if (k < 0 || k >= std::min(db.m_nTpCount, kMaxTp)) return 0;
     const TpRecord& t = db.m_Tp[k];
-    int n = 0;
-    for (const ServiceTable& table : db.m_ServiceTable)
-        for (int j = 0; j < std::clamp(table.count, 0, kServiceTableCapacity); ++j) {
-            const int v = table.entry[j];
-            if (v < 0 || v >= kMaxService) continue;
-            const ServiceTpRecord* tp = db.TuningOf(db.m_Service[v]);
-            if (tp && tp->freq == t.freq && tp->symbolRate == t.symbolRate && tp->polarH == t.polarH) ++n;
-        }
-    return n;
+    return CountChannelsTunedTo(db, [&t](const ServiceTpRecord& tp) {
+        return tp.freq == t.freq && tp.symbolRate == t.symbolRate && tp.polarH == t.polarH;
+    });
 }
 
 std::optional<Outcome> CheckEditTransponder(const Database& db, std::span<const int> satRows,
