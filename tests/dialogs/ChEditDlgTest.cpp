@@ -39,22 +39,6 @@ QString Fields(QDialog& d) {
         .join(QLatin1Char('|'));
 }
 
-// Satellite "Astra" (id 0) with transponder 11778 V 27500 and 57 services' worth
-// of count for the proposed name, no channels in the tables.
-std::unique_ptr<korvel::Database> OneTransponder() {
-    auto db = std::make_unique<korvel::Database>();
-    db->m_nSatCount = 1;
-    korvel::SetName(db->m_Sat[0].name, "Astra");
-    db->m_Antenna[0].inUse = 1;
-    db->MarkSatIdUsed(0);
-    db->m_Sat[0].tpCount = 1;
-    db->m_Sat[0].tpIndex[0] = 0;
-    db->m_nTpCount = 1;
-    db->m_Tp[0].freq = 11778;
-    db->m_Tp[0].symbolRate = 27500;
-    return db;
-}
-
 }  // namespace
 
 class ChEditDlgTest : public QObject {

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <memory>
+
+#include "Database.h"
 
 template <typename T>
 T* Child(QWidget& dialog, const char* name) {
@@ -55,4 +58,20 @@ inline int PressOk(QDialog& dialog) {
     dialog.show();
     QTest::mouseClick(Child<QWidget>(dialog, "okButton"), Qt::LeftButton);
     return dialog.isVisible() ? -1 : dialog.result();
+}
+
+// Satellite "Astra" (id 0) with one transponder 11778 V 27500 of the given FEC.
+inline std::unique_ptr<korvel::Database> OneTransponder(unsigned fec = 0) {
+    auto db = std::make_unique<korvel::Database>();
+    db->m_nSatCount = 1;
+    korvel::SetName(db->m_Sat[0].name, "Astra");
+    db->m_Antenna[0].inUse = 1;
+    db->MarkSatIdUsed(0);
+    db->m_Sat[0].tpCount = 1;
+    db->m_Sat[0].tpIndex[0] = 0;
+    db->m_nTpCount = 1;
+    db->m_Tp[0].freq = 11778;
+    db->m_Tp[0].symbolRate = 27500;
+    db->m_Tp[0].fec = fec & 0xFu;
+    return db;
 }

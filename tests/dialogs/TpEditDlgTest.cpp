@@ -28,22 +28,6 @@ TpEditValues Values(int mode, int freq, int symbolRate, int polar, int fec) {
     return v;
 }
 
-// Satellite "Astra" (id 0) with one transponder 11778 V 27500 3/4.
-std::unique_ptr<korvel::Database> OneTransponder() {
-    auto db = std::make_unique<korvel::Database>();
-    db->m_nSatCount = 1;
-    korvel::SetName(db->m_Sat[0].name, "Astra");
-    db->m_Antenna[0].inUse = 1;
-    db->MarkSatIdUsed(0);
-    db->m_Sat[0].tpCount = 1;
-    db->m_Sat[0].tpIndex[0] = 0;
-    db->m_nTpCount = 1;
-    db->m_Tp[0].freq = 11778;
-    db->m_Tp[0].symbolRate = 27500;
-    db->m_Tp[0].fec = 2;
-    return db;
-}
-
 }  // namespace
 
 class TpEditDlgTest : public QObject {
@@ -123,7 +107,7 @@ private slots:
     // Each failed check shows the dialog again with what was typed; a missing FEC
     // comes back as "Auto".
     void retryKeepsTypedValuesThroughAddCommand() {
-        auto db = OneTransponder();
+        auto db = OneTransponder(2);
         ScriptedPrompt prompt;
         CTpEditDlg dlg(prompt);
         QStringList seen;
@@ -174,7 +158,7 @@ private slots:
     }
 
     void cancelLeavesTheTransponder() {
-        auto db = OneTransponder();
+        auto db = OneTransponder(2);
         ScriptedPrompt prompt;
         CTpEditDlg dlg(prompt);
         prompt.dialogActions.push_back([](QDialog& d) {
