@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -494,6 +495,13 @@ void Encode(Database& db, ImageBytes image) {
     }
 
     std::memcpy(img + kAllocMapOffset, allocMap.data(), allocMap.size());
+}
+
+std::vector<std::uint8_t> EncodeImage(const Database& db) {
+    auto copy = std::make_unique<Database>(db);
+    std::vector<std::uint8_t> image(image::kImageSize);
+    Encode(*copy, ImageBytes(image.data(), image.size()));
+    return image;
 }
 
 }  // namespace korvel

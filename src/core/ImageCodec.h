@@ -33,4 +33,7 @@ void Decode(ConstImageBytes image, Database& db);
 // recomputes each tuning record's satIndex and resets out-of-range counts to 0.
 void Encode(Database& db, ImageBytes image);
 
+// The model as a fresh image: what every path that sends the database out uses.
+std::vector<std::uint8_t> EncodeImage(const Database& db);
+
 }  // namespace korvel

@@ -122,4 +122,16 @@ std::string WriteQndFile(const std::string& path, const std::vector<std::uint8_t
     return WriteFileAtomically(path, MakeQndBytes(image));
 }
 
+QndLoadResult LoadQndFile(const std::string& path) {
+    QndReadResult read = ReadQndFile(path);
+    QndLoadResult result;
+    result.error = std::move(read.error);
+    if (!read.ok) return result;
+    result.database = std::make_unique<Database>();
+    Decode(ConstImageBytes(read.image.data(), kImageSize), *result.database);
+    result.image = std::move(read.image);
+    result.ok = true;
+    return result;
+}
+
 }  // namespace korvel

@@ -2,8 +2,11 @@
 // .qnd files: the tag "V001" followed by the database image.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Database.h"
 
 namespace korvel {
 
@@ -17,6 +20,16 @@ struct QndReadResult {
 // image; bytes past the image are ignored. A wrong or missing tag is an error.
 QndReadResult ParseQnd(const std::vector<std::uint8_t>& fileBytes);
 QndReadResult ReadQndFile(const std::string& path);
+
+struct QndLoadResult {
+    bool ok = false;
+    std::string error;                  // one line, set when !ok
+    std::vector<std::uint8_t> image;    // kImageSize bytes when ok
+    std::unique_ptr<Database> database; // the image decoded, when ok
+};
+
+// Reads a .qnd file and decodes it: the one way a file becomes a model.
+QndLoadResult LoadQndFile(const std::string& path);
 
 // The tag and the image, as the file stores them.
 std::vector<std::uint8_t> MakeQndBytes(const std::vector<std::uint8_t>& image);
