@@ -1,7 +1,7 @@
 #pragma once
 // What an editing operation hands back to the shell: the messages to show, in
-// order, whether the document became modified, which lists to refill and the
-// selections to set. The shell shows and refreshes; it never edits the model itself.
+// order, whether the model changed and the document became modified, which lists
+// to refill and the selections to set. The shell shows and refreshes; it never edits the model itself.
 
 #include <optional>
 #include <string>
@@ -21,9 +21,12 @@ inline constexpr const char* kAppTitle = "Quendro";
 
 enum class ListKind { Satellite, Transponder, Channel, Favourite };
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     std::vector<Message> messages;
     bool modified = false;  // sets the document's modified flag
+    // The model differs from before the operation (every edit, move, drop, paste,
+    // cut and favourite change); a command that only selects or copies leaves it false.
+    bool changed = false;
 
     // Lists whose rows changed and must be shown again.
     bool satListChanged = false;
@@ -37,7 +40,6 @@ struct Outcome {
     std::optional<std::vector<int>> channelSelection;
     std::optional<std::vector<int>> favSelection;
     std::optional<int> channelScrollTo;  // row to bring into view
-    std::optional<int> shownFav;  // favourite table (0..6) the favourite list now shows
 };
 
 }  // namespace korvel

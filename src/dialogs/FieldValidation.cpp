@@ -30,23 +30,6 @@ std::optional<std::uint32_t> ParseUnsigned(const QString& text) {
     return static_cast<std::uint32_t>(value);
 }
 
-std::int32_t ParseSignedOrZero(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        negative = t[i] == QLatin1Char('-');
-        ++i;
-    }
-    std::uint32_t value = 0;
-    const qsizetype digitsStart = i;
-    for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i)
-        value = value * 10u + static_cast<std::uint32_t>(t[i].unicode() - '0');
-    if (i == digitsStart) return 0;
-    if (negative) value = 0u - value;
-    return static_cast<std::int32_t>(value);
-}
-
 namespace {
 
 void Refuse(QLineEdit& field, const QString& message, UserPrompt& prompt) {

@@ -21,9 +21,6 @@ QString MaxCharsMessage(int maxChars);
 // a sign included. A number too large for 32 bits reads as UINT32_MAX.
 std::optional<std::uint32_t> ParseUnsigned(const QString& text);
 
-// A text that is not a number reads as 0; kept to 32 bits.
-std::int32_t ParseSignedOrZero(const QString& text);
-
 // The unsigned value of the field when it lies in low..high; otherwise shows the
 // failing message, focuses the field and returns nullopt.
 std::optional<std::uint32_t> ReadUnsigned(QLineEdit& field, std::uint32_t low, std::uint32_t high,

@@ -38,24 +38,6 @@ private slots:
         if (valid) QCOMPARE(*parsed, value);
     }
 
-    void parseSignedOrZero_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qint32>("value");
-        QTest::newRow("plain") << "11778" << 11778;
-        QTest::newRow("negative") << "-5" << -5;
-        QTest::newRow("blanks") << " 12 " << 12;
-        QTest::newRow("letters after digits") << "12ab" << 12;
-        QTest::newRow("not a number") << "abc" << 0;
-        QTest::newRow("sign only") << "-" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("wraps to 32 bits") << "4294967297" << 1;
-    }
-    void parseSignedOrZero() {
-        QFETCH(QString, text);
-        QFETCH(qint32, value);
-        QCOMPARE(FieldValidation::ParseSignedOrZero(text), value);
-    }
-
     void readUnsigned_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");

@@ -140,7 +140,6 @@ TEST(AddSelectionToFav, TakesTheLowestSelectedRowsUpTo150InOrder) {
     EXPECT_FALSE(Member(*db, 0, kListTv, 150));
     EXPECT_FALSE(out.modified);
     EXPECT_TRUE(out.favListChanged);
-    EXPECT_FALSE(out.shownFav.has_value());  // the shown table stays
     EXPECT_FALSE(out.channelSelection.has_value());
     EXPECT_VALID(*db);
 }
@@ -170,22 +169,6 @@ TEST(DeleteSelectedFavEntries, RemovesExactlyTheSelectedRows) {
     const auto before = test::Snapshot(*db);
     DeleteSelectedFavEntries(*db, 3, {});
     EXPECT_EQ(test::Snapshot(*db), before);
-}
-
-TEST(RefreshFavList, NumbersFromOneAndNamesTvAndRadioAlike) {
-    auto db = Channels();
-    AddFav(*db, 1, kListRadio, 4);
-    AddFav(*db, 1, kListTv, 0);
-    EXPECT_EQ(RefreshFavList(*db, 1), (std::vector<FavRow>{{1, "R4"}, {2, "T0"}}));
-    EXPECT_TRUE(RefreshFavList(*db, 2).empty());
-    EXPECT_TRUE(RefreshFavList(*db, 7).empty());
-}
-
-TEST(ShowFav, NamesTheTableOrNothing) {
-    EXPECT_EQ(ShowFav(4).shownFav, 4);
-    EXPECT_TRUE(ShowFav(4).favListChanged);
-    EXPECT_FALSE(ShowFav(7).shownFav.has_value());
-    EXPECT_FALSE(ShowFav(-1).favListChanged);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ Outcome ApplyEditChannel(Database& db, int list, std::span<const int> channelRow
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.channelListChanged = true;
     out.channelSelection = std::vector<int>{r};
     return out;
@@ -182,6 +183,7 @@ Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<co
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.channelListChanged = true;
     out.channelSelection = std::vector<int>{p};
     return out;
@@ -237,6 +239,7 @@ Outcome DeleteChannels(Database& db, int list, std::span<const int> channelRows)
     Outcome out;
     if (deleted == 0) return out;
     out.modified = true;
+    out.changed = true;
     out.channelListChanged = true;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};

@@ -62,7 +62,7 @@ Outcome AddSelectionToFav(Database& db, int n, int list, std::span<const int> ch
     Outcome out;
     if (!IsTable(n) || (list != kListTv && list != kListRadio)) return out;
     const int count = std::clamp(db.m_ServiceTable[list].count, 0, kServiceTableCapacity);
-    for (int r : SelectedRows(channelRows, count)) AdmitFavEntry(db, n, MakeFavEntry(list, r));
+    for (int r : SelectedRows(channelRows, count)) out.changed = AdmitFavEntry(db, n, MakeFavEntry(list, r)) || out.changed;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};
     return out;
@@ -73,30 +73,10 @@ Outcome DeleteSelectedFavEntries(Database& db, int shownFav, std::span<const int
     if (!IsTable(shownFav)) return out;
     int removed = 0;
     for (int j : SelectedRows(favRows, FavCount(db, shownFav))) RemoveFavEntry(db, shownFav, j - removed++);
+    out.changed = removed > 0;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};
     return out;
-}
-
-Outcome ShowFav(int n) {
-    Outcome out;
-    if (!IsTable(n)) return out;
-    out.shownFav = n;
-    out.favListChanged = true;
-    out.favSelection = std::vector<int>{};
-    return out;
-}
-
-std::vector<FavRow> RefreshFavList(const Database& db, int shownFav) {
-    std::vector<FavRow> rows;
-    if (!IsTable(shownFav)) return rows;
-    const int count = FavCount(db, shownFav);
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const int s = db.ResolveFavEntry(db.m_FavEntry[shownFav][i]);
-        rows.push_back({i + 1, s >= 0 && s < kMaxService ? NameText(db.m_Service[s].name) : std::string()});
-    }
-    return rows;
 }
 
 }  // namespace korvel

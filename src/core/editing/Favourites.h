@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "Database.h"
@@ -32,17 +31,5 @@ Outcome AddSelectionToFav(Database& db, int n, int list, std::span<const int> ch
 
 // Removes the selected rows of the favourite list from the shown table.
 Outcome DeleteSelectedFavEntries(Database& db, int shownFav, std::span<const int> favRows);
-
-// Makes table n the shown one; outside 0..6 nothing changes.
-Outcome ShowFav(int n);
-
-struct FavRow {
-    int number = 0;    // column "No.": slot + 1
-    std::string name;  // column "Fav Channel Name"
-    bool operator==(const FavRow&) const = default;
-};
-
-// The rows the favourite list shows for the shown table.
-std::vector<FavRow> RefreshFavList(const Database& db, int shownFav);
 
 }  // namespace korvel

@@ -115,6 +115,7 @@ Outcome ApplyEditSatellite(Database& db, std::span<const int> satRows, const Sat
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.satListChanged = true;
     return out;
 }
@@ -140,6 +141,7 @@ Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatE
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
     std::vector<int> selection = SelectedRows(satRows, db.m_nSatCount - 1);
@@ -178,6 +180,7 @@ Outcome DeleteSatellite(Database& db, std::span<const int> satRows) {
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
     std::vector<int> selection;

@@ -70,6 +70,7 @@ Outcome ApplyEditTransponder(Database& db, std::span<const int> satRows, std::sp
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.tpListChanged = true;
     return out;
 }
@@ -96,6 +97,7 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
 
     Outcome out;
     out.modified = true;
+    out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
     std::vector<int> selection = SelectedRows(tpRows, count);
@@ -131,6 +133,7 @@ Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span
     if (deleted == 0) return out;
 
     out.modified = true;
+    out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
     std::vector<int> selection;

@@ -56,6 +56,7 @@ Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, 
     Outcome out = Select(number - 1);
     out.favListChanged = ApplyTableOrder(db, list, order);
     out.channelListChanged = true;
+    out.changed = true;
     return out;
 }
 

@@ -45,8 +45,9 @@ int FindOrCreateTuning(Database& db, const std::optional<TpRecord>& tuning) {
     return m;
 }
 
-Outcome FavTableRebuilt() {
+Outcome FavTableRebuilt(bool changed) {
     Outcome out;
+    out.changed = changed;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};
     return out;
@@ -107,6 +108,7 @@ Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<c
     }
 
     Outcome out;
+    out.changed = p > start;
     out.channelListChanged = true;
     out.favListChanged = favBefore != db.m_FavEntry;
     std::vector<int> pasted;
@@ -130,7 +132,7 @@ Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<con
     // Lowest first: each removal moves the rows behind it up by one.
     for (std::size_t i = 0; i < rows.size(); ++i)
         RemoveFavEntry(db, favTable, rows[i] - static_cast<int>(i));
-    return FavTableRebuilt();
+    return FavTableRebuilt(!rows.empty());
 }
 
 Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
@@ -139,8 +141,9 @@ Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::
     const int slot = first < 0 ? 0 : first;
     const auto& entries = clip.favourites.entries;
     // Each admitted entry goes in front of those admitted before it.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) AdmitFavEntry(db, favTable, *it, slot);
-    return FavTableRebuilt();
+    bool admitted = false;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) admitted = AdmitFavEntry(db, favTable, *it, slot) || admitted;
+    return FavTableRebuilt(admitted);
 }
 
 Outcome ClipboardCopy(Clipboard& clip, const Database& db, const ClipboardTarget& target) {

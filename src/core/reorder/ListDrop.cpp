@@ -76,6 +76,7 @@ Outcome DropChannelsInList(Database& db, int list, std::span<const int> selected
     order.insert(order.begin() + t, rows.begin(), rows.end());
 
     Outcome out;
+    out.changed = true;
     out.favListChanged = ApplyTableOrder(db, list, order);
     out.channelListChanged = true;
     std::vector<int> selection(n);
@@ -87,10 +88,12 @@ Outcome DropChannelsInList(Database& db, int list, std::span<const int> selected
 Outcome DropChannelsOnFav(Database& db, int list, std::span<const int> selectedRows, int favTable, int aimedRow) {
     if (!IsChannelList(list) || !IsFavTable(favTable)) return {};
     const int count = db.m_nFavCount[favTable];
-    int t = (aimedRow < 0 || aimedRow > count) ? count : aimedRow;
+    const int first = (aimedRow < 0 || aimedRow > count) ? count : aimedRow;
+    int t = first;
     for (int r : NormalizeRows(selectedRows, db.m_ServiceTable[list].count))
         if (AdmitFavEntry(db, favTable, MakeFavEntry(list, r), t)) ++t;
     Outcome out;
+    out.changed = t > first;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};
     return out;
@@ -109,6 +112,7 @@ Outcome DropFavEntriesInList(Database& db, int favTable, std::span<const int> se
     for (int i = 0; i < count; ++i) entries[i] = old[move.order[i]];
 
     Outcome out;
+    out.changed = true;
     out.favListChanged = true;
     out.favSelection = move.movedRows;
     return out;
@@ -129,6 +133,7 @@ Outcome DropSatellitesInList(Database& db, std::span<const int> selectedRows, in
     }
 
     Outcome out;
+    out.changed = true;
     out.satListChanged = true;
     out.satSelection = move.movedRows;
     return out;
