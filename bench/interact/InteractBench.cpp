@@ -2,6 +2,7 @@
 // handlers, dialogs answered by a scripted prompt, each timed until the lists are
 // refilled and the pending layout and painting are done. One empty round of the
 // event loop is measured beside them.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -61,7 +62,7 @@ void RunCommand(benchmark::State& state, const Database& model, const Selection&
         if (answer) answer(window.prompt);
         window.prompt.messages.clear();
         state.ResumeTiming();
-        window.view.onCommand(command);
+        window.view.action(command)->trigger();
         QCoreApplication::processEvents();
         state.PauseTiming();
         const bool marks = command != cmd::kCtxAddToFav1;

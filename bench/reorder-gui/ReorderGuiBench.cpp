@@ -2,6 +2,7 @@
 // window, each followed by the event-loop round and repaint that show the result;
 // beside one such round with no command, on the offscreen platform.
 #define QTEST_QPA_MOUSE_HANDLING
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +63,7 @@ void BM_Move1000ToNumber1(benchmark::State& state) {
             return dialog.result();
         });
         state.ResumeTiming();
-        window.view.onCommand(cmd::kChannelMoveTo);
+        window.view.action(cmd::kChannelMoveTo)->trigger();
         window.refresh();
     }
     if (window.view.selectedChannelRows() != std::vector<int>{0}) state.SkipWithError("move did not happen");
@@ -97,10 +98,10 @@ void BM_Paste1000(benchmark::State& state) {
     // A paste needs room in both tables: one radio channel out, then the thousand TV channels.
     window.view.setCurList(korvel::kListRadio);
     window.selectChannels(0, 1);
-    window.view.onCommand(cmd::kCtxChannelCut);
+    window.view.action(cmd::kCtxChannelCut)->trigger();
     window.view.setCurList(korvel::kListTv);
     window.selectChannels(0, kRows);
-    window.view.onCommand(cmd::kCtxChannelCut);
+    window.view.action(cmd::kCtxChannelCut)->trigger();
     const auto base = std::make_unique<korvel::Database>(window.view.database());
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,7 +110,7 @@ void BM_Paste1000(benchmark::State& state) {
         window.selectChannels(1500, 1);
         window.refresh();
         state.ResumeTiming();
-        window.view.onCommand(cmd::kCtxChannelPaste);
+        window.view.action(cmd::kCtxChannelPaste)->trigger();
         window.refresh();
     }
     if (window.view.database().m_ServiceTable[korvel::kListTv].count != 4096) state.SkipWithError("paste incomplete");
@@ -118,7 +119,7 @@ void BM_Paste1000(benchmark::State& state) {
 void BM_FindThrough4096NoMatch(benchmark::State& state) {
     Window window;
     SelectRows(*window.view.channelList(), {});
-    window.view.onCommand(cmd::kChannelFind);
+    window.view.action(cmd::kChannelFind)->trigger();
     CFineChDlg* dialog = window.view.findDialog();
     dialog->findChild<QLineEdit*>("searchEdit")->setText("no such name");
     auto* next = dialog->findChild<QPushButton*>("nextButton");

@@ -17,7 +17,8 @@
 #include "CQuendroDoc.h"
 #include "CQuendroView.h"
 #include "CommandIds.h"
-#include "CommandStrings.h"
+#include "CSplashScreenEx.h"
+#include "CommandActions.h"
 #include "Resources.h"
 #include "UserPrompt.h"
 
@@ -26,19 +27,6 @@ namespace {
 const QString kAppTitle = QStringLiteral("Quendro");
 const QString kFrameTitle = QStringLiteral("KORVEL 2.0");
 const QString kFileFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)");
-
-QString IconName(int id) {
-    static const QHash<int, QString> kIcons = {
-        {cmd::kFileNew, "new"},          {cmd::kFileOpen, "open"},         {cmd::kFileSave, "save"},
-        {cmd::kFileSaveAs, "saveas"},    {cmd::kSatAdd, "sat-add"},        {cmd::kSatEdit, "sat-edit"},
-        {cmd::kSatDelete, "sat-delete"}, {cmd::kTpAdd, "tp-add"},          {cmd::kTpEdit, "tp-edit"},
-        {cmd::kTpDelete, "tp-delete"},   {cmd::kChannelAdd, "ch-add"},     {cmd::kChannelEdit, "ch-edit"},
-        {cmd::kChannelDelete, "ch-delete"}, {cmd::kChannelGoTo, "goto"},   {cmd::kChannelMoveTo, "move"},
-        {cmd::kChannelFind, "find"},     {cmd::kSerialConnection, "serial"}, {cmd::kInternetConnection, "internet"},
-    };
-    const QString name = kIcons.value(id);
-    return name.isEmpty() ? QString() : QStringLiteral(":/korvel/icons/%1.svg").arg(name);
-}
 
 // Toolbar buttons in their order; 0 is a separator.
 constexpr int kToolBarButtons[] = {
@@ -56,12 +44,13 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
     : QMainWindow(parent), m_Prompt(prompt) {
     InitKorvelResources();
     setWindowIcon(QIcon(QStringLiteral(":/korvel/korvel.svg")));
+    if (options.showSplash) showSplash();
     m_pDoc = new CQuendroDoc(this);
+    m_pView = new CQuendroView(*m_pDoc, m_Prompt, this);
+    setCentralWidget(m_pView);
     createMenus();
     createToolBar();
     createStatusBar();
-    m_pView = new CQuendroView(*m_pDoc, m_Prompt, options.showSplash, this);
-    setCentralWidget(m_pView);
     setAcceptDrops(true);
 
     connect(m_pDoc, &CQuendroDoc::documentReplaced, m_pView, &CQuendroView::refreshAll);
@@ -72,17 +61,21 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::showSplash() {
+    auto* splash = new CSplashScreenEx;
+    if (splash->Create(this, CSplashScreenEx::kDefaultTimeoutMs, CSplashScreenEx::kStyleAll) &&
+        splash->SetBitmap(CSplashScreenEx::DefaultPicture(), QColor(255, 255, 255))) {
+        splash->Show();
+    } else {
+        splash->deleteLater();
+    }
+}
+
+QAction* CMainFrame::action(int id) const { return m_pView->action(id); }
+
 QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text) {
-    auto* action = new QAction(text, this);
-    action->setStatusTip(StatusPrompt(id));
-    const QString tip = ToolTipText(id);
-    if (!tip.isEmpty()) action->setToolTip(tip);
-    const QString icon = IconName(id);
-    if (!icon.isEmpty()) action->setIcon(QIcon(icon));
-    action->setIconVisibleInMenu(false);
-    action->setData(id);
+    QAction* action = m_pView->commands().add(id, text);
     if (menu) menu->addAction(action);
-    m_Actions.insert(id, action);
     return action;
 }
 
@@ -102,26 +95,14 @@ void CMainFrame::createMenus() {
     connect(action(cmd::kFileSaveAs), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
     connect(action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
 
-    const auto viewCommand = [this](QMenu* menu, int id, const QString& text) {
-        QAction* a = addCommand(menu, id, text);
-        connect(a, &QAction::triggered, this, [this, id] { m_pView->onCommand(id); });
-        return a;
+    // The view's commands, placed in the menu bar.
+    const auto place = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) menu->addAction(action(id));
     };
-    QMenu* sat = bar->addMenu(QStringLiteral("Satellite"));
-    viewCommand(sat, cmd::kSatAdd, QStringLiteral("Add"));
-    viewCommand(sat, cmd::kSatEdit, QStringLiteral("Edit"));
-    viewCommand(sat, cmd::kSatDelete, QStringLiteral("Delete"));
-    QMenu* tp = bar->addMenu(QStringLiteral("Transponder"));
-    viewCommand(tp, cmd::kTpAdd, QStringLiteral("Add"));
-    viewCommand(tp, cmd::kTpEdit, QStringLiteral("Edit"));
-    viewCommand(tp, cmd::kTpDelete, QStringLiteral("Delete"));
-    QMenu* channel = bar->addMenu(QStringLiteral("Channel"));
-    viewCommand(channel, cmd::kChannelAdd, QStringLiteral("Add"));
-    viewCommand(channel, cmd::kChannelEdit, QStringLiteral("Edit"));
-    viewCommand(channel, cmd::kChannelDelete, QStringLiteral("Delete"));
-    viewCommand(channel, cmd::kChannelMoveTo, QStringLiteral("Move to X"));
-    viewCommand(channel, cmd::kChannelGoTo, QStringLiteral("Go to X"));
-    viewCommand(channel, cmd::kChannelFind, QStringLiteral("Search Channel Name"));
+    place(bar->addMenu(QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
+    place(bar->addMenu(QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
+    place(bar->addMenu(QStringLiteral("Channel")), {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete,
+                                                   cmd::kChannelMoveTo, cmd::kChannelGoTo, cmd::kChannelFind});
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     QAction* toolbar = addCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"));
@@ -132,24 +113,13 @@ void CMainFrame::createMenus() {
     statusbar->setChecked(true);
     connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    QMenu* connection = bar->addMenu(QStringLiteral("&Connection"));
-    viewCommand(connection, cmd::kSerialConnection, QStringLiteral("&Serial Connection"));
-    viewCommand(connection, cmd::kInternetConnection, QStringLiteral("Internet Connection"));
+    place(bar->addMenu(QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About KORVEL 2.0...")), &QAction::triggered, this,
             &CMainFrame::OnAppAbout);
 
-    QMenu* language = bar->addMenu(QStringLiteral("Language"));
-    viewCommand(language, cmd::kLanguageOpen, QStringLiteral("Open File"));
-
-    // Accelerators without a menu item of their own.
-    viewCommand(nullptr, cmd::kCtxChannelFind, QStringLiteral("Search Channel Name"))
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    viewCommand(nullptr, cmd::kCtxChannelGoTo, QStringLiteral("Go to X"))
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    addAction(action(cmd::kCtxChannelFind));
-    addAction(action(cmd::kCtxChannelGoTo));
+    place(bar->addMenu(QStringLiteral("Language")), {cmd::kLanguageOpen});
 }
 
 void CMainFrame::createToolBar() {
@@ -197,8 +167,11 @@ void CMainFrame::updateTitle() { setWindowTitle(kFrameTitle + QStringLiteral(" -
 
 void CMainFrame::updateRecentMenu() {
     for (QAction* a : m_RecentActions) {
-        m_Actions.remove(a->data().toInt());
-        delete a;
+        if (a->data().isValid()) {
+            m_pView->commands().remove(a->data().toInt());
+        } else {
+            delete a;
+        }
     }
     m_RecentActions.clear();
     const QStringList& files = m_Recent.files();

@@ -2,7 +2,6 @@
 // The main window: menu bar, toolbar, status bar and the main view, and the
 // document commands New, Open, Save, Save As, recent files and dropped files.
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -31,7 +30,7 @@ public:
     UserPrompt& prompt() { return m_Prompt; }
 
     // The action of a menu, toolbar or accelerator command, or nullptr.
-    QAction* action(int id) const { return m_Actions.value(id); }
+    QAction* action(int id) const;
     QToolBar* toolBar() const { return m_ToolBar; }
     QMenu* recentFileMenu() const { return m_FileMenu; }
     const RecentFileList& recentFiles() const { return m_Recent; }
@@ -57,6 +56,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void showSplash();
+    // Puts the frame's own command in the commands table and, when given, in menu.
     QAction* addCommand(QMenu* menu, int id, const QString& text);
     void createMenus();
     void createToolBar();
@@ -74,6 +75,5 @@ private:
     QMenu* m_FileMenu = nullptr;
     QAction* m_RecentAnchor = nullptr;
     QList<QAction*> m_RecentActions;
-    QHash<int, QAction*> m_Actions;
     RecentFileList m_Recent;
 };

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "CQuendroDoc.h"
-#include "CSplashScreenEx.h"
 #include "UserPrompt.h"
 #include "ViewLayout.h"
 
@@ -105,18 +104,8 @@ void SelectRows(QTableView& list, const std::vector<int>& rows) {
     if (!selection.isEmpty()) selectionModel->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
 }
 
-CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, bool showSplash, QWidget* parent)
+CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent)
     : QWidget(parent), m_Doc(doc), m_Prompt(prompt) {
-    if (showSplash) {
-        auto* splash = new CSplashScreenEx;
-        if (splash->Create(this, CSplashScreenEx::kDefaultTimeoutMs, CSplashScreenEx::kStyleAll) &&
-            splash->SetBitmap(CSplashScreenEx::DefaultPicture(), QColor(255, 255, 255))) {
-            splash->Show();
-        } else {
-            splash->deleteLater();
-        }
-    }
-
     const korvel::Database& db = m_Doc.database();
     m_SatModel = new SatListModel(db, this);
     m_TpModel = new TpListModel(db, this);
@@ -145,6 +134,7 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, bool showSplash
             &CQuendroView::onSatSelectionChanged);
     connect(m_ListCombo, &QComboBox::activated, this, &CQuendroView::setCurList);
     connect(m_FavCombo, &QComboBox::activated, this, [this](int) { RefreshFavList(); });
+    setupCommands();
     setupEditing();
     setupReorder();
     applyLayout();
@@ -182,7 +172,7 @@ void CQuendroView::ShowFav(int table) {
 void CQuendroView::onSatSelectionChanged() { FillTpList(); }
 
 void CQuendroView::FillTpList() {
-    if (m_bDragging) return;
+    if (isDragging()) return;
     const std::vector<int> rows = selectedSatRows();
     if (rows.size() > 1) return;
     const int satellite = rows.empty() ? -1 : rows.front();

@@ -1,11 +1,13 @@
 #pragma once
 // The main view: satellites, transponders of the selected satellite, the TV or
 // radio channels and one favourite table, side by side, with the TV/Radio and
-// favourite selectors. It shows the document's model and hands commands to the
-// editing operations; it keeps no data of its own beyond what the lists show.
+// favourite selectors. It shows the document's model and runs every command that
+// changes it through execute(); it keeps no data of its own beyond what the lists show.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "Outcome.h"
 
 class CChEditDlg;
+class CommandActions;
 class CFineChDlg;
 class CQuendroDoc;
+class QAction;
 class QComboBox;
 class QKeyEvent;
 class ListDragDrop;
@@ -29,8 +33,7 @@ class UserPrompt;
 class CQuendroView : public QWidget {
     Q_OBJECT
 public:
-    // showSplash: open the start-up picture while the view is being created.
-    CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, bool showSplash, QWidget* parent = nullptr);
+    CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent = nullptr);
     ~CQuendroView() override;
 
     CQuendroDoc& document() { return m_Doc; }
@@ -62,12 +65,13 @@ public:
     int shownFav() const;
     void ShowFav(int table);
 
-    bool isDragging() const { return m_bDragging; }
-    void setDragging(bool dragging) { m_bDragging = dragging; }
+    bool isDragging() const;
 
-    // Shows an operation's messages, marks the document, refreshes the lists it
-    // changed and sets the selections it gives (others keep theirs, clamped).
-    void applyOutcome(const korvel::Outcome& outcome);
+    // The one path of every command that may change the model: runs op on the
+    // document's model, applies its outcome, then reports the command with
+    // commandExecuted(). op may ask the user (a dialog) before it changes anything.
+    using Operation = std::function<korvel::Outcome(korvel::Database&)>;
+    void execute(const QString& label, const Operation& op);
     // Refills every list from the model, as after a decode: nothing selected.
     void refreshAll();
 
@@ -75,9 +79,10 @@ public:
     void FillChannelList();
     void RefreshFavList();
 
-    // Every menu, toolbar, accelerator and context-menu command of the view.
-    // Returns false for a number the view does not handle.
-    bool onCommand(int id);
+    // The table of every command's action, the main frame's included.
+    CommandActions& commands() { return *m_pCommands; }
+    // The action of command id (a number of CommandIds.h), or nullptr.
+    QAction* action(int id) const;
 
     // Editing commands
     // The four context menus, kept for the life of the view.
@@ -94,6 +99,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
+    // A command went through execute(); changed: the model is no longer what it was.
+    void commandExecuted(const QString& label, bool changed);
     // Editing commands: a left-Ctrl shortcut is about to run its clipboard command
     // (cmd::kCtxChannelCut, kCtxChannelCopy or kCtxChannelPaste).
     void clipboardShortcut(int id);
@@ -102,11 +109,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows an operation's messages, marks the document, refreshes the lists it
+    // changed and sets the selections it gives (others keep theirs, clamped).
+    void applyOutcome(const korvel::Outcome& outcome);
+    void setupCommands();
     void applyLayout();
     void onSatSelectionChanged();
 
-    // Command handlers, one per command; they live in CQuendroViewCommands.cpp and
-    // (adding, editing, deleting, favourites) CQuendroViewEditing.cpp.
+    // Command handlers, one per command, connected to their actions in
+    // CQuendroViewCommands.cpp; editing and favourites live in CQuendroViewEditing.cpp.
     void OnSatAdd();
     void OnSatEdit();
     void OnSatDelete();
@@ -123,7 +134,6 @@ private:
     void OnClipboardCopy();
     void OnClipboardPaste();
     void OnAddSelectionToFav(int table);
-    void OnShowFav(int table);
     void OnFavDelete();
     void OnSerialConnection();
     void OnInternetConnection();
@@ -142,7 +152,7 @@ private:
     QComboBox* m_ListCombo = nullptr;
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
-    bool m_bDragging = false;
+    CommandActions* m_pCommands = nullptr;
     int m_nTpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
 
     // Editing commands

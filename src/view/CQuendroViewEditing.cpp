@@ -24,35 +24,20 @@ namespace {
 // X11 key symbols of the two Ctrl keys, as QKeyEvent::nativeVirtualKey() reports them.
 constexpr quint32 kXkControlL = 0xffe3;
 
-struct MenuItem {
-    int id;  // 0: the submenu that follows
-    const char* text;
-};
-
 QMenu* MakeMenu(QWidget* parent, const char* objectName, const char* title) {
     auto* menu = new QMenu(QString::fromLatin1(title), parent);
     menu->setObjectName(QString::fromLatin1(objectName));
     return menu;
 }
 
-void AddItems(CQuendroView* view, QMenu* menu, std::initializer_list<MenuItem> items) {
-    for (const MenuItem& item : items) {
-        QAction* action = menu->addAction(QString::fromLatin1(item.text));
-        action->setData(item.id);
-        const int id = item.id;
-        QObject::connect(action, &QAction::triggered, view, [view, id] { view->onCommand(id); });
-    }
+void AddCommands(QMenu* menu, const CQuendroView& view, std::initializer_list<int> ids) {
+    for (int id : ids) menu->addAction(view.action(id));
 }
 
-// "FAV 1" to "FAV 7" sending firstId to firstId + 6.
-void AddFavSubmenu(CQuendroView* view, QMenu* menu, const char* title, int firstId) {
+// "FAV 1" to "FAV 7": the commands firstId to firstId + 6.
+void AddFavSubmenu(QMenu* menu, const CQuendroView& view, const char* title, int firstId) {
     QMenu* sub = menu->addMenu(QString::fromLatin1(title));
-    for (int n = 0; n < korvel::kFavLists; ++n) {
-        QAction* action = sub->addAction(QStringLiteral("FAV %1").arg(n + 1));
-        action->setData(firstId + n);
-        const int id = firstId + n;
-        QObject::connect(action, &QAction::triggered, view, [view, id] { view->onCommand(id); });
-    }
+    for (int n = 0; n < korvel::kFavLists; ++n) sub->addAction(view.action(firstId + n));
 }
 
 }  // namespace
@@ -62,28 +47,19 @@ void CQuendroView::setupEditing() {
     m_bCtrlSidesKnown = QGuiApplication::platformName() == QLatin1String("xcb");
 
     m_SatMenu = MakeMenu(this, "satMenu", "Sat Menu");
-    AddItems(this, m_SatMenu, {{cmd::kCtxSatAdd, "Add"}, {cmd::kCtxSatEdit, "Edit"}, {cmd::kCtxSatDelete, "Delete"}});
+    AddCommands(m_SatMenu, *this, {cmd::kCtxSatAdd, cmd::kCtxSatEdit, cmd::kCtxSatDelete});
     m_TpMenu = MakeMenu(this, "tpMenu", "TP Menu");
-    AddItems(this, m_TpMenu, {{cmd::kCtxTpAdd, "Add"}, {cmd::kCtxTpEdit, "Edit"}, {cmd::kCtxTpDelete, "Delete"}});
+    AddCommands(m_TpMenu, *this, {cmd::kCtxTpAdd, cmd::kCtxTpEdit, cmd::kCtxTpDelete});
     m_ChannelMenu = MakeMenu(this, "channelMenu", "Channel Menu");
-    AddItems(this, m_ChannelMenu,
-             {{cmd::kCtxChannelCut, "Cut             ( Ctrl + X )"},
-              {cmd::kCtxChannelCopy, "Copy           (Ctrl + C )"},
-              {cmd::kCtxChannelPaste, "Paste          (Ctrl + V)"},
-              {cmd::kCtxChannelAdd, "Add"},
-              {cmd::kCtxChannelEdit, "Edit"},
-              {cmd::kCtxChannelDelete, "Delete"},
-              {cmd::kCtxChannelGoTo, "Go to X"},
-              {cmd::kCtxChannelMoveTo, "Move to X"},
-              {cmd::kCtxChannelFind, "Search Channel Name"}});
-    AddFavSubmenu(this, m_ChannelMenu, "Add to Fav List", cmd::kCtxAddToFav1);
+    AddCommands(m_ChannelMenu, *this,
+                {cmd::kCtxChannelCut, cmd::kCtxChannelCopy, cmd::kCtxChannelPaste, cmd::kCtxChannelAdd,
+                 cmd::kCtxChannelEdit, cmd::kCtxChannelDelete, cmd::kCtxChannelGoTo, cmd::kCtxChannelMoveTo,
+                 cmd::kCtxChannelFind});
+    AddFavSubmenu(m_ChannelMenu, *this, "Add to Fav List", cmd::kCtxAddToFav1);
     m_FavMenu = MakeMenu(this, "favMenu", "Fav List");
-    AddItems(this, m_FavMenu,
-             {{cmd::kCtxFavCut, "Cut           ( Ctrl + X )"},
-              {cmd::kCtxFavCopy, "Copy         (Ctrl + C )"},
-              {cmd::kCtxFavPaste, "Paste         (Ctrl + V)"}});
-    AddFavSubmenu(this, m_FavMenu, "View Other Fav List", cmd::kCtxShowFav1);
-    AddItems(this, m_FavMenu, {{cmd::kCtxFavDelete, "Delete"}});
+    AddCommands(m_FavMenu, *this, {cmd::kCtxFavCut, cmd::kCtxFavCopy, cmd::kCtxFavPaste});
+    AddFavSubmenu(m_FavMenu, *this, "View Other Fav List", cmd::kCtxShowFav1);
+    AddCommands(m_FavMenu, *this, {cmd::kCtxFavDelete});
 
     const std::pair<QTableView*, QMenu*> menus[] = {
         {m_SatList, m_SatMenu}, {m_TpList, m_TpMenu}, {m_ChannelList, m_ChannelMenu}, {m_FavList, m_FavMenu}};
@@ -131,11 +107,11 @@ bool CQuendroView::eventFilter(QObject* watched, QEvent* event) {
         clearOnEmptySpace(watched, static_cast<const QMouseEvent&>(*event));
         // Run once the list has applied the click's selection: on empty space there is
         // none, and the edit command reports the missing selection.
-        void (CQuendroView::*edit)() = nullptr;
-        if (watched == m_SatList->viewport()) edit = &CQuendroView::OnSatEdit;
-        else if (watched == m_TpList->viewport()) edit = &CQuendroView::OnTpEdit;
-        else if (watched == m_ChannelList->viewport()) edit = &CQuendroView::OnChannelEdit;
-        if (edit) QMetaObject::invokeMethod(this, edit, Qt::QueuedConnection);
+        int edit = 0;
+        if (watched == m_SatList->viewport()) edit = cmd::kCtxSatEdit;
+        else if (watched == m_TpList->viewport()) edit = cmd::kCtxTpEdit;
+        else if (watched == m_ChannelList->viewport()) edit = cmd::kCtxChannelEdit;
+        if (edit) QMetaObject::invokeMethod(action(edit), &QAction::trigger, Qt::QueuedConnection);
         break;
     }
     default:
@@ -156,30 +132,25 @@ void CQuendroView::clearOnEmptySpace(QObject* watched, const QMouseEvent& mouse)
 
 void CQuendroView::onKeyPress(QWidget* receiver, const QKeyEvent& key) {
     if (key.key() == Qt::Key_Delete) {
-        if (receiver == m_SatList) OnSatDelete();
-        else if (receiver == m_TpList) OnTpDelete();
-        else if (receiver == m_ChannelList) OnChannelDelete();
-        else if (receiver == m_FavList) OnFavDelete();
+        int id = 0;
+        if (receiver == m_SatList) id = cmd::kCtxSatDelete;
+        else if (receiver == m_TpList) id = cmd::kCtxTpDelete;
+        else if (receiver == m_ChannelList) id = cmd::kCtxChannelDelete;
+        else if (receiver == m_FavList) id = cmd::kCtxFavDelete;
+        if (id) action(id)->trigger();
         return;
     }
     const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier) && (!m_bCtrlSidesKnown || m_bLeftCtrlDown);
     if (!ctrl) return;
+    int id = 0;
     switch (key.key()) {
-    case Qt::Key_C:
-        emit clipboardShortcut(cmd::kCtxChannelCopy);
-        OnClipboardCopy();
-        break;
-    case Qt::Key_X:
-        emit clipboardShortcut(cmd::kCtxChannelCut);
-        OnClipboardCut();
-        break;
-    case Qt::Key_V:
-        emit clipboardShortcut(cmd::kCtxChannelPaste);
-        OnClipboardPaste();
-        break;
-    default:
-        break;
+    case Qt::Key_C: id = cmd::kCtxChannelCopy; break;
+    case Qt::Key_X: id = cmd::kCtxChannelCut; break;
+    case Qt::Key_V: id = cmd::kCtxChannelPaste; break;
+    default: return;
     }
+    emit clipboardShortcut(id);
+    action(id)->trigger();
 }
 
 namespace {
@@ -193,63 +164,84 @@ korvel::TellMessage Teller(UserPrompt& prompt, QWidget* parent) {
 }  // namespace
 
 void CQuendroView::OnSatAdd() {
-    CSatEditDlg dialog(m_Prompt, this);
-    applyOutcome(korvel::AddSatellite(
-        database(), selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); },
-        Teller(m_Prompt, this)));
+    execute(QStringLiteral("Add Satellite"), [this](korvel::Database& db) {
+        CSatEditDlg dialog(m_Prompt, this);
+        return korvel::AddSatellite(
+            db, selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); }, Teller(m_Prompt, this));
+    });
 }
 
 void CQuendroView::OnSatEdit() {
-    CSatEditDlg dialog(m_Prompt, this);
-    const std::vector<int> tpRows = selectedTpRows();
-    korvel::Outcome outcome = korvel::EditSatellite(
-        database(), selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); },
-        Teller(m_Prompt, this));
-    // Only the satellite's row is rewritten: the transponder list keeps its selection.
-    if (outcome.satListChanged && !outcome.tpSelection) outcome.tpSelection = tpRows;
-    applyOutcome(outcome);
+    execute(QStringLiteral("Edit Satellite"), [this](korvel::Database& db) {
+        CSatEditDlg dialog(m_Prompt, this);
+        const std::vector<int> tpRows = selectedTpRows();
+        korvel::Outcome outcome = korvel::EditSatellite(
+            db, selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); }, Teller(m_Prompt, this));
+        // Only the satellite's row is rewritten: the transponder list keeps its selection.
+        if (outcome.satListChanged && !outcome.tpSelection) outcome.tpSelection = tpRows;
+        return outcome;
+    });
 }
 
-void CQuendroView::OnSatDelete() { applyOutcome(korvel::DeleteSatellite(database(), selectedSatRows())); }
+void CQuendroView::OnSatDelete() {
+    execute(QStringLiteral("Delete Satellite"),
+            [this](korvel::Database& db) { return korvel::DeleteSatellite(db, selectedSatRows()); });
+}
 
 void CQuendroView::OnTpAdd() {
-    CTpEditDlg dialog(m_Prompt, this);
-    applyOutcome(korvel::AddTransponder(
-        database(), selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
-        Teller(m_Prompt, this)));
+    execute(QStringLiteral("Add Transponder"), [this](korvel::Database& db) {
+        CTpEditDlg dialog(m_Prompt, this);
+        return korvel::AddTransponder(
+            db, selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
+            Teller(m_Prompt, this));
+    });
 }
 
 void CQuendroView::OnTpEdit() {
-    CTpEditDlg dialog(m_Prompt, this);
-    applyOutcome(korvel::EditTransponder(
-        database(), selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
-        Teller(m_Prompt, this)));
+    execute(QStringLiteral("Edit Transponder"), [this](korvel::Database& db) {
+        CTpEditDlg dialog(m_Prompt, this);
+        return korvel::EditTransponder(
+            db, selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
+            Teller(m_Prompt, this));
+    });
 }
 
 void CQuendroView::OnTpDelete() {
-    applyOutcome(korvel::DeleteTransponders(database(), selectedSatRows(), selectedTpRows()));
+    execute(QStringLiteral("Delete Transponder"), [this](korvel::Database& db) {
+        return korvel::DeleteTransponders(db, selectedSatRows(), selectedTpRows());
+    });
 }
 
 void CQuendroView::OnChannelAdd() {
-    applyOutcome(korvel::AddChannel(
-        database(), selectedSatRows(), selectedTpRows(), m_nCurList, selectedChannelRows(), m_ChEditValues,
-        [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this)));
+    execute(QStringLiteral("Add Channel"), [this](korvel::Database& db) {
+        return korvel::AddChannel(
+            db, selectedSatRows(), selectedTpRows(), m_nCurList, selectedChannelRows(), m_ChEditValues,
+            [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this));
+    });
 }
 
 void CQuendroView::OnChannelEdit() {
-    applyOutcome(korvel::EditChannel(
-        database(), m_nCurList, selectedChannelRows(), m_ChEditValues,
-        [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this)));
+    execute(QStringLiteral("Edit Channel"), [this](korvel::Database& db) {
+        return korvel::EditChannel(
+            db, m_nCurList, selectedChannelRows(), m_ChEditValues,
+            [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this));
+    });
 }
 
 void CQuendroView::OnChannelDelete() {
-    applyOutcome(korvel::DeleteChannels(database(), m_nCurList, selectedChannelRows()));
+    execute(QStringLiteral("Delete Channel"), [this](korvel::Database& db) {
+        return korvel::DeleteChannels(db, m_nCurList, selectedChannelRows());
+    });
 }
 
 void CQuendroView::OnAddSelectionToFav(int table) {
-    applyOutcome(korvel::AddSelectionToFav(database(), table, m_nCurList, selectedChannelRows()));
+    execute(QStringLiteral("Add to Fav List"), [this, table](korvel::Database& db) {
+        return korvel::AddSelectionToFav(db, table, m_nCurList, selectedChannelRows());
+    });
 }
 
 void CQuendroView::OnFavDelete() {
-    applyOutcome(korvel::DeleteSelectedFavEntries(database(), shownFav(), selectedFavRows()));
+    execute(QStringLiteral("Delete Fav Channel"), [this](korvel::Database& db) {
+        return korvel::DeleteSelectedFavEntries(db, shownFav(), selectedFavRows());
+    });
 }

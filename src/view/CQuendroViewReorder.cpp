@@ -13,6 +13,8 @@
 
 void CQuendroView::setupReorder() { m_pDragDrop = new ListDragDrop(*this); }
 
+bool CQuendroView::isDragging() const { return m_pDragDrop && m_pDragDrop->isDragging(); }
+
 CFineChDlg* CQuendroView::findDialog() const { return m_pFindDlg.data(); }
 
 std::optional<korvel::ListKind> CQuendroView::focusedList() const {
@@ -28,16 +30,19 @@ std::optional<korvel::ListKind> CQuendroView::focusedList() const {
 }
 
 void CQuendroView::OnChannelMoveTo() {
-    CMoveToDlg dialog(m_Prompt, this);
-    if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return;
-    const std::vector<int> rows = selectedChannelRows();
-    applyOutcome(korvel::MoveChannels(database(), m_nCurList, rows, static_cast<int>(dialog.number())));
+    execute(QStringLiteral("Move to X"), [this](korvel::Database& db) -> korvel::Outcome {
+        CMoveToDlg dialog(m_Prompt, this);
+        if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
+        return korvel::MoveChannels(db, m_nCurList, selectedChannelRows(), static_cast<int>(dialog.number()));
+    });
 }
 
 void CQuendroView::OnChannelGoTo() {
-    CGoToX dialog(m_Prompt, this);
-    if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return;
-    applyOutcome(korvel::GoToLine(database(), m_nCurList, static_cast<int>(dialog.number())));
+    execute(QStringLiteral("Go to X"), [this](korvel::Database& db) -> korvel::Outcome {
+        CGoToX dialog(m_Prompt, this);
+        if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
+        return korvel::GoToLine(db, m_nCurList, static_cast<int>(dialog.number()));
+    });
 }
 
 void CQuendroView::OnChannelFind() {
@@ -52,27 +57,27 @@ void CQuendroView::FindChannel(bool forward, const QString& text) {
     // Names are Latin-1: a character beyond it can match none of them.
     bool latin1 = true;
     for (const QChar c : text) latin1 = latin1 && c.unicode() <= 0xFF;
-    const std::vector<int> rows = selectedChannelRows();
-    korvel::Outcome outcome;
-    if (latin1) {
-        const QByteArray bytes = text.toLatin1();
-        const std::string_view pattern(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        outcome = forward ? korvel::FindNext(database(), m_nCurList, rows, pattern)
-                          : korvel::FindPrev(database(), m_nCurList, rows, pattern);
-    } else {
-        outcome.messages.push_back({korvel::kNotFoundText, korvel::kAppTitle});
-    }
-    if (!outcome.messages.empty()) {
+    bool found = false;
+    execute(QStringLiteral("Search Channel Name"), [&](korvel::Database& db) {
+        const std::vector<int> rows = selectedChannelRows();
+        korvel::Outcome outcome;
+        if (latin1) {
+            const QByteArray bytes = text.toLatin1();
+            const std::string_view pattern(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            outcome = forward ? korvel::FindNext(db, m_nCurList, rows, pattern)
+                              : korvel::FindPrev(db, m_nCurList, rows, pattern);
+        } else {
+            outcome.messages.push_back({korvel::kNotFoundText, korvel::kAppTitle});
+        }
+        found = outcome.messages.empty() && outcome.channelSelection;
         // The box belongs over the search box that asked.
-        if (m_pFindDlg) {
+        if (!outcome.messages.empty() && m_pFindDlg) {
             m_pFindDlg->showNotFound();
             outcome.messages.clear();
         }
-        applyOutcome(outcome);
-        return;
-    }
-    applyOutcome(outcome);
-    if (outcome.channelSelection) {
+        return outcome;
+    });
+    if (found) {
         // The keyboard moves to the found channel: its window becomes the active one.
         m_ChannelList->activateWindow();
         m_ChannelList->setFocus(Qt::OtherFocusReason);
@@ -93,16 +98,22 @@ korvel::ClipboardTarget CQuendroView::clipboardTarget(std::vector<int>& channelR
 }
 
 void CQuendroView::OnClipboardCut() {
-    std::vector<int> channelRows, favRows;
-    applyOutcome(korvel::ClipboardCut(m_Clipboard, database(), clipboardTarget(channelRows, favRows)));
+    execute(QStringLiteral("Cut"), [this](korvel::Database& db) {
+        std::vector<int> channelRows, favRows;
+        return korvel::ClipboardCut(m_Clipboard, db, clipboardTarget(channelRows, favRows));
+    });
 }
 
 void CQuendroView::OnClipboardCopy() {
-    std::vector<int> channelRows, favRows;
-    applyOutcome(korvel::ClipboardCopy(m_Clipboard, database(), clipboardTarget(channelRows, favRows)));
+    execute(QStringLiteral("Copy"), [this](korvel::Database& db) {
+        std::vector<int> channelRows, favRows;
+        return korvel::ClipboardCopy(m_Clipboard, db, clipboardTarget(channelRows, favRows));
+    });
 }
 
 void CQuendroView::OnClipboardPaste() {
-    std::vector<int> channelRows, favRows;
-    applyOutcome(korvel::ClipboardPaste(m_Clipboard, database(), clipboardTarget(channelRows, favRows)));
+    execute(QStringLiteral("Paste"), [this](korvel::Database& db) {
+        std::vector<int> channelRows, favRows;
+        return korvel::ClipboardPaste(m_Clipboard, db, clipboardTarget(channelRows, favRows));
+    });
 }

@@ -17,5 +17,11 @@ void CQuendroView::OnSerialConnection() {
         korvel::protocol::IsTerrestrialList(database()),
         [&received](const std::vector<std::uint8_t>& image) { received = image; }, this);
     m_Prompt.execDialog(dlg);
-    if (received) m_Doc.loadImage(*received);
+    if (!received) return;
+    // A received list replaces the model: a change like any other.
+    execute(QStringLiteral("Receive"), [this, &received](korvel::Database&) {
+        korvel::Outcome outcome;
+        outcome.changed = m_Doc.loadImage(*received);
+        return outcome;
+    });
 }

@@ -160,7 +160,7 @@ void ListDragDrop::clearHighlight(QTableView* list) {
 }
 
 void ListDragDrop::BeginListDrag(QTableView& list) {
-    if (m_View.isDragging() || list.model() == nullptr || &list == m_View.tpList()) return;
+    if (m_bDragging || list.model() == nullptr || &list == m_View.tpList()) return;
     const std::vector<int> rows = SelectedRows(list);
     if (rows.empty()) return;
     list.setFocus(Qt::MouseFocusReason);
@@ -175,7 +175,7 @@ void ListDragDrop::BeginListDrag(QTableView& list) {
         m_pDragImage->move(m_View.window()->mapFromGlobal(QCursor::pos()));
     }
 
-    m_View.setDragging(true);
+    m_bDragging = true;
     m_nDropRow = -1;
     m_pDragSource = &list;
     m_pHoverList = &list;
@@ -186,7 +186,7 @@ void ListDragDrop::BeginListDrag(QTableView& list) {
 }
 
 void ListDragDrop::DragMove(const QPoint& globalPos) {
-    if (!m_View.isDragging()) return;
+    if (!m_bDragging) return;
     if (m_pDragImage) {
         m_pDragImage->hide();
         m_pDragImage->move(m_View.window()->mapFromGlobal(globalPos));
@@ -209,10 +209,10 @@ void ListDragDrop::DragMove(const QPoint& globalPos) {
 }
 
 void ListDragDrop::EndListDrag(const QPoint& globalPos) {
-    if (!m_View.isDragging()) return;
+    if (!m_bDragging) return;
     qApp->removeEventFilter(this);
     m_View.releaseMouse();
-    m_View.setDragging(false);
+    m_bDragging = false;
     delete m_pDragImage;
     m_pDragImage = nullptr;
 
@@ -241,7 +241,7 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
     request.aimedRow = aimedRow;
     request.curList = m_View.curList();
     request.favTable = m_View.shownFav();
-    m_View.applyOutcome(korvel::DropRows(m_View.database(), request));
+    m_View.execute(QStringLiteral("Drop"), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
     // The dropped satellites are selected one by one from the top, so the transponder
     // list ends up showing the first of them even when several stay selected.
     const std::vector<int> satRows = m_View.selectedSatRows();
@@ -261,7 +261,7 @@ bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto& mouse = static_cast<const QMouseEvent&>(*event);
 
-    if (m_View.isDragging()) {
+    if (m_bDragging) {
         // The view holds the mouse; whichever widget an event is addressed to, the drag takes it.
         if (type == QEvent::MouseMove) {
             DragMove(GlobalPos(mouse));
@@ -293,7 +293,7 @@ bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     if ((mouse.position().toPoint() - m_PressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_pPressList = nullptr;
         BeginListDrag(*list);
-        if (m_View.isDragging()) DragMove(GlobalPos(mouse));
+        if (m_bDragging) DragMove(GlobalPos(mouse));
     }
     return true;
 }

@@ -29,6 +29,9 @@ public:
     static constexpr int kAllRows = -1;
     int highlightedRow(const QTableView* list) const;
 
+    // From the start of a drag to its drop; the view keeps its lists as they are meanwhile.
+    bool isDragging() const { return m_bDragging; }
+    void setDragging(bool dragging) { m_bDragging = dragging; }
     QTableView* dragSource() const { return m_pDragSource; }
     QTableView* hoverList() const { return m_pHoverList; }
     int dropRow() const { return m_nDropRow; }
@@ -62,6 +65,7 @@ private:
     QPoint m_PressPos;
     int m_nPressRow = -1;
 
+    bool m_bDragging = false;
     QTableView* m_pDragSource = nullptr;
     QTableView* m_pHoverList = nullptr;
     QTableView* m_pDropTarget = nullptr;

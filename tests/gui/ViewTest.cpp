@@ -1,4 +1,6 @@
 // The main view: layout, row contents, colours and the lists following the selectors.
+#include <QAction>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -11,6 +13,7 @@
 #include "DemoModel.h"
 #include "GuiFixtures.h"
 #include "Invariants.h"
+#include "ListDragDrop.h"
 #include "ScriptedPrompt.h"
 #include "ViewLayout.h"
 
@@ -200,10 +203,10 @@ private slots:
         SelectRows(*v.satList(), {1});
         QCOMPARE(Row(v.tpList(), 0), (QStringList{"12000", "V", "22000", "1/2"}));
         // While dragging, the list stays.
-        v.setDragging(true);
+        v.dragDrop().setDragging(true);
         SelectRows(*v.satList(), {0});
         QCOMPARE(v.tpList()->model()->rowCount(), 1);
-        v.setDragging(false);
+        v.dragDrop().setDragging(false);
         v.satList()->clearSelection();
         QCOMPARE(v.tpList()->model()->rowCount(), 0);
     }
@@ -297,7 +300,7 @@ private slots:
         } else if (how == "sat") {
             SelectRows(*v.satList(), {1});
         } else if (how == "delete") {
-            v.onCommand(32812);
+            v.action(32812)->trigger();
             QCOMPARE(v.satList()->model()->rowCount(), 2);
             QCOMPARE(v.selectedSatRows(), std::vector<int>{0});
         } else {
@@ -314,7 +317,7 @@ private slots:
         QCOMPARE(Row(v.favList(), 0), (QStringList{"1", "Lost Sat"}));
         Choose(v.favCombo(), 1);
         QCOMPARE(v.favList()->model()->rowCount(), 0);
-        QVERIFY(v.onCommand(32799));  // View Other Fav List > FAV 1
+        v.action(32799)->trigger();  // View Other Fav List > FAV 1
         QCOMPARE(v.favCombo()->currentIndex(), 0);
         QCOMPARE(v.favList()->model()->rowCount(), 2);
         // The shown table survives opening another file.
@@ -381,8 +384,9 @@ private slots:
         openSmallModel();
     }
 
-    // An operation's outcome: messages shown, document marked, lists refreshed, selections set.
-    void applyOutcome() {
+    // The command path applies an operation's outcome: messages shown, document
+    // marked, lists refreshed, selections set; and it reports every command.
+    void executeAppliesTheOutcome() {
         openSmallModel();
         CQuendroView& v = view();
         SelectRows(*v.satList(), {0});
@@ -396,7 +400,11 @@ private slots:
         outcome.channelSelection = std::vector<int>{1, 2, 7};
         outcome.favSelection = std::vector<int>{0};
         m_Prompt.messages.clear();
-        v.applyOutcome(outcome);
+        QSignalSpy executed(&v, &CQuendroView::commandExecuted);
+        v.execute("Test", [&](korvel::Database&) { return outcome; });
+        QCOMPARE(executed.size(), 1);
+        QCOMPARE(executed[0][0].toString(), QString("Test"));
+        QCOMPARE(executed[0][1].toBool(), false);
         QCOMPARE(m_Prompt.messages.size(), 1);
         QCOMPARE(m_Prompt.messages[0].text, QString("Select Channel!"));
         QCOMPARE(m_Prompt.messages[0].caption, QString("ERROR"));
@@ -411,7 +419,10 @@ private slots:
         v.database().m_Sat[0].tpCount = 1;
         korvel::Outcome satChanged;
         satChanged.satListChanged = true;
-        v.applyOutcome(satChanged);
+        satChanged.changed = true;
+        v.execute("Test", [&](korvel::Database&) { return satChanged; });
+        QCOMPARE(executed.size(), 2);
+        QCOMPARE(executed[1][1].toBool(), true);
         QCOMPARE(v.selectedSatRows(), std::vector<int>{0});
         QCOMPARE(v.tpList()->model()->rowCount(), 1);
     }

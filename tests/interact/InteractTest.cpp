@@ -1,6 +1,7 @@
 // The lists' reactions in the editor window: double-clicks, context menus, the
 // Delete key by focus, the left-Ctrl shortcuts, the menu commands with their
 // dialogs, and the document's modified flag.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -629,7 +630,7 @@ private slots:
             if (&d != first) reshown << "another dialog";
             return FillAndAccept(d, {"videoPidEdit=299"});
         });
-        w.view.onCommand(cmd::kCtxChannelAdd);
+        w.view.action(cmd::kCtxChannelAdd)->trigger();
         QCOMPARE(w.prompt.messages.size(), 1);
         QCOMPARE(w.prompt.messages[0].text, QString("Check Video PID!!"));
         QCOMPARE(w.prompt.messages[0].caption, QString("ERROR"));
@@ -657,8 +658,8 @@ private slots:
             opened(d);
             return int(QDialog::Rejected);
         });
-        w.view.onCommand(cmd::kCtxChannelAdd);
-        w.view.onCommand(cmd::kCtxChannelAdd);
+        w.view.action(cmd::kCtxChannelAdd)->trigger();
+        w.view.action(cmd::kCtxChannelAdd)->trigger();
         QCOMPARE(lockedAtOpen, (QList<bool>{true, false}));
         QCOMPARE(first, static_cast<QDialog*>(&w.view.chEditDlg()));
         QCOMPARE(db.m_ServiceTable[0].count, 4);

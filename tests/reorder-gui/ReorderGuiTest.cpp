@@ -2,6 +2,7 @@
 // and go-to through their dialogs, and the clipboard commands with the focus rule.
 // Mouse events go through the window system, so the view's mouse capture routes them.
 #define QTEST_QPA_MOUSE_HANDLING
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -378,7 +379,7 @@ private slots:
         const auto favsBefore = AllFavNames(db());
         SelectRows(*view().channelList(), selected);
         if (!typed.isEmpty()) answerNumber(typed);
-        QVERIFY(view().onCommand(cmd::kCtxChannelMoveTo));
+        view().action(cmd::kCtxChannelMoveTo)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), order);
         QCOMPARE(view().selectedChannelRows(), selection);
         QCOMPARE(view().channelList()->model()->index(0, 1).data().toString(), order.left(1));
@@ -404,7 +405,7 @@ private slots:
         view().setCurList(list);
         SelectRows(*view().channelList(), selected);
         answerNumber(typed);
-        QVERIFY(view().onCommand(cmd::kChannelGoTo));
+        view().action(cmd::kChannelGoTo)->trigger();
         QCOMPARE(view().selectedChannelRows(), selection);
         if (selection.size() == 1)
             QCOMPARE(view().channelList()->currentIndex().row(), selection.front());
@@ -436,7 +437,7 @@ private slots:
         load(*b.db);
         SelectRows(*view().channelList(), selected);
 
-        QVERIFY(view().onCommand(cmd::kCtxChannelFind));
+        view().action(cmd::kCtxChannelFind)->trigger();
         CFineChDlg* dialog = view().findDialog();
         QVERIFY(dialog);
         dialog->findChild<QLineEdit*>("searchEdit")->setText(text);
@@ -461,12 +462,12 @@ private slots:
     }
 
     void findDialogOnePerView() {
-        QVERIFY(view().onCommand(cmd::kChannelFind));
+        view().action(cmd::kChannelFind)->trigger();
         QPointer<CFineChDlg> first = view().findDialog();
         QVERIFY(first);
         QLineEdit* edit = first->findChild<QLineEdit*>("searchEdit");
         edit->setText("C");
-        QVERIFY(view().onCommand(cmd::kCtxChannelFind));
+        view().action(cmd::kCtxChannelFind)->trigger();
         QCOMPARE(view().findDialog(), first.data());
         QCOMPARE(view().findChildren<CFineChDlg*>().size(), 1);
         QCOMPARE(edit->text(), QStringLiteral("C"));
@@ -481,7 +482,7 @@ private slots:
         QTest::mouseClick(first->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
         QTRY_VERIFY(first.isNull());
         QVERIFY(view().findDialog() == nullptr);
-        QVERIFY(view().onCommand(cmd::kChannelFind));
+        view().action(cmd::kChannelFind)->trigger();
         QVERIFY(view().findDialog() != nullptr);
         QVERIFY(view().findDialog()->findChild<QLineEdit*>("searchEdit")->text().isEmpty());
     }
@@ -514,7 +515,7 @@ private slots:
         auto* widget = view().findChild<QWidget*>(focus);
         QVERIFY(widget);
         widget->setFocus(Qt::OtherFocusReason);
-        QVERIFY(view().onCommand(command));
+        view().action(command)->trigger();
         QCOMPARE(int(view().clipboard().channels.records.size()), channels);
         QCOMPARE(int(view().clipboard().favourites.entries.size()), entries);
         QVERIFY(korvel::test::EncodedImage(db()) == before);
@@ -561,13 +562,13 @@ private slots:
         QTableView* list = view().channelList();
         list->setFocus(Qt::OtherFocusReason);
         SelectRows(*list, {0, 1});
-        QVERIFY(view().onCommand(cmd::kCtxChannelCut));
+        view().action(cmd::kCtxChannelCut)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("CDE"));
         QCOMPARE(list->model()->rowCount(), 3);
         QVERIFY(m_Frame->document().isModified());
 
         SelectRows(*list, {2});
-        QVERIFY(view().onCommand(cmd::kCtxChannelPaste));
+        view().action(cmd::kCtxChannelPaste)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("CDABE"));
         QCOMPARE(view().selectedChannelRows(), (Rows{2, 3}));
         QCOMPARE(list->model()->index(3, 1).data().toString(), QStringLiteral("B"));
@@ -580,10 +581,10 @@ private slots:
         QTableView* fav = view().favList();
         fav->setFocus(Qt::OtherFocusReason);
         SelectRows(*fav, {0, 1});
-        QVERIFY(view().onCommand(cmd::kCtxFavCut));
+        view().action(cmd::kCtxFavCut)->trigger();
         QCOMPARE(FavNames(db(), 2), (Names{"tv:C", "tv:D", "tv:E", "radio:R"}));
         SelectRows(*fav, {3});
-        QVERIFY(view().onCommand(cmd::kCtxFavPaste));
+        view().action(cmd::kCtxFavPaste)->trigger();
         QCOMPARE(FavNames(db(), 2), (Names{"tv:C", "tv:D", "tv:E", "tv:A", "tv:B", "radio:R"}));
         QCOMPARE(fav->model()->rowCount(), 6);
         QVERIFY(korvel::FindInvariantViolation(db()).empty());
@@ -594,17 +595,17 @@ private slots:
         QTableView* list = view().channelList();
         list->setFocus(Qt::OtherFocusReason);
         SelectRows(*list, {1, 3});
-        QVERIFY(view().onCommand(cmd::kCtxChannelCopy));
+        view().action(cmd::kCtxChannelCopy)->trigger();
         view().favList()->setFocus(Qt::OtherFocusReason);
         SelectRows(*view().favList(), {0});
-        QVERIFY(view().onCommand(cmd::kCtxFavCopy));
+        view().action(cmd::kCtxFavCopy)->trigger();
 
         m_Frame->OnFileNew();
         QCOMPARE(db().m_nServiceCount, 0);
         QCOMPARE(int(view().clipboard().channels.records.size()), 2);
         QCOMPARE(int(view().clipboard().favourites.entries.size()), 1);
         list->setFocus(Qt::OtherFocusReason);
-        QVERIFY(view().onCommand(cmd::kCtxChannelPaste));
+        view().action(cmd::kCtxChannelPaste)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("BD"));
         QCOMPARE(db().m_nServiceTpCount, 1);
 
@@ -618,7 +619,7 @@ private slots:
         QVERIFY(m_Frame->OpenDocumentFile(path));
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("XY"));
         list->setFocus(Qt::OtherFocusReason);
-        QVERIFY(view().onCommand(cmd::kCtxChannelPaste));
+        view().action(cmd::kCtxChannelPaste)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("XYBD"));
         QCOMPARE(db().m_nServiceTpCount, 2);
         QCOMPARE(view().selectedChannelRows(), (Rows{2, 3}));
