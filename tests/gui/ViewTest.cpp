@@ -10,6 +10,7 @@
 #include "CMainFrame.h"
 #include "CQuendroDoc.h"
 #include "CQuendroView.h"
+#include "CommandIds.h"
 #include "DemoModel.h"
 #include "GuiFixtures.h"
 #include "Invariants.h"
@@ -382,6 +383,58 @@ private slots:
         v.setCurList(korvel::kListRadio);
         v.ShowFav(2);
         openSmallModel();
+    }
+
+    // Every command that may change the model reaches it through execute(): each
+    // action of the menus and lists' menus, the keys of the lists and a drop.
+    void commandsRunThroughTheCommandPath_data() {
+        QTest::addColumn<int>("id");
+        const int ids[] = {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete, cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete,
+                           cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelMoveTo,
+                           cmd::kChannelGoTo, cmd::kCtxSatAdd, cmd::kCtxSatEdit, cmd::kCtxSatDelete, cmd::kCtxTpAdd,
+                           cmd::kCtxTpEdit, cmd::kCtxTpDelete, cmd::kCtxChannelCut, cmd::kCtxChannelCopy,
+                           cmd::kCtxChannelPaste, cmd::kCtxChannelAdd, cmd::kCtxChannelEdit, cmd::kCtxChannelDelete,
+                           cmd::kCtxChannelGoTo, cmd::kCtxChannelMoveTo, cmd::kCtxFavCut, cmd::kCtxFavCopy,
+                           cmd::kCtxFavPaste, cmd::kCtxFavDelete, cmd::kCtxAddToFav1, cmd::kCtxAddToFav1 + 6};
+        for (int id : ids) QTest::addRow("%d", id) << id;
+    }
+    void commandsRunThroughTheCommandPath() {
+        QFETCH(int, id);
+        openSmallModel();
+        CQuendroView& v = view();
+        SelectRows(*v.satList(), {0});
+        SelectRows(*v.channelList(), {1});
+        QSignalSpy executed(&v, &CQuendroView::commandExecuted);
+        QVERIFY(v.action(id));
+        v.action(id)->trigger();
+        QCOMPARE(executed.size(), 1);
+    }
+
+    void keysAndDropsRunThroughTheCommandPath() {
+        openSmallModel();
+        CQuendroView& v = view();
+        QSignalSpy executed(&v, &CQuendroView::commandExecuted);
+        SelectRows(*v.channelList(), {0});
+        m_Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame.get()));
+        v.channelList()->setFocus();
+        QTest::keyClick(v.channelList(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(executed.size(), 1);
+        QCOMPARE(executed[0][1].toBool(), false);
+        QTest::keyClick(v.channelList(), Qt::Key_Delete);
+        QCOMPARE(executed.size(), 2);
+        QCOMPARE(executed[1][1].toBool(), true);
+
+        SelectRows(*v.channelList(), {0});
+        v.dragDrop().BeginListDrag(*v.channelList());
+        QVERIFY(v.isDragging());
+        const QRect target = v.channelList()->visualRect(v.channelList()->model()->index(1, 1));
+        const QPoint aimed = v.channelList()->viewport()->mapToGlobal(target.center());
+        v.dragDrop().DragMove(aimed);
+        v.dragDrop().EndListDrag(aimed);
+        QCOMPARE(executed.size(), 3);
+        QCOMPARE(executed[2][0].toString(), QString("Drop"));
+        QCOMPARE(executed[2][1].toBool(), true);
     }
 
     // The command path applies an operation's outcome: messages shown, document
