@@ -11,11 +11,7 @@ CQuendroDoc::CQuendroDoc(QObject* parent)
 
 CQuendroDoc::~CQuendroDoc() = default;
 
-void CQuendroDoc::setModified(bool modified) {
-    if (m_bModified == modified) return;
-    m_bModified = modified;
-    emit modifiedChanged(modified);
-}
+void CQuendroDoc::setModified(bool modified) { m_bModified = modified; }
 
 QString CQuendroDoc::title() const {
     return m_strPathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_strPathName).fileName();

@@ -20,8 +20,7 @@ public:
     korvel::Database& database() { return *m_pDb; }
     const korvel::Database& database() const { return *m_pDb; }
 
-    // The image the model came from; saving never writes into it.
-    const std::vector<std::uint8_t>& image() const { return m_pImage; }
+    // Whether the model came from an image (a file, a receive); saving never writes into it.
     bool imageValid() const { return m_bImageValid; }
 
     bool isModified() const { return m_bModified; }
@@ -45,7 +44,6 @@ public:
     bool loadImage(const std::vector<std::uint8_t>& image);
 
 signals:
-    void modifiedChanged(bool modified);
     void titleChanged();
     // The model was replaced: every list must be refilled.
     void documentReplaced();
