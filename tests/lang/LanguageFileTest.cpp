@@ -119,7 +119,7 @@ TEST(ParseLanguageFile, RandomBytesStayInsideTheTable) {
             ASSERT_GE(chars.size(), 1u);
             ASSERT_LE(chars.size(), static_cast<std::size_t>(kLanguageTextChars) + 1);
             ASSERT_EQ(chars.back(), U' ');
-            for (const char32_t c : chars) ASSERT_GT(c, char32_t{0x10});
+            for (const char32_t c : chars) ASSERT_GT(c, kLanguageLastControl);
         }
         ASSERT_EQ(filled, table.filledCount());
     }

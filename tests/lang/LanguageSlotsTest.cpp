@@ -108,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "Internet Channel Data Loader"}),
     [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
+TEST(LanguageSlots, GroupTextsFollowColumnOrderAndFallBackPerSlot) {
+    LanguageTable table;
+    table.fill(30, "Frequenz ", 30);
+    table.fill(33, "FEC ", 33);
+    EXPECT_EQ(GroupTexts(table, LangTarget::ColumnHeader, kTpList),
+              (std::vector<std::string>{"Frequenz ", "Polar", "Symbol", "FEC "}));
+    EXPECT_EQ(GroupTexts(table, LangTarget::SelectorItem, kListSelector).size(), 2u);
+    EXPECT_TRUE(GroupTexts(table, LangTarget::ColumnHeader, 4242).empty());
+}
+
 TEST(LanguageSlots, TransponderCaptionIsPrefixDashName) {
     EXPECT_EQ(TransponderCaption(LanguageTable(), true, "Astra 19.2E"), "TP Edit - Astra 19.2E");
     EXPECT_EQ(TransponderCaption(LanguageTable(), false, "Astra 19.2E"), "TP New - Astra 19.2E");

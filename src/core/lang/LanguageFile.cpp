@@ -18,7 +18,6 @@ namespace korvel {
 
 namespace {
 
-constexpr char32_t kLastControl = 0x10;
 constexpr std::size_t kSettingFileMaxBytes = 64 * 1024;
 
 // One line as the parser sees it: at most kLanguageLineChars characters, every
@@ -35,7 +34,7 @@ LineBuffer TakeLine(std::u32string_view text, std::size_t& pos) {
     const std::size_t len = std::min<std::size_t>(end - pos, kLanguageLineChars);
     for (std::size_t i = 0; i < len; ++i) {
         const char32_t c = text[pos + i];
-        line[i] = c <= kLastControl ? 0 : c;
+        line[i] = c <= kLanguageLastControl ? 0 : c;
     }
     pos = end + 1;
     return line;

@@ -16,6 +16,7 @@ inline constexpr int kLanguageUsedSlots = 113;   // slots 0..112 are shown somew
 inline constexpr int kLanguageLineChars = 99;    // longer lines are cut
 inline constexpr int kLanguageTextColumn = 11;   // "STRING 001 " precedes the text
 inline constexpr int kLanguageTextChars = 30;    // longer texts are cut
+inline constexpr char32_t kLanguageLastControl = 0x10;  // U+0000..U+0010 end a text or a path
 inline constexpr std::size_t kLanguageFileMaxBytes = 1 << 20;
 inline constexpr char kSettingFileName[] = "Setting.txt";
 inline constexpr char kLanguageDirName[] = "lang";  // bundled files, beside the program

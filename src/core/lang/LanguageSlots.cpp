@@ -184,6 +184,17 @@ std::string TargetText(const LanguageTable& table, LangTarget kind, int group, i
     return entry ? EntryText(table, *entry) : std::string();
 }
 
+std::vector<std::string> GroupTexts(const LanguageTable& table, LangTarget kind, int group) {
+    std::vector<const LangSlotEntry*> entries;
+    for (const LangSlotEntry& e : kEntries) {
+        if (e.kind == kind && e.group == group) entries.push_back(&e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    std::vector<std::string> texts;
+    for (const LangSlotEntry* e : entries) texts.push_back(EntryText(table, *e));
+    return texts;
+}
+
 std::string TransponderCaption(const LanguageTable& table, bool edit, const std::string& satelliteName) {
     return TargetText(table, LangTarget::CaptionPrefix, kTransponderDialog, edit ? kCaptionEdit : kCaptionAdd) +
            " - " + satelliteName;
@@ -194,7 +205,7 @@ std::string EnglishTemplateText(int slot) {
                                      [slot](const LangSlotEntry& e) { return e.slot == slot; });
     if (entry == std::end(kEntries)) return {};
     std::u32string text = DecodeUserText(entry->english);
-    const auto end = std::find_if(text.begin(), text.end(), [](char32_t c) { return c <= 0x10; });
+    const auto end = std::find_if(text.begin(), text.end(), [](char32_t c) { return c <= kLanguageLastControl; });
     text.erase(end, text.end());
     if (text.size() > static_cast<std::size_t>(kLanguageTextChars)) text.resize(kLanguageTextChars);
     return EncodeUtf8(text);

@@ -80,6 +80,10 @@ std::string EntryText(const LanguageTable& table, const LangSlotEntry& entry);
 // The text an element shows under the table; empty when no slot serves the element.
 std::string TargetText(const LanguageTable& table, LangTarget kind, int group, int id);
 
+// The texts of one group's elements of one kind in id order: a list's column
+// headers, a selector's items, a dialog's controls.
+std::vector<std::string> GroupTexts(const LanguageTable& table, LangTarget kind, int group);
+
 // The transponder dialog's caption: "<prefix> - <satellite name>".
 std::string TransponderCaption(const LanguageTable& table, bool edit, const std::string& satelliteName);
 
