@@ -71,7 +71,7 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-std::optional<std::string> SettingPathFromBytes(std::string_view bytes) {
+std::string SettingPathFromBytes(std::string_view bytes) {
     const std::u32string text = DecodeUserText(bytes);
     std::size_t pos = 0;
     const LineBuffer line = TakeLine(text, pos);
