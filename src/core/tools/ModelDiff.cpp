@@ -100,8 +100,12 @@ std::string TuningText(const Database& db, const ServiceRecord& s) {
     return t ? TpText(t->freq, t->polarH, t->symbolRate) : std::string();
 }
 
-std::vector<FieldChange> ChannelFields(const Database& a, const ServiceRecord& x, const Database& b,
-                                       const ServiceRecord& y) {
+// A satellite renamed between the two is the same satellite: channels compare its identity.
+std::vector<FieldChange> ChannelFields(const Side& sa, const ChannelView& va, const Side& sb, const ChannelView& vb) {
+    const Database& a = sa.db;
+    const Database& b = sb.db;
+    const ServiceRecord& x = *va.s;
+    const ServiceRecord& y = *vb.s;
     std::vector<FieldChange> f;
     Compare(f, "name", NameText(x.name), NameText(y.name));
     Compare(f, "serviceId", x.serviceId, y.serviceId);
@@ -111,7 +115,7 @@ std::vector<FieldChange> ChannelFields(const Database& a, const ServiceRecord& x
     Compare(f, "pcrPid", x.pcrPid & kPidMask, y.pcrPid & kPidMask);
     Compare(f, "scrambled", x.scrambled, y.scrambled);
     Compare(f, "parentalLock", x.parentalLock, y.parentalLock);
-    Compare(f, "satellite", SatNameOf(a, x), SatNameOf(b, y));
+    if (va.sat != vb.sat) f.push_back({"satellite", SatNameOf(a, x), SatNameOf(b, y)});
     Compare(f, "tp", TuningText(a, x), TuningText(b, y));
     return f;
 }
@@ -251,7 +255,7 @@ std::vector<int> DiffChannels(const Side& sa, const Side& sb, int list, ModelDif
             continue;
         }
         pairs.emplace_back(i, j);
-        std::vector<FieldChange> f = ChannelFields(sa.db, *va[i].s, sb.db, *vb[j].s);
+        std::vector<FieldChange> f = ChannelFields(sa, va[i], sb, vb[j]);
         if (!f.empty()) {
             const DiffKind kind = f.front().field == "name" ? DiffKind::Renamed : DiffKind::Changed;
             diff.entries.push_back({area, kind, va[i].name, i + 1, j + 1, std::move(f)});
