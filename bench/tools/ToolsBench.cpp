@@ -19,7 +19,7 @@
 #include "ChannelMove.h"
 #include "ChannelSort.h"
 #include "ChannelTidy.h"
-#include "DemoModel.h"
+#include "BenchModels.h"
 #include "ImageCodec.h"
 #include "ModelDiff.h"
 #include "QndFile.h"
@@ -31,12 +31,8 @@ using namespace korvel;
 
 namespace {
 
-const Database& MaxModel() {
-    static const std::unique_ptr<Database> db = [] {
-        auto d = std::make_unique<Database>();
-        MakeMaxModel(*d);
-        return d;
-    }();
+const Database& Max() {
+    static const std::unique_ptr<Database> db = MaxModel();
     return *db;
 }
 
@@ -44,7 +40,7 @@ const Database& MaxModel() {
 // before it (name, service id, tuning record): 1,024 duplicates to delete.
 const Database& MaxWithDuplicates() {
     static const std::unique_ptr<Database> db = [] {
-        auto d = std::make_unique<Database>(MaxModel());
+        auto d = std::make_unique<Database>(Max());
         const ServiceTable& t = d->m_ServiceTable[kListTv];
         for (int r = 3; r < t.count; r += 4) {
             const ServiceRecord& prev = d->m_Service[t.entry[r - 1]];
@@ -61,7 +57,7 @@ const Database& MaxWithDuplicates() {
 // The maximum model with its TV list reversed: every channel matches, all move.
 const Database& ReversedMax() {
     static const std::unique_ptr<Database> db = [] {
-        auto d = std::make_unique<Database>(MaxModel());
+        auto d = std::make_unique<Database>(Max());
         ServiceTable& t = d->m_ServiceTable[kListTv];
         std::reverse(t.entry.begin(), t.entry.begin() + t.count);
         return d;
@@ -72,7 +68,7 @@ const Database& ReversedMax() {
 void BM_ModelCopy(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     for (auto _ : state) {
-        *work = MaxModel();
+        *work = Max();
         benchmark::DoNotOptimize(work->m_nServiceCount);
     }
 }
@@ -80,7 +76,7 @@ void BM_ModelCopy(benchmark::State& state) {
 void BM_SortByName(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     for (auto _ : state) {
-        *work = MaxModel();
+        *work = Max();
         benchmark::DoNotOptimize(SortChannels(*work, kListTv, {}, ChannelSortKey::Name).modified);
     }
 }
@@ -99,14 +95,14 @@ void BM_ReferenceOrder(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     int matched = 0;
     for (auto _ : state) {
-        *work = MaxModel();
+        *work = Max();
         matched = ApplyReferenceOrder(*work, kListTv, {}, ReversedMax()).matched;
     }
     state.counters["matched"] = matched;
 }
 
 void BM_DiffModelsCore(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(DiffModels(MaxModel(), ReversedMax()).entries.size());
+    for (auto _ : state) benchmark::DoNotOptimize(DiffModels(Max(), ReversedMax()).entries.size());
 }
 
 // Two maximum files: the model and the model with its TV list reversed.
@@ -119,7 +115,7 @@ struct DiffFiles {
         dir = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
         a = (dir / "a.qnd").string();
         b = (dir / "b.qnd").string();
-        WriteQndFile(a, EncodeImage(MaxModel()));
+        WriteQndFile(a, EncodeImage(Max()));
         WriteQndFile(b, EncodeImage(ReversedMax()));
     }
     ~DiffFiles() {
