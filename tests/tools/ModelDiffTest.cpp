@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,9 @@ TEST_P(DiffTest, ListsTheDifferences) {
     const std::string fileB = Save(*b.db, "b.qnd");
     std::string out;
     EXPECT_EQ(RunDiff({fileA, fileB}, out), c.expected.empty() ? 0 : 1) << out;
+    // One line per difference and a count, or one line saying the lists are the same.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), static_cast<long>(c.expected.size() + 1))
+        << out;
     EXPECT_EQ(RunDiff({fileA, fileB, "--json"}, out), c.expected.empty() ? 0 : 1);
     const auto json = nlohmann::json::parse(out, nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << out;
