@@ -23,6 +23,20 @@ std::size_t SelectionBytes(const Selections& s) {
     return VectorBytes(s.satRows) + VectorBytes(s.tpRows) + VectorBytes(s.channelRows) + VectorBytes(s.favRows);
 }
 
+// out[i] = a[i] ^ b[i], eight bytes at a time where it can.
+void XorBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        x ^= y;
+        std::memcpy(out + i, &x, 8);
+    }
+    for (; i < n; ++i) out[i] = a[i] ^ b[i];
+}
+
 }  // namespace
 
 std::size_t UndoHistory::Step::bytes() const {
@@ -66,8 +80,10 @@ bool UndoHistory::record(std::string label, const Database& before, const Databa
     step.ranges.shrink_to_fit();
     step.delta.resize(changed);
     std::uint8_t* out = step.delta.data();
-    for (const Range& r : step.ranges)
-        for (std::uint32_t i = 0; i < r.length; ++i) *out++ = a[r.offset + i] ^ b[r.offset + i];
+    for (const Range& r : step.ranges) {
+        XorBytes(out, a + r.offset, b + r.offset, r.length);
+        out += r.length;
+    }
     step.label = std::move(label);
     step.before = std::move(selectionsBefore);
     step.after = std::move(selectionsAfter);
@@ -99,8 +115,7 @@ void UndoHistory::apply(const Step& step, Database& db) {
     std::uint8_t* bytes = BytesOf(db);
     const std::uint8_t* in = step.delta.data();
     for (const Range& r : step.ranges) {
-        std::uint8_t* p = bytes + r.offset;
-        for (std::uint32_t i = 0; i < r.length; ++i) p[i] ^= in[i];
+        XorBytes(bytes + r.offset, bytes + r.offset, in, r.length);
         in += r.length;
     }
 }
