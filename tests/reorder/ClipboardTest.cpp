@@ -113,19 +113,24 @@ ModelBuilder SourceModel() {
     return b;
 }
 
-// Another file, read the way File Open reads it: A's tuning matches by frequency,
-// symbol rate and polarisation though satellite and FEC differ; B's differs in polarisation.
+// Another file, read the way File Open reads it. Astra's 11778 V matches A's tuning
+// by frequency, symbol rate and polarisation but lies on another satellite; Hotbird's
+// (used by radio Z) matches A on the same satellite, with another FEC. Astra's 12188
+// differs from B in polarisation.
 std::unique_ptr<Database> OpenedTargetModel() {
     ModelBuilder b;
     b.AddSat(7, "Astra", {11778, 12188});
+    b.AddSat(3, "Hotbird", {11778});
     b.AddChannel(kListTv, "X", b.AddTuning(11778, 27500, false, 7, 1));
     b.AddChannel(kListTv, "Y", b.AddTuning(12188, 27500, false, 7, 1));
+    b.AddChannel(kListRadio, "Z", b.AddTuning(11778, 27500, false, 3, 1));
     const std::vector<std::uint8_t> image = EncodedImage(*b.db);
     auto opened = std::make_unique<Database>();
     Decode(ConstImageBytes(image.data(), image::kImageSize), *opened);
     return opened;
 }
 
+// Mend: a pasted channel shares a tuning record only on its own satellite.
 TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
     Clipboard clip;
     {
@@ -133,35 +138,37 @@ TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
         CopyChannels(clip, *source.db, kListTv, std::vector<int>{0, 1, 2, 3});
     }
     auto db = OpenedTargetModel();
-    ASSERT_EQ(db->m_nServiceTpCount, 2);
+    ASSERT_EQ(db->m_nServiceTpCount, 3);
+    ASSERT_EQ(db->m_ServiceTp[2].satId, 3u);
 
     const Outcome first = PasteChannels(clip, *db, kListTv, std::vector<int>{1});
     EXPECT_EQ(FindInvariantViolation(*db), "");
     EXPECT_EQ(Order(*db, kListTv), "XABCDY");
     EXPECT_EQ(first.channelSelection, (std::vector<int>{1, 2, 3, 4}));
-    ASSERT_EQ(db->m_nServiceTpCount, 4);
+    ASSERT_EQ(db->m_nServiceTpCount, 5);
     auto tuningOfRow = [&](int row) { return db->m_Service[db->m_ServiceTable[kListTv].entry[row]].serviceTp; };
-    EXPECT_EQ(tuningOfRow(1), 0);
-    EXPECT_EQ(tuningOfRow(2), 2);
-    EXPECT_EQ(tuningOfRow(3), 3);
+    EXPECT_EQ(tuningOfRow(1), 2);
+    EXPECT_EQ(tuningOfRow(2), 3);
+    EXPECT_EQ(tuningOfRow(3), 4);
     EXPECT_EQ(tuningOfRow(4), kNoServiceTp);
-    const ServiceTpRecord& created = db->m_ServiceTp[2];
+    const ServiceTpRecord& created = db->m_ServiceTp[3];
     EXPECT_EQ(created.freq, 12188);
     EXPECT_EQ(created.symbolRate, 27500);
     EXPECT_EQ(created.polarH, 1u);
     EXPECT_EQ(created.fec, 5u);
     EXPECT_EQ(created.satId, 3u);
     EXPECT_EQ(created.linkIndex, 0);
-    EXPECT_EQ(created.satIndex, 0);
+    EXPECT_EQ(created.satIndex, 1);
     EXPECT_EQ(db->m_ServiceTp[0].satId, 7u);
+    EXPECT_EQ(db->m_ServiceTp[2].fec, 1u) << "a shared record keeps its own FEC";
 
     // The second paste finds the records the first one created.
     PasteChannels(clip, *db, kListTv, std::vector<int>{});
     EXPECT_EQ(FindInvariantViolation(*db), "");
     EXPECT_EQ(Order(*db, kListTv), "XABCDYABCD");
-    EXPECT_EQ(db->m_nServiceTpCount, 4);
-    EXPECT_EQ(tuningOfRow(7), 2);
-    EXPECT_EQ(tuningOfRow(8), 3);
+    EXPECT_EQ(db->m_nServiceTpCount, 5);
+    EXPECT_EQ(tuningOfRow(7), 3);
+    EXPECT_EQ(tuningOfRow(8), 4);
 
     // Saved and reopened, every pasted channel keeps its tuning data.
     const std::vector<std::uint8_t> image = EncodedImage(*db);
@@ -171,6 +178,7 @@ TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
     const ServiceRecord& b2 = reopened->m_Service[reopened->m_ServiceTable[kListTv].entry[7]];
     ASSERT_NE(reopened->TuningOf(b2), nullptr);
     EXPECT_EQ(reopened->TuningOf(b2)->freq, 12188);
+    EXPECT_EQ(reopened->SatIndexOf(b2), 1);
 }
 
 // Tables filled to the given sizes; tuning record k has frequency 1000 + k and the

@@ -22,27 +22,13 @@ std::optional<TpRecord> TuningAsTransponder(const Database& db, const ServiceRec
 }
 
 // Index of the tuning record a pasted service uses, kNoServiceTp when the copy had
-// none, or -2 when a new record is needed and all 1200 are in use.
+// none, or kNoRoomForTuning when a new record is needed and all 1200 are in use.
 constexpr int kNoRoomForTuning = -2;
 
-int FindOrCreateTuning(Database& db, const std::optional<TpRecord>& tuning) {
+int PastedTuning(Database& db, const std::optional<TpRecord>& tuning) {
     if (!tuning) return kNoServiceTp;
-    for (int i = 0; i < db.m_nServiceTpCount; ++i) {
-        const ServiceTpRecord& r = db.m_ServiceTp[i];
-        if (r.freq == tuning->freq && r.symbolRate == tuning->symbolRate && r.polarH == tuning->polarH) return i;
-    }
-    if (db.m_nServiceTpCount >= kMaxServiceTp) return kNoRoomForTuning;
-    const int m = db.m_nServiceTpCount;
-    // A fresh record, as adding a channel makes one: nothing of a removed record's slot carries over.
-    ServiceTpRecord& r = db.m_ServiceTp[m];
-    r = ServiceTpRecord{};
-    r.freq = tuning->freq;
-    r.symbolRate = tuning->symbolRate;
-    r.polarH = tuning->polarH;
-    r.fec = tuning->fec;
-    r.satId = tuning->satId;
-    ++db.m_nServiceTpCount;
-    return m;
+    const int m = FindOrCreateTuning(db, *tuning);
+    return m < 0 ? kNoRoomForTuning : m;
 }
 
 Outcome FavTableRebuilt() {
@@ -87,7 +73,7 @@ Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<c
     int p = start;
     for (std::size_t k = 0; k < clip.channels.records.size(); ++k) {
         if (db.m_ServiceTable[kListTv].count >= kMaxTv || db.m_ServiceTable[kListRadio].count >= kMaxRadio) break;
-        const int tuning = FindOrCreateTuning(db, clip.channels.tuning[k]);
+        const int tuning = PastedTuning(db, clip.channels.tuning[k]);
         if (tuning == kNoRoomForTuning) break;
 
         const int n = db.m_nServiceCount;

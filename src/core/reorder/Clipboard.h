@@ -42,7 +42,8 @@ Outcome CutChannels(Clipboard& clip, Database& db, int list, std::span<const int
 // Inserts the clipboard's channels in front of the lowest selected row (at the end
 // when none is selected) as new services of `list`: isRadio follows the table and
 // favMask starts empty; every other field is kept. Each shares the first tuning
-// record with the same frequency, symbol rate and polarisation or gets a new one.
+// record of its satellite with the same frequency, symbol rate and polarisation or
+// gets a new one (FindOrCreateTuning).
 // Stops silently when the TV table holds 4096 or the radio table 2048 services, or
 // when a new tuning record is needed and 1200 are in use. Favourite entries of the
 // list are renumbered so that each keeps naming the same service.
