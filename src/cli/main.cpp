@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CliCommands.h"
+#include "DiffCommand.h"
 
 namespace korvel::cli {
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     CliContext context;
     RegisterFileCommands(app, context);
     RegisterSerialCommands(app, context);
+    RegisterDiffCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -196,9 +196,10 @@ TEST(AddChannel, RadioChannelGetsVideoPidZeroWhateverTheFieldHolds) {
     EXPECT_VALID(*db);
 }
 
-// Two transponders with the same values on different satellites share the tuning
-// record made first, which keeps the first satellite's id.
-TEST(AddChannel, NewTuningRecordIsSharedByTheSameValuesOnAnotherSatellite) {
+// Mend: a channel is stored on its own satellite's tuning record. Two transponders
+// with the same frequency, symbol rate and polarisation on different satellites get
+// a record each; a second channel on the same satellite shares its record.
+TEST(AddChannel, ATuningRecordIsSharedOnlyOnTheSameSatellite) {
     auto db = test::EmptyModel();
     AddSat(*db, 1, "A");
     AddSat(*db, 6, "B");
@@ -206,19 +207,28 @@ TEST(AddChannel, NewTuningRecordIsSharedByTheSameValuesOnAnotherSatellite) {
     AddTp(*db, 1, 11000, 27500, 1, 2);
     ApplyAddChannel(*db, Rows({1}), Rows({0}), kListTv, {}, Channel("on B"));
     ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("on A"));
+    ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("on A too"));
 
-    ASSERT_EQ(db->m_nServiceTpCount, 1);
-    const ServiceTpRecord& r = db->m_ServiceTp[0];
-    EXPECT_EQ(r.satId, 6);
-    EXPECT_EQ(r.satIndex, 1);
-    EXPECT_EQ(r.fec, 2u);
-    EXPECT_EQ(r.freq, 11000);
-    EXPECT_EQ(r.symbolRate, 27500);
-    EXPECT_EQ(r.polarH, 1u);
-    EXPECT_EQ(r.linkIndex, 0);
-    EXPECT_EQ(r.kind, 1);
+    ASSERT_EQ(db->m_nServiceTpCount, 2);
+    struct Expected {
+        int satId, satIndex, fec;
+    };
+    const Expected expected[] = {{6, 1, 2}, {1, 0, 4}};
+    for (int m = 0; m < 2; ++m) {
+        const ServiceTpRecord& r = db->m_ServiceTp[m];
+        EXPECT_EQ(r.satId, static_cast<unsigned>(expected[m].satId)) << m;
+        EXPECT_EQ(r.satIndex, expected[m].satIndex) << m;
+        EXPECT_EQ(r.fec, static_cast<unsigned>(expected[m].fec)) << m;
+        EXPECT_EQ(r.freq, 11000) << m;
+        EXPECT_EQ(r.symbolRate, 27500) << m;
+        EXPECT_EQ(r.polarH, 1u) << m;
+        EXPECT_EQ(r.linkIndex, 0) << m;
+        EXPECT_EQ(r.kind, 1) << m;
+    }
     EXPECT_EQ(db->m_Service[0].serviceTp, 0);
-    EXPECT_EQ(db->m_Service[1].serviceTp, 0);
+    EXPECT_EQ(db->m_Service[1].serviceTp, 1);
+    EXPECT_EQ(db->m_Service[2].serviceTp, 1);
+    EXPECT_EQ(db->SatIndexOf(db->m_Service[1]), 0);
     EXPECT_VALID(*db);
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ChannelMove.h"
+#include "Channels.h"
 #include "Clipboard.h"
+#include "ListDrop.h"
 #include "ImageCodec.h"
 #include "Invariants.h"
 #include "ModelBuilder.h"
@@ -113,19 +118,24 @@ ModelBuilder SourceModel() {
     return b;
 }
 
-// Another file, read the way File Open reads it: A's tuning matches by frequency,
-// symbol rate and polarisation though satellite and FEC differ; B's differs in polarisation.
+// Another file, read the way File Open reads it. Astra's 11778 V matches A's tuning
+// by frequency, symbol rate and polarisation but lies on another satellite; Hotbird's
+// (used by radio Z) matches A on the same satellite, with another FEC. Astra's 12188
+// differs from B in polarisation.
 std::unique_ptr<Database> OpenedTargetModel() {
     ModelBuilder b;
     b.AddSat(7, "Astra", {11778, 12188});
+    b.AddSat(3, "Hotbird", {11778});
     b.AddChannel(kListTv, "X", b.AddTuning(11778, 27500, false, 7, 1));
     b.AddChannel(kListTv, "Y", b.AddTuning(12188, 27500, false, 7, 1));
+    b.AddChannel(kListRadio, "Z", b.AddTuning(11778, 27500, false, 3, 1));
     const std::vector<std::uint8_t> image = EncodedImage(*b.db);
     auto opened = std::make_unique<Database>();
     Decode(ConstImageBytes(image.data(), image::kImageSize), *opened);
     return opened;
 }
 
+// Mend: a pasted channel shares a tuning record only on its own satellite.
 TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
     Clipboard clip;
     {
@@ -133,35 +143,37 @@ TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
         CopyChannels(clip, *source.db, kListTv, std::vector<int>{0, 1, 2, 3});
     }
     auto db = OpenedTargetModel();
-    ASSERT_EQ(db->m_nServiceTpCount, 2);
+    ASSERT_EQ(db->m_nServiceTpCount, 3);
+    ASSERT_EQ(db->m_ServiceTp[2].satId, 3u);
 
     const Outcome first = PasteChannels(clip, *db, kListTv, std::vector<int>{1});
     EXPECT_EQ(FindInvariantViolation(*db), "");
     EXPECT_EQ(Order(*db, kListTv), "XABCDY");
     EXPECT_EQ(first.channelSelection, (std::vector<int>{1, 2, 3, 4}));
-    ASSERT_EQ(db->m_nServiceTpCount, 4);
+    ASSERT_EQ(db->m_nServiceTpCount, 5);
     auto tuningOfRow = [&](int row) { return db->m_Service[db->m_ServiceTable[kListTv].entry[row]].serviceTp; };
-    EXPECT_EQ(tuningOfRow(1), 0);
-    EXPECT_EQ(tuningOfRow(2), 2);
-    EXPECT_EQ(tuningOfRow(3), 3);
+    EXPECT_EQ(tuningOfRow(1), 2);
+    EXPECT_EQ(tuningOfRow(2), 3);
+    EXPECT_EQ(tuningOfRow(3), 4);
     EXPECT_EQ(tuningOfRow(4), kNoServiceTp);
-    const ServiceTpRecord& created = db->m_ServiceTp[2];
+    const ServiceTpRecord& created = db->m_ServiceTp[3];
     EXPECT_EQ(created.freq, 12188);
     EXPECT_EQ(created.symbolRate, 27500);
     EXPECT_EQ(created.polarH, 1u);
     EXPECT_EQ(created.fec, 5u);
     EXPECT_EQ(created.satId, 3u);
     EXPECT_EQ(created.linkIndex, 0);
-    EXPECT_EQ(created.satIndex, 0);
+    EXPECT_EQ(created.satIndex, 1);
     EXPECT_EQ(db->m_ServiceTp[0].satId, 7u);
+    EXPECT_EQ(db->m_ServiceTp[2].fec, 1u) << "a shared record keeps its own FEC";
 
     // The second paste finds the records the first one created.
     PasteChannels(clip, *db, kListTv, std::vector<int>{});
     EXPECT_EQ(FindInvariantViolation(*db), "");
     EXPECT_EQ(Order(*db, kListTv), "XABCDYABCD");
-    EXPECT_EQ(db->m_nServiceTpCount, 4);
-    EXPECT_EQ(tuningOfRow(7), 2);
-    EXPECT_EQ(tuningOfRow(8), 3);
+    EXPECT_EQ(db->m_nServiceTpCount, 5);
+    EXPECT_EQ(tuningOfRow(7), 3);
+    EXPECT_EQ(tuningOfRow(8), 4);
 
     // Saved and reopened, every pasted channel keeps its tuning data.
     const std::vector<std::uint8_t> image = EncodedImage(*db);
@@ -171,6 +183,7 @@ TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
     const ServiceRecord& b2 = reopened->m_Service[reopened->m_ServiceTable[kListTv].entry[7]];
     ASSERT_NE(reopened->TuningOf(b2), nullptr);
     EXPECT_EQ(reopened->TuningOf(b2)->freq, 12188);
+    EXPECT_EQ(reopened->SatIndexOf(b2), 1);
 }
 
 // Tables filled to the given sizes; tuning record k has frequency 1000 + k and the
@@ -250,6 +263,13 @@ ModelBuilder FiveFavModel() {
 
 using Names = std::vector<std::string>;
 
+// Where the copied entries' channels stood at the copy.
+std::vector<FavEntry> CopiedPositions(const Clipboard& clip) {
+    std::vector<FavEntry> positions;
+    for (const CopiedFavEntry& c : clip.favourites.entries) positions.push_back(c.entry);
+    return positions;
+}
+
 struct FavPasteCase {
     const char* label;
     int fromTable;
@@ -304,12 +324,77 @@ INSTANTIATE_TEST_SUITE_P(
                      {"tv:E", "tv:B"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Mend: a copied or cut entry names its channel, so channels moved, deleted or
+// pasted in between do not change which channel the paste admits.
+struct FollowCase {
+    const char* label;
+    friend void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.label; }
+    bool cut;  // cut FAV 1's rows 0 and 1 (C, A) instead of copying all three
+    std::function<void(Database&)> between;
+    int toTable;
+    Names to;
+};
+
+class FavClipboardFollows : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(FavClipboardFollows, PasteFindsEachChannelWhereItNowStands) {
+    const FollowCase& c = GetParam();
+    ModelBuilder b = AbcdeModel();  // FAV 1: TV C, TV A, radio T
+    Clipboard clip;
+    if (c.cut)
+        CutFavEntries(clip, *b.db, 0, std::vector<int>{0, 1});
+    else
+        CopyFavEntries(clip, *b.db, 0, std::vector<int>{0, 1, 2});
+    c.between(*b.db);
+    ASSERT_EQ(FindInvariantViolation(*b.db), "");
+    PasteFavEntries(clip, *b.db, c.toTable, std::vector<int>{});
+    EXPECT_EQ(FavNames(*b.db, c.toTable), c.to);
+    EXPECT_EQ(FindInvariantViolation(*b.db), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovedDeletedPasted, FavClipboardFollows,
+    ::testing::Values(
+        FollowCase{"ChannelMovedToTheEnd", false,
+                   [](Database& db) { MoveChannels(db, kListTv, std::vector<int>{2}, 5); }, 3,
+                   {"tv:C", "tv:A", "radio:T"}},
+        FollowCase{"ChannelsDroppedInFront", false,
+                   [](Database& db) { DropChannelsInList(db, kListTv, std::vector<int>{3, 4}, 0); }, 3,
+                   {"tv:C", "tv:A", "radio:T"}},
+        FollowCase{"DeletedChannelSkipped", false,
+                   [](Database& db) { DeleteChannels(db, kListTv, std::vector<int>{0}); }, 3, {"tv:C", "radio:T"}},
+        FollowCase{"ChannelsPastedInFront", false,
+                   [](Database& db) {
+                       Clipboard other;
+                       CopyChannels(other, db, kListRadio, std::vector<int>{0, 1});
+                       PasteChannels(other, db, kListRadio, std::vector<int>{0});
+                   },
+                   3, {"tv:C", "tv:A", "radio:T"}},
+        FollowCase{"CutEntryFollowsItsMovedChannel", true,
+                   [](Database& db) { MoveChannels(db, kListTv, std::vector<int>{2}, 1); }, 0,
+                   {"tv:C", "tv:A", "radio:T"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A pasted copy of a channel equals it in every field but favMask; the entry names
+// the channel that was copied, not the copy standing in front of it.
+TEST(PasteFavEntries, AnIdenticalCopyDoesNotTakeTheChannelsPlace) {
+    ModelBuilder b = AbcdeModel();
+    Clipboard clip;
+    CopyFavEntries(clip, *b.db, 0, std::vector<int>{1});  // TV A at row 0
+    CopyChannels(clip, *b.db, kListTv, std::vector<int>{0});
+    PasteChannels(clip, *b.db, kListTv, std::vector<int>{0});
+    ASSERT_EQ(Order(*b.db, kListTv), "AABCDE");
+    PasteFavEntries(clip, *b.db, 3, std::vector<int>{});
+    ASSERT_EQ(b.db->m_nFavCount[3], 1);
+    EXPECT_EQ(b.db->m_FavEntry[3][0], MakeFavEntry(kListTv, 1));
+}
+
 TEST(PasteFavEntries, FullTableTakesNothing) {
     ModelBuilder b;
     b.AddChannels(kListTv, std::string(151, 'Q'), b.AddTuning(11000, 27500, false));
     for (int p = 0; p < kFavCapacity; ++p) b.AddFav(0, kListTv, p);
     Clipboard clip;
-    clip.favourites.entries = {MakeFavEntry(kListTv, 150)};
+    clip.favourites.entries = {CopyFavEntry(*b.db, MakeFavEntry(kListTv, 150))};
     const auto before = EncodedImage(*b.db);
     PasteFavEntries(clip, *b.db, 0, std::vector<int>{3});
     EXPECT_EQ(EncodedImage(*b.db), before);
@@ -322,14 +407,14 @@ TEST(PasteFavEntries, FullTableTakesNothing) {
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
 }
 
-TEST(PasteFavEntries, EntriesNamingNoChannelOfAnotherDatabaseAreSkipped) {
+TEST(PasteFavEntries, EntriesWhoseChannelIsNotInAnotherDatabaseAreSkipped) {
     ModelBuilder source = AbcdeModel();
     Clipboard clip;
     CopyFavEntries(clip, *source.db, 0, std::vector<int>{0, 1, 2});  // TV 2, TV 0, radio 2
     ModelBuilder other;
     other.AddChannel(kListTv, "Q", other.AddTuning(11000, 27500, false));
     PasteFavEntries(clip, *other.db, 0, std::vector<int>{});
-    EXPECT_EQ(FavNames(*other.db, 0), Names{"tv:Q"});
+    EXPECT_EQ(FavNames(*other.db, 0), Names{});
     EXPECT_EQ(FindInvariantViolation(*other.db), "");
 }
 
@@ -340,21 +425,21 @@ TEST(ClipboardFocus, OnlyTheChannelAndFavouriteListsReachAClipboard) {
     ClipboardTarget target{ListKind::Satellite, kListTv, channelRows, 2, favRows};
     Clipboard clip;
     clip.channels = ClipboardWithFrequencies({11778});
-    clip.favourites.entries = {MakeFavEntry(kListRadio, 1)};
+    clip.favourites.entries = {CopyFavEntry(*b.db, MakeFavEntry(kListRadio, 1))};
     const auto before = EncodedImage(*b.db);
 
     for (ListKind focus : {ListKind::Satellite, ListKind::Transponder}) {
         target.focus = focus;
         ClipboardCopy(clip, *b.db, target);
         EXPECT_EQ(clip.channels.records.size(), 1u);
-        EXPECT_EQ(clip.favourites.entries, std::vector<FavEntry>{MakeFavEntry(kListRadio, 1)});
+        EXPECT_EQ(CopiedPositions(clip), std::vector<FavEntry>{MakeFavEntry(kListRadio, 1)});
         ClipboardPaste(clip, *b.db, target);
         EXPECT_EQ(EncodedImage(*b.db), before);
     }
 
     target.focus = ListKind::Favourite;
     ClipboardCopy(clip, *b.db, target);
-    EXPECT_EQ(clip.favourites.entries, std::vector<FavEntry>{MakeFavEntry(kListTv, 4)});
+    EXPECT_EQ(CopiedPositions(clip), std::vector<FavEntry>{MakeFavEntry(kListTv, 4)});
     EXPECT_EQ(clip.channels.records.size(), 1u);
 
     target.focus = ListKind::Channel;
@@ -435,7 +520,7 @@ TEST(ClipboardFocus, CutFollowsTheFocusNotTheMenu) {
     EXPECT_FALSE(out.modified);
     EXPECT_EQ(Order(*b.db, kListTv), "ABCDE");
     EXPECT_EQ(FavNames(*b.db, 2), (Names{"tv:C", "tv:D", "tv:E"}));
-    EXPECT_EQ(clip.favourites.entries, (std::vector<FavEntry>{MakeFavEntry(kListTv, 0), MakeFavEntry(kListTv, 1)}));
+    EXPECT_EQ(CopiedPositions(clip), (std::vector<FavEntry>{MakeFavEntry(kListTv, 0), MakeFavEntry(kListTv, 1)}));
     EXPECT_TRUE(clip.channels.empty());
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
 }

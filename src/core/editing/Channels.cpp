@@ -127,11 +127,32 @@ std::optional<Message> ValidateAddChannel(const ChEditValues& v, int list) {
     return std::nullopt;
 }
 
+int FindOrCreateTuning(Database& db, const TpRecord& t) {
+    for (int m = 0; m < db.m_nServiceTpCount; ++m) {
+        const ServiceTpRecord& r = db.m_ServiceTp[m];
+        if (r.satId == t.satId && r.freq == t.freq && r.symbolRate == t.symbolRate && r.polarH == t.polarH)
+            return m;
+    }
+    if (db.m_nServiceTpCount >= kMaxServiceTp) return -1;
+    const int m = db.m_nServiceTpCount;
+    // A fresh record: nothing of a removed record's slot carries over.
+    ServiceTpRecord& r = db.m_ServiceTp[m];
+    r = ServiceTpRecord{};
+    const int sat = db.FindSatById(t.satId);
+    r.satIndex = static_cast<std::uint16_t>(sat < db.m_nSatCount ? sat : 0);
+    r.satId = t.satId;
+    r.freq = t.freq;
+    r.symbolRate = t.symbolRate;
+    r.polarH = t.polarH;
+    r.fec = t.fec;
+    db.m_nServiceTpCount = static_cast<std::uint16_t>(m + 1);
+    return m;
+}
+
 Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<const int> tpRows, int list,
                         std::span<const int> channelRows, const ChEditValues& v) {
     if (auto refused = CheckAddChannel(db, satRows, tpRows, list)) return *refused;
     if (auto failure = ValidateAddChannel(v, list)) return Refusal(failure->text.c_str(), kCaptionError);
-    const int s = *FirstSelected(satRows, SatRowCount(db));
     const TpRecord& t = db.m_Tp[*SelectedTp(db, satRows, tpRows)];
     ServiceTable& table = db.m_ServiceTable[list];
     const int count = table.count;
@@ -154,26 +175,8 @@ Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<co
     svc.svcAux4 = 1;
     SetName(svc.name, v.name);
 
-    int tuning = -1;
-    for (int m = 0; m < db.m_nServiceTpCount; ++m) {
-        const ServiceTpRecord& r = db.m_ServiceTp[m];
-        if (r.freq == t.freq && r.symbolRate == t.symbolRate && r.polarH == t.polarH) {
-            tuning = m;
-            break;
-        }
-    }
-    if (tuning < 0) {
-        tuning = db.m_nServiceTpCount;
-        ServiceTpRecord& r = db.m_ServiceTp[tuning];
-        r = ServiceTpRecord{};
-        r.satIndex = static_cast<std::uint16_t>(s);
-        r.fec = t.fec;
-        r.satId = t.satId;
-        r.freq = t.freq;
-        r.symbolRate = t.symbolRate;
-        r.polarH = t.polarH;
-        db.m_nServiceTpCount = static_cast<std::uint16_t>(tuning + 1);
-    }
+    // CheckAddChannel refused a full tuning table, so this finds or makes one.
+    const int tuning = FindOrCreateTuning(db, t);
     svc.serviceTp = tuning;
 
     // Favourites keep naming the same services: entries at or after p move up.

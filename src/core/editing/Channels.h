@@ -42,10 +42,15 @@ std::optional<Outcome> CheckAddChannel(const Database& db, std::span<const int> 
 // After OK, in this order: video PID 1..8192 (TV only), audio PID, PCR PID, name.
 std::optional<Message> ValidateAddChannel(const ChEditValues& v, int list);
 // Inserts the new service in front of the first selected row (row 0 without one),
-// on the first tuning record with the transponder's frequency, symbol rate and
-// polarisation or a new one; favourite entries of the list move with their channels.
+// on the first tuning record with the transponder's satellite, frequency, symbol
+// rate and polarisation or a new one; favourite entries of the list move with their channels.
 Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<const int> tpRows, int list,
                         std::span<const int> channelRows, const ChEditValues& v);
+
+// The tuning record a new channel on transponder data `t` uses: the first with the
+// same satellite id, frequency, symbol rate and polarisation, else a new one made
+// from t (fec included). -1 when a new one is needed and all 1200 are in use.
+int FindOrCreateTuning(Database& db, const TpRecord& t);
 
 // Deletes the selected rows from the top, renumbering favourites and removing
 // tuning records no service uses any more.

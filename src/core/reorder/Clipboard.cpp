@@ -1,5 +1,7 @@
 #include "Clipboard.h"
 
+#include <algorithm>
+
 #include "Channels.h"
 #include "FavRemap.h"
 #include "Favourites.h"
@@ -22,27 +24,28 @@ std::optional<TpRecord> TuningAsTransponder(const Database& db, const ServiceRec
 }
 
 // Index of the tuning record a pasted service uses, kNoServiceTp when the copy had
-// none, or -2 when a new record is needed and all 1200 are in use.
+// none, or kNoRoomForTuning when a new record is needed and all 1200 are in use.
 constexpr int kNoRoomForTuning = -2;
 
-int FindOrCreateTuning(Database& db, const std::optional<TpRecord>& tuning) {
+int PastedTuning(Database& db, const std::optional<TpRecord>& tuning) {
     if (!tuning) return kNoServiceTp;
-    for (int i = 0; i < db.m_nServiceTpCount; ++i) {
-        const ServiceTpRecord& r = db.m_ServiceTp[i];
-        if (r.freq == tuning->freq && r.symbolRate == tuning->symbolRate && r.polarH == tuning->polarH) return i;
-    }
-    if (db.m_nServiceTpCount >= kMaxServiceTp) return kNoRoomForTuning;
-    const int m = db.m_nServiceTpCount;
-    // A fresh record, as adding a channel makes one: nothing of a removed record's slot carries over.
-    ServiceTpRecord& r = db.m_ServiceTp[m];
-    r = ServiceTpRecord{};
-    r.freq = tuning->freq;
-    r.symbolRate = tuning->symbolRate;
-    r.polarH = tuning->polarH;
-    r.fec = tuning->fec;
-    r.satId = tuning->satId;
-    ++db.m_nServiceTpCount;
-    return m;
+    const int m = FindOrCreateTuning(db, *tuning);
+    return m < 0 ? kNoRoomForTuning : m;
+}
+
+bool SameTuning(const std::optional<TpRecord>& a, const std::optional<TpRecord>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->satId == b->satId && a->freq == b->freq && a->symbolRate == b->symbolRate &&
+           a->polarH == b->polarH && a->fec == b->fec;
+}
+
+// Every field but favMask, which favourite edits change, and serviceTp, which
+// deleting other channels renumbers.
+bool SameChannel(const ServiceRecord& a, const ServiceRecord& b) {
+    return a.serviceId == b.serviceId && a.videoPid == b.videoPid && a.audioPid == b.audioPid &&
+           a.auxPid == b.auxPid && a.pcrPid == b.pcrPid && a.isRadio == b.isRadio && a.svcAux1 == b.svcAux1 &&
+           a.svcAux2 == b.svcAux2 && a.svcAux3 == b.svcAux3 && a.parentalLock == b.parentalLock &&
+           a.svcAux4 == b.svcAux4 && a.svcAux5 == b.svcAux5 && a.scrambled == b.scrambled && a.name == b.name;
 }
 
 Outcome FavTableRebuilt(bool changed) {
@@ -88,7 +91,7 @@ Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<c
     int p = start;
     for (std::size_t k = 0; k < clip.channels.records.size(); ++k) {
         if (db.m_ServiceTable[kListTv].count >= kMaxTv || db.m_ServiceTable[kListRadio].count >= kMaxRadio) break;
-        const int tuning = FindOrCreateTuning(db, clip.channels.tuning[k]);
+        const int tuning = PastedTuning(db, clip.channels.tuning[k]);
         if (tuning == kNoRoomForTuning) break;
 
         const int n = db.m_nServiceCount;
@@ -117,11 +120,45 @@ Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<c
     return out;
 }
 
+CopiedFavEntry CopyFavEntry(const Database& db, FavEntry e) {
+    CopiedFavEntry copied;
+    copied.entry = e;
+    copied.slot = db.ResolveFavEntry(e);
+    if (copied.slot >= 0) {
+        copied.service = db.m_Service[copied.slot];
+        copied.tuning = TuningAsTransponder(db, copied.service);
+    }
+    return copied;
+}
+
+std::optional<FavEntry> LocateCopiedFavEntry(const Database& db, const CopiedFavEntry& copied) {
+    if (copied.slot < 0) return std::nullopt;
+    const int list = FavEntryList(copied.entry);
+    const ServiceTable& table = db.m_ServiceTable[list];
+    // Slots only move down (when channels below are deleted); nearest below first.
+    auto distance = [&](int slot) {
+        return slot <= copied.slot ? copied.slot - slot : kMaxService + slot - copied.slot;
+    };
+    std::optional<FavEntry> best;
+    int bestDistance = 0;
+    for (int p = 0; p < std::min(table.count, kServiceTableCapacity); ++p) {
+        const int slot = table.entry[p];
+        if (slot < 0 || slot >= db.m_nServiceCount) continue;
+        const ServiceRecord& s = db.m_Service[slot];
+        if (!SameChannel(s, copied.service) || !SameTuning(TuningAsTransponder(db, s), copied.tuning)) continue;
+        if (!best || distance(slot) < bestDistance) {
+            best = MakeFavEntry(list, p);
+            bestDistance = distance(slot);
+        }
+    }
+    return best;
+}
+
 void CopyFavEntries(Clipboard& clip, const Database& db, int favTable, std::span<const int> selectedRows) {
     if (!IsFavTable(favTable)) return;
     FavClipboard copied;
     for (int j : NormalizeRows(selectedRows, db.m_nFavCount[favTable]))
-        copied.entries.push_back(db.m_FavEntry[favTable][j]);
+        copied.entries.push_back(CopyFavEntry(db, db.m_FavEntry[favTable][j]));
     clip.favourites = std::move(copied);
 }
 
@@ -139,10 +176,13 @@ Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::
     if (clip.favourites.empty() || !IsFavTable(favTable)) return {};
     const int first = FirstSelectedRow(selectedRows, db.m_nFavCount[favTable]);
     const int slot = first < 0 ? 0 : first;
-    const auto& entries = clip.favourites.entries;
+    // Every channel is located before any admission changes a membership bit.
+    std::vector<FavEntry> located;
+    for (const CopiedFavEntry& copied : clip.favourites.entries)
+        if (const std::optional<FavEntry> e = LocateCopiedFavEntry(db, copied)) located.push_back(*e);
     // Each admitted entry goes in front of those admitted before it.
     bool admitted = false;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) admitted = AdmitFavEntry(db, favTable, *it, slot) || admitted;
+    for (auto it = located.rbegin(); it != located.rend(); ++it) admitted = AdmitFavEntry(db, favTable, *it, slot) || admitted;
     return FavTableRebuilt(admitted);
 }
 

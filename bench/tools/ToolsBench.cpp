@@ -1,0 +1,170 @@
+// The channel list tools on the maximum-size model (4,096 TV channels). The
+// mutating ones start each iteration from a copy of the model; BM_ModelCopy
+// measures that copy alone. korvel-cli diff of two maximum files runs beside
+// cmp of the same files.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChannelMove.h"
+#include "ChannelSort.h"
+#include "ChannelTidy.h"
+#include "BenchModels.h"
+#include "ImageCodec.h"
+#include "ModelDiff.h"
+#include "QndFile.h"
+#include "ReferenceOrder.h"
+
+extern char** environ;
+
+using namespace korvel;
+
+namespace {
+
+const Database& Max() {
+    static const std::unique_ptr<Database> db = MaxModel();
+    return *db;
+}
+
+// The maximum model with every fourth TV channel turned into a copy of the one
+// before it (name, service id, tuning record): 1,024 duplicates to delete.
+const Database& MaxWithDuplicates() {
+    static const std::unique_ptr<Database> db = [] {
+        auto d = std::make_unique<Database>(Max());
+        const ServiceTable& t = d->m_ServiceTable[kListTv];
+        for (int r = 3; r < t.count; r += 4) {
+            const ServiceRecord& prev = d->m_Service[t.entry[r - 1]];
+            ServiceRecord& s = d->m_Service[t.entry[r]];
+            s.name = prev.name;
+            s.serviceId = prev.serviceId;
+            s.serviceTp = prev.serviceTp;
+        }
+        return d;
+    }();
+    return *db;
+}
+
+// The maximum model with its TV list reversed: every channel matches, all move.
+const Database& ReversedMax() {
+    static const std::unique_ptr<Database> db = [] {
+        auto d = std::make_unique<Database>(Max());
+        ServiceTable& t = d->m_ServiceTable[kListTv];
+        std::reverse(t.entry.begin(), t.entry.begin() + t.count);
+        return d;
+    }();
+    return *db;
+}
+
+void BM_ModelCopy(benchmark::State& state) {
+    auto work = std::make_unique<Database>();
+    for (auto _ : state) {
+        *work = Max();
+        benchmark::DoNotOptimize(work->m_nServiceCount);
+    }
+}
+
+void BM_SortByName(benchmark::State& state) {
+    auto work = std::make_unique<Database>();
+    for (auto _ : state) {
+        *work = Max();
+        benchmark::DoNotOptimize(SortChannels(*work, kListTv, {}, ChannelSortKey::Name).modified);
+    }
+}
+
+void BM_TidyDuplicates(benchmark::State& state) {
+    auto work = std::make_unique<Database>();
+    for (auto _ : state) {
+        *work = MaxWithDuplicates();
+        benchmark::DoNotOptimize(DeleteTidyRows(*work, kListTv, TidyKind::Duplicates).modified);
+    }
+    state.counters["deleted"] = static_cast<double>(MaxWithDuplicates().m_ServiceTable[kListTv].count -
+                                                    work->m_ServiceTable[kListTv].count);
+}
+
+void BM_ReferenceOrder(benchmark::State& state) {
+    auto work = std::make_unique<Database>();
+    int matched = 0;
+    for (auto _ : state) {
+        *work = Max();
+        matched = ApplyReferenceOrder(*work, kListTv, {}, ReversedMax()).matched;
+    }
+    state.counters["matched"] = matched;
+}
+
+void BM_DiffModelsCore(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(DiffModels(Max(), ReversedMax()).entries.size());
+}
+
+// Two maximum files: the model and the model with its TV list reversed.
+struct DiffFiles {
+    std::filesystem::path dir;
+    std::string a;
+    std::string b;
+    DiffFiles() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvel-bench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+        a = (dir / "a.qnd").string();
+        b = (dir / "b.qnd").string();
+        WriteQndFile(a, EncodeImage(Max()));
+        WriteQndFile(b, EncodeImage(ReversedMax()));
+    }
+    ~DiffFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+const DiffFiles& Files() {
+    static const DiffFiles files;
+    return files;
+}
+
+// Runs a program without a shell, its output discarded; returns its exit status.
+int Run(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (std::string& s : argv) args.push_back(s.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_CliDiff(benchmark::State& state) {
+    int code = 0;
+    for (auto _ : state) code = Run({KORVEL_CLI_PATH, "diff", Files().a, Files().b});
+    if (code != 1) state.SkipWithError("korvel-cli diff did not report a difference");
+}
+
+void BM_Cmp(benchmark::State& state) {
+    int code = 0;
+    for (auto _ : state) code = Run({"cmp", "-s", Files().a, Files().b});
+    if (code != 1) state.SkipWithError("cmp did not report a difference");
+}
+
+}  // namespace
+
+BENCHMARK(BM_ModelCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TidyDuplicates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiffModelsCore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliDiff)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CliCommands.h"
+
+namespace korvel::cli {
+
+// diff: what differs between two .qnd files; exit 0 same, 1 different, 2 error.
+void RegisterDiffCommand(CLI::App& app, CliContext& context);
+
+}  // namespace korvel::cli

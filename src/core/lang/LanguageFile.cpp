@@ -1,0 +1,212 @@
+#include "LanguageFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "QndFile.h"
+#include "TextDecoding.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::size_t kSettingFileMaxBytes = 64 * 1024;
+
+// One line as the parser sees it: at most kLanguageLineChars characters, every
+// control character replaced by 0, and zeros after the end, so a scan for 0
+// always stops inside the array.
+using LineBuffer = std::array<char32_t, kLanguageLineChars + 1>;
+
+// Reads the line starting at pos and moves pos past its line feed; the part of
+// an over-long line beyond the limit is dropped with it.
+LineBuffer TakeLine(std::u32string_view text, std::size_t& pos) {
+    const std::size_t feed = text.find(U'\n', pos);
+    const std::size_t end = feed == std::u32string_view::npos ? text.size() : feed;
+    LineBuffer line{};
+    const std::size_t len = std::min<std::size_t>(end - pos, kLanguageLineChars);
+    for (std::size_t i = 0; i < len; ++i) {
+        const char32_t c = text[pos + i];
+        line[i] = c <= kLanguageLastControl ? 0 : c;
+    }
+    pos = end + 1;
+    return line;
+}
+
+// The characters from index `from` up to the first 0, at most maxChars of them.
+std::u32string TextFrom(const LineBuffer& line, std::size_t from, std::size_t maxChars) {
+    std::u32string text;
+    for (std::size_t i = from; i < line.size() && line[i] != 0 && text.size() < maxChars; ++i) text.push_back(line[i]);
+    return text;
+}
+
+bool IsStringLine(const LineBuffer& line, std::size_t& afterWord) {
+    std::size_t i = 0;
+    while (line[i] == U' ') ++i;
+    const std::size_t start = i;
+    while (line[i] != 0 && line[i] != U' ') ++i;
+    afterWord = i;
+    return std::u32string_view(line.data() + start, i - start) == U"STRING";
+}
+
+// A decimal of at most three characters (a sign counts), after blanks; 0 when none.
+int NumberField(const LineBuffer& line, std::size_t i) {
+    while (line[i] == U' ') ++i;
+    const std::size_t end = i + 3;
+    int sign = 1;
+    if (line[i] == U'-' || line[i] == U'+') sign = line[i++] == U'-' ? -1 : 1;
+    int value = 0;
+    for (; i < end && line[i] >= U'0' && line[i] <= U'9'; ++i) value = value * 10 + static_cast<int>(line[i] - U'0');
+    return sign * value;
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+std::string SettingPathFromBytes(std::string_view bytes) {
+    const std::u32string text = DecodeUserText(bytes);
+    std::size_t pos = 0;
+    const LineBuffer line = TakeLine(text, pos);
+    return EncodeUtf8(TextFrom(line, 0, line.size()));
+}
+
+}  // namespace
+
+const std::string* LanguageTable::text(int slot) const {
+    if (slot < 0 || slot >= kLanguageSlotCount || !m_text[slot]) return nullptr;
+    return &*m_text[slot];
+}
+
+int LanguageTable::number(int slot) const {
+    return slot >= 0 && slot < kLanguageSlotCount ? m_number[slot] : 0;
+}
+
+void LanguageTable::fill(int slot, std::string text, int number) {
+    if (slot < 0 || slot >= kLanguageSlotCount) return;
+    if (!m_text[slot]) ++m_filled;
+    m_text[slot] = std::move(text);
+    m_number[slot] = number;
+}
+
+void LanguageTable::clear(int slot) {
+    if (slot < 0 || slot >= kLanguageSlotCount) return;
+    if (m_text[slot]) --m_filled;
+    m_text[slot].reset();
+    m_number[slot] = 0;
+}
+
+LanguageTable ParseLanguageFile(std::string_view bytes) {
+    const std::u32string text = DecodeUserText(bytes);
+    LanguageTable table;
+    int next = 0;
+    std::size_t pos = 0;
+    while (pos < text.size() && next < kLanguageSlotCount) {
+        const LineBuffer line = TakeLine(text, pos);
+        std::size_t afterWord = 0;
+        if (IsStringLine(line, afterWord)) {
+            std::u32string slotText = TextFrom(line, kLanguageTextColumn, kLanguageTextChars);
+            slotText.push_back(U' ');
+            table.fill(next++, EncodeUtf8(slotText), NumberField(line, afterWord));
+        } else {
+            table.clear(next);
+        }
+    }
+    return table;
+}
+
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileBytes result;
+    // Non-blocking, so that naming a FIFO cannot hang the caller before the type check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = ErrnoText("cannot open", path);
+        return result;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = "cannot open " + path + ": not a regular file";
+        return result;
+    }
+    // One byte more than allowed tells a file at the limit from a longer one.
+    result.bytes.resize(maxBytes + 1);
+    std::size_t got = 0;
+    while (got < result.bytes.size()) {
+        const ssize_t r = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            result.error = ErrnoText("cannot read", path);
+            ::close(fd);
+            return result;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        result.error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    }
+    result.bytes.resize(got);
+    result.ok = true;
+    return result;
+}
+
+LanguageReadResult ReadLanguageFile(const std::string& path) {
+    LanguageReadResult result;
+    FileBytes file = ReadRegularFile(path, kLanguageFileMaxBytes);
+    if (!file.ok) {
+        result.error = std::move(file.error);
+        return result;
+    }
+    result.table = ParseLanguageFile(file.bytes);
+    result.ok = true;
+    return result;
+}
+
+std::string SettingFilePath(const std::string& dir) {
+    if (dir.empty()) return kSettingFileName;
+    return dir.back() == '/' ? dir + kSettingFileName : dir + "/" + kSettingFileName;
+}
+
+std::optional<std::string> ReadSettingFile(const std::string& dir) {
+    const FileBytes file = ReadRegularFile(SettingFilePath(dir), kSettingFileMaxBytes);
+    if (!file.ok) return std::nullopt;
+    return SettingPathFromBytes(file.bytes);
+}
+
+std::string WriteSettingFile(const std::string& dir, const std::string& languagePath) {
+    const std::string content = languagePath + "\n";
+    if (languagePath.empty()) return "the language file path is empty";
+    if (SettingPathFromBytes(content) != languagePath) {
+        return "the path " + languagePath + " cannot be remembered: only paths of at most " +
+               std::to_string(kLanguageLineChars) + " characters without control characters can";
+    }
+    return WriteFileAtomically(SettingFilePath(dir), std::vector<std::uint8_t>(content.begin(), content.end()));
+}
+
+std::vector<LanguageFileEntry> ListLanguageFiles(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<LanguageFileEntry> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::string ext = p.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::error_code typeError;
+        if (ext != ".lng" || !it->is_regular_file(typeError)) continue;
+        files.push_back({p.stem().string(), p.string()});
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return files;
+}
+
+}  // namespace korvel

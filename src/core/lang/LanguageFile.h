@@ -1,0 +1,86 @@
+#pragma once
+// Language files (.LNG): numbered replacement texts for the interface, and
+// "Setting.txt", which remembers the last file loaded.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+
+inline constexpr int kLanguageSlotCount = 200;
+inline constexpr int kLanguageUsedSlots = 113;   // slots 0..112 are shown somewhere
+inline constexpr int kLanguageLineChars = 99;    // longer lines are cut
+inline constexpr int kLanguageTextColumn = 11;   // "STRING 001 " precedes the text
+inline constexpr int kLanguageTextChars = 30;    // longer texts are cut
+inline constexpr char32_t kLanguageLastControl = 0x10;  // U+0000..U+0010 end a text or a path
+inline constexpr std::size_t kLanguageFileMaxBytes = 1 << 20;
+inline constexpr char kSettingFileName[] = "Setting.txt";
+inline constexpr char kLanguageDirName[] = "lang";  // bundled files, beside the program
+
+// The slots a language file filled. A filled slot holds the line's text (at most
+// kLanguageTextChars characters) followed by one blank, as UTF-8.
+class LanguageTable {
+public:
+    // nullptr when the slot is out of range or no line filled it.
+    const std::string* text(int slot) const;
+    // The number field of the line that filled the slot; it chooses nothing.
+    int number(int slot) const;
+    int filledCount() const { return m_filled; }
+
+    void fill(int slot, std::string text, int number);
+    void clear(int slot);
+
+private:
+    std::array<std::optional<std::string>, kLanguageSlotCount> m_text;
+    std::array<int, kLanguageSlotCount> m_number{};
+    int m_filled = 0;
+};
+
+// Every line of the file in order: a line whose first word is "STRING" fills the
+// next free slot with its text from column 11; any other line fills none. The
+// characters U+0000..U+0010 end a text wherever they stand.
+LanguageTable ParseLanguageFile(std::string_view bytes);
+
+struct LanguageReadResult {
+    bool ok = false;
+    std::string error;  // one line, set when !ok
+    LanguageTable table;
+};
+
+// Opens without blocking (a FIFO or device is refused), reads at most
+// kLanguageFileMaxBytes, and parses.
+LanguageReadResult ReadLanguageFile(const std::string& path);
+
+// The whole content of a regular file of at most maxBytes; the error is one line.
+struct FileBytes {
+    bool ok = false;
+    std::string error;
+    std::string bytes;
+};
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+// dir + "/Setting.txt".
+std::string SettingFilePath(const std::string& dir);
+
+// The first line of "Setting.txt" in dir, cut like a language line and ended at
+// the first control character; nullopt when the file is missing or cannot be read.
+std::optional<std::string> ReadSettingFile(const std::string& dir);
+
+// Replaces "Setting.txt" in dir with the path and a line break, atomically.
+// A path that ReadSettingFile would not give back unchanged (empty, over 99
+// characters, holding a control character) is refused. Empty on success, else why.
+std::string WriteSettingFile(const std::string& dir, const std::string& languagePath);
+
+struct LanguageFileEntry {
+    std::string name;  // the file name without ".lng"
+    std::string path;
+};
+
+// The regular files in dir whose names end in ".lng" (any case), sorted by name.
+std::vector<LanguageFileEntry> ListLanguageFiles(const std::string& dir);
+
+}  // namespace korvel

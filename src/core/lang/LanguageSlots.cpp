@@ -1,0 +1,214 @@
+#include "LanguageSlots.h"
+
+#include <algorithm>
+
+#include "TextDecoding.h"
+
+namespace korvel {
+
+using namespace lang;
+
+namespace {
+
+using K = LangTarget;
+
+// Command numbers as the menus carry them.
+enum Command {
+    kFileNew = 57600, kFileOpen = 57601, kFileSave = 57603, kFileSaveAs = 57604, kAppExit = 57665,
+    kViewToolbar = 59392, kViewStatusBar = 59393,
+    kSatAdd = 32810, kSatEdit = 32811, kSatDelete = 32812,
+    kTpAdd = 32813, kTpEdit = 32814, kTpDelete = 32815,
+    kChannelAdd = 32816, kChannelEdit = 32817, kChannelDelete = 32818,
+    kChannelMoveTo = 32819, kChannelGoTo = 32820, kChannelFind = 32821,
+    kSerialConnection = 32806, kInternetConnection = 32830, kLanguageOpen = 32839,
+    kCtxSatAdd = 32840, kCtxSatEdit = 32779, kCtxSatDelete = 32778,
+    kCtxTpAdd = 32775, kCtxTpEdit = 32780, kCtxTpDelete = 32776,
+    kCtxChannelCut = 32832, kCtxChannelCopy = 32833, kCtxChannelPaste = 32834,
+    kCtxChannelAdd = 32841, kCtxChannelEdit = 32781, kCtxChannelDelete = 32773,
+    kCtxChannelGoTo = 32783, kCtxChannelMoveTo = 32774, kCtxChannelFind = 32782,
+    kCtxAddToFav1 = 32788, kCtxShowFav1 = 32799,
+    kCtxFavCut = 32835, kCtxFavCopy = 32842, kCtxFavPaste = 32837, kCtxFavDelete = 32798,
+};
+
+constexpr LangSlotEntry kEntries[] = {
+    {0, K::MenuBarItem, kMainMenu, kFileMenu, "&File"},
+    {1, K::MenuBarItem, kMainMenu, kSatelliteMenu, "Satellite"},
+    {2, K::MenuBarItem, kMainMenu, kTransponderMenu, "Transponder"},
+    {3, K::MenuBarItem, kMainMenu, kChannelMenuBar, "Channel"},
+    {4, K::MenuBarItem, kMainMenu, kViewMenu, "&View"},
+    {5, K::MenuBarItem, kMainMenu, kConnectionMenu, "&Connection"},
+    {6, K::MenuBarItem, kMainMenu, kHelpMenu, "&Help"},
+    {7, K::MenuCommand, kMainMenu, kFileNew, "&New\tCtrl+N"},
+    {8, K::MenuCommand, kMainMenu, kFileOpen, "&Open...\tCtrl+O"},
+    {9, K::MenuCommand, kMainMenu, kFileSave, "&Save\tCtrl+S"},
+    {10, K::MenuCommand, kMainMenu, kFileSaveAs, "Save &As..."},
+    {11, K::MenuCommand, kMainMenu, kAppExit, "E&xit"},
+    {12, K::MenuCommand, kMainMenu, kSatAdd, "Add"},
+    {12, K::ContextCommand, kSatContextMenu, kCtxSatAdd, "Add"},
+    {13, K::MenuCommand, kMainMenu, kSatEdit, "Edit"},
+    {13, K::ContextCommand, kSatContextMenu, kCtxSatEdit, "Edit"},
+    {14, K::MenuCommand, kMainMenu, kSatDelete, "Delete"},
+    {14, K::ContextCommand, kSatContextMenu, kCtxSatDelete, "Delete"},
+    {14, K::ContextCommand, kFavContextMenu, kCtxFavDelete, "Delete"},
+    {15, K::MenuCommand, kMainMenu, kTpAdd, "Add"},
+    {15, K::ContextCommand, kTpContextMenu, kCtxTpAdd, "Add"},
+    {16, K::MenuCommand, kMainMenu, kTpEdit, "Edit"},
+    {16, K::ContextCommand, kTpContextMenu, kCtxTpEdit, "Edit"},
+    {17, K::MenuCommand, kMainMenu, kTpDelete, "Delete"},
+    {17, K::ContextCommand, kTpContextMenu, kCtxTpDelete, "Delete"},
+    {18, K::MenuCommand, kMainMenu, kChannelAdd, "Add"},
+    {18, K::ContextCommand, kChannelContextMenu, kCtxChannelAdd, "Add"},
+    {19, K::MenuCommand, kMainMenu, kChannelEdit, "Edit"},
+    {19, K::ContextCommand, kChannelContextMenu, kCtxChannelEdit, "Edit"},
+    {20, K::MenuCommand, kMainMenu, kChannelDelete, "Delete"},
+    {20, K::ContextCommand, kChannelContextMenu, kCtxChannelDelete, "Delete"},
+    // Each item takes the slot of the text it shows, in both menus.
+    {21, K::MenuCommand, kMainMenu, kChannelMoveTo, "Move to X"},
+    {21, K::ContextCommand, kChannelContextMenu, kCtxChannelMoveTo, "Move to X"},
+    {22, K::MenuCommand, kMainMenu, kChannelGoTo, "Go to X"},
+    {22, K::ContextCommand, kChannelContextMenu, kCtxChannelGoTo, "Go to X"},
+    {23, K::MenuCommand, kMainMenu, kChannelFind, "Search Channel Name"},
+    {23, K::ContextCommand, kChannelContextMenu, kCtxChannelFind, "Search Channel Name"},
+    {24, K::MenuCommand, kMainMenu, kViewToolbar, "&Toolbar"},
+    {25, K::MenuCommand, kMainMenu, kViewStatusBar, "&Status Bar"},
+    {26, K::MenuCommand, kMainMenu, kSerialConnection, "&Serial Connection"},
+    {27, K::MenuCommand, kMainMenu, kInternetConnection, "Internet Connection"},
+    {28, K::ColumnHeader, kSatList, 0, "Satellite"},
+    {29, K::ColumnHeader, kSatList, 1, "TP Count"},
+    {30, K::ColumnHeader, kTpList, 0, "Freq"},
+    {31, K::ColumnHeader, kTpList, 1, "Polar"},
+    {32, K::ColumnHeader, kTpList, 2, "Symbol"},
+    {33, K::ColumnHeader, kTpList, 3, "FEC"},
+    {34, K::SelectorItem, kListSelector, 0, "TV Channel List"},
+    {35, K::SelectorItem, kListSelector, 1, "Radio Channel List"},
+    {36, K::ColumnHeader, kChannelList, 0, "No."},
+    {37, K::ColumnHeader, kChannelList, 1, "Name"},
+    {38, K::ColumnHeader, kChannelList, 2, "CAS"},
+    {39, K::ColumnHeader, kChannelList, 3, "VID"},
+    {40, K::ColumnHeader, kChannelList, 4, "AID"},
+    {41, K::ColumnHeader, kChannelList, 5, "PCR"},
+    {42, K::ColumnHeader, kChannelList, 6, "Satellite Name"},
+    {43, K::ColumnHeader, kChannelList, 7, "TP"},
+    {44, K::SelectorItem, kFavSelector, 0, "FAV 1 Channel List"},
+    {45, K::SelectorItem, kFavSelector, 1, "FAV 2 Channel List"},
+    {46, K::SelectorItem, kFavSelector, 2, "FAV 3 Channel List"},
+    {47, K::SelectorItem, kFavSelector, 3, "FAV 4 Channel List"},
+    {48, K::SelectorItem, kFavSelector, 4, "FAV 5 Channel List"},
+    {49, K::SelectorItem, kFavSelector, 5, "FAV 6 Channel List"},
+    {50, K::SelectorItem, kFavSelector, 6, "FAV 7 Channel List"},
+    {51, K::ColumnHeader, kFavList, 0, "No."},
+    {52, K::ColumnHeader, kFavList, 1, "Fav Channel Name"},
+    {53, K::ContextCommand, kChannelContextMenu, kCtxChannelCut, "Cut             ( Ctrl + X )"},
+    {53, K::ContextCommand, kFavContextMenu, kCtxFavCut, "Cut           ( Ctrl + X )"},
+    {54, K::ContextCommand, kChannelContextMenu, kCtxChannelCopy, "Copy           (Ctrl + C )"},
+    {54, K::ContextCommand, kFavContextMenu, kCtxFavCopy, "Copy         (Ctrl + C )"},
+    {55, K::ContextCommand, kChannelContextMenu, kCtxChannelPaste, "Paste          (Ctrl + V)"},
+    {55, K::ContextCommand, kFavContextMenu, kCtxFavPaste, "Paste         (Ctrl + V)"},
+    {56, K::ContextSubmenu, kChannelContextMenu, kCtxAddToFav1, "Add to Fav List"},
+    {57, K::ContextSubmenu, kFavContextMenu, kCtxShowFav1, "View Other Fav List"},
+    {58, K::DialogControl, kChannelDialog, 1030, "Channel Name :"},
+    {59, K::DialogControl, kChannelDialog, 1031, "Video PID :"},
+    {60, K::DialogControl, kChannelDialog, 1032, "Audio PID :"},
+    {61, K::DialogControl, kChannelDialog, 1033, "PCR PID :"},
+    {62, K::DialogControl, kChannelDialog, 1034, "Audio Output:"},
+    {63, K::DialogControl, kChannelDialog, 1035, "Parent Lock"},
+    {64, K::DialogControl, kChannelDialog, 1007, "Lock"},
+    {65, K::DialogControl, kChannelDialog, 1008, "UnLock"},
+    {66, K::DialogControl, kChannelDialog, 1, "OK"},
+    {67, K::DialogControl, kChannelDialog, 2, "Cancel"},
+    {68, K::DialogControl, kSerialDialog, 1036, "Serial Port"},
+    {69, K::DialogControl, kSerialDialog, 1037, "Status"},
+    {70, K::DialogControl, kSerialDialog, 1026, "Data Transfer"},
+    {71, K::DialogControl, kSerialDialog, 1018, "Connect"},
+    {72, K::DialogControl, kSerialDialog, 1025, "PC -> Tarvio"},
+    {73, K::DialogControl, kSerialDialog, 1017, "Tarvio -> PC"},
+    {74, K::DialogControl, kSerialDialog, 2, "Cancel"},
+    {75, K::DialogControl, kFindDialog, 3, "Next"},
+    {76, K::DialogControl, kFindDialog, 4, "Prev"},
+    {77, K::DialogControl, kFindDialog, 2, "Exit"},
+    {78, K::DialogCaption, kFindDialog, kCaptionOnly, "Find Channel Name"},
+    {79, K::DialogControl, kGoToDialog, 1038, "Go to.."},
+    {80, K::DialogControl, kGoToDialog, 1019, "Go"},
+    {81, K::DialogControl, kGoToDialog, 1016, "Exit"},
+    {82, K::DialogCaption, kGoToDialog, kCaptionOnly, "Go to Line"},
+    {83, K::DialogControl, kInternetDialog, 1039, "URL:"},
+    {84, K::DialogControl, kInternetDialog, 3, "Connect"},
+    {85, K::DialogControl, kInternetDialog, 2, "Exit"},
+    {86, K::DialogCaption, kInternetDialog, kCaptionOnly, "Internet Channel Data Loader"},
+    {87, K::DialogControl, kMoveDialog, 1040, "Move to.."},
+    {88, K::DialogControl, kMoveDialog, 1, "Move"},
+    {89, K::DialogControl, kMoveDialog, 2, "Exit"},
+    {90, K::DialogCaption, kMoveDialog, kCaptionOnly, "Channel Move"},
+    {91, K::DialogCaption, kSatelliteDialog, kCaptionAdd, "Add New Satellite"},
+    {92, K::DialogControl, kSatelliteDialog, 1041, "Satellite Name"},
+    {93, K::DialogControl, kSatelliteDialog, 1042, "LNB Type"},
+    {94, K::DialogControl, kSatelliteDialog, 1043, "LNB Freq"},
+    {95, K::DialogControl, kSatelliteDialog, 1044, "DiSEqC"},
+    {96, K::DialogControl, kSatelliteDialog, 1045, "22Khz Tone"},
+    {97, K::DialogControl, kSatelliteDialog, 1046, "0/12 Switch"},
+    {98, K::DialogControl, kSatelliteDialog, 1047, "LNB Power"},
+    {99, K::DialogControl, kSatelliteDialog, 1048, "Search Mode"},
+    {100, K::DialogControl, kSatelliteDialog, 1, "OK"},
+    {101, K::DialogControl, kSatelliteDialog, 2, "Cancel"},
+    {102, K::DialogCaption, kSatelliteDialog, kCaptionEdit, "Satellite Edit"},
+    {103, K::CaptionPrefix, kTransponderDialog, kCaptionEdit, "TP Edit"},
+    {104, K::CaptionPrefix, kTransponderDialog, kCaptionAdd, "TP New"},
+    {105, K::DialogControl, kTransponderDialog, 1049, "Frequency"},
+    {106, K::DialogControl, kTransponderDialog, 1050, "SymbolRate"},
+    {107, K::DialogControl, kTransponderDialog, 1051, "Polar"},
+    {108, K::DialogControl, kTransponderDialog, 1052, "FEC"},
+    {109, K::DialogControl, kTransponderDialog, 1, "OK"},
+    {110, K::DialogControl, kTransponderDialog, 2, "Cancel"},
+    {111, K::MenuBarItem, kMainMenu, kLanguageMenu, "Language"},
+    {112, K::MenuCommand, kMainMenu, kLanguageOpen, "Open File"},
+};
+
+}  // namespace
+
+std::span<const LangSlotEntry> LanguageSlotEntries() { return kEntries; }
+
+const LangSlotEntry* FindLanguageSlot(LangTarget kind, int group, int id) {
+    for (const LangSlotEntry& e : kEntries) {
+        if (e.kind == kind && e.group == group && e.id == id) return &e;
+    }
+    return nullptr;
+}
+
+std::string EntryText(const LanguageTable& table, const LangSlotEntry& entry) {
+    const std::string* text = table.text(entry.slot);
+    return text ? *text : std::string(entry.english);
+}
+
+std::string TargetText(const LanguageTable& table, LangTarget kind, int group, int id) {
+    const LangSlotEntry* entry = FindLanguageSlot(kind, group, id);
+    return entry ? EntryText(table, *entry) : std::string();
+}
+
+std::vector<std::string> GroupTexts(const LanguageTable& table, LangTarget kind, int group) {
+    std::vector<const LangSlotEntry*> entries;
+    for (const LangSlotEntry& e : kEntries) {
+        if (e.kind == kind && e.group == group) entries.push_back(&e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    std::vector<std::string> texts;
+    for (const LangSlotEntry* e : entries) texts.push_back(EntryText(table, *e));
+    return texts;
+}
+
+std::string TransponderCaption(const LanguageTable& table, bool edit, const std::string& satelliteName) {
+    return TargetText(table, LangTarget::CaptionPrefix, kTransponderDialog, edit ? kCaptionEdit : kCaptionAdd) +
+           " - " + satelliteName;
+}
+
+std::string EnglishTemplateText(int slot) {
+    const auto* entry = std::find_if(std::begin(kEntries), std::end(kEntries),
+                                     [slot](const LangSlotEntry& e) { return e.slot == slot; });
+    if (entry == std::end(kEntries)) return {};
+    std::u32string text = DecodeUserText(entry->english);
+    const auto end = std::find_if(text.begin(), text.end(), [](char32_t c) { return c <= kLanguageLastControl; });
+    text.erase(end, text.end());
+    if (text.size() > static_cast<std::size_t>(kLanguageTextChars)) text.resize(kLanguageTextChars);
+    return EncodeUtf8(text);
+}
+
+}  // namespace korvel

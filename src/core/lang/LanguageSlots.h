@@ -1,0 +1,94 @@
+#pragma once
+// Which language slot replaces which text of the interface, and the English text
+// each element shows while no language line has filled its slot.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "LanguageFile.h"
+
+namespace korvel {
+
+enum class LangTarget {
+    MenuBarItem,     // group kMainMenu, id a MenuBarMenu
+    MenuCommand,     // group kMainMenu, id the command number
+    ContextCommand,  // group the context menu, id the command number
+    ContextSubmenu,  // group the context menu, id the first command of the submenu
+    ColumnHeader,    // group the list control, id the column index
+    SelectorItem,    // group the combo box, id the item index
+    DialogControl,   // group the dialog, id the control id
+    DialogCaption,   // group the dialog, id kCaptionOnly / kCaptionAdd / kCaptionEdit
+    CaptionPrefix,   // transponder dialog: "<prefix> - <satellite name>"
+};
+
+namespace lang {
+
+// Menus by identity: a menu without an entry here (an Edit menu, say) takes no slot.
+enum MenuBarMenu { kFileMenu, kSatelliteMenu, kTransponderMenu, kChannelMenuBar, kViewMenu, kConnectionMenu,
+                   kHelpMenu, kLanguageMenu };
+
+inline constexpr int kMainMenu = 128;
+inline constexpr int kSatContextMenu = 144;
+inline constexpr int kTpContextMenu = 143;
+inline constexpr int kChannelContextMenu = 142;
+inline constexpr int kFavContextMenu = 149;
+
+inline constexpr int kSatList = 1003;
+inline constexpr int kTpList = 1000;
+inline constexpr int kChannelList = 1001;
+inline constexpr int kFavList = 1002;
+inline constexpr int kListSelector = 1023;  // TV / Radio
+inline constexpr int kFavSelector = 1022;
+
+inline constexpr int kChannelDialog = 130;
+inline constexpr int kSerialDialog = 150;
+inline constexpr int kFindDialog = 147;
+inline constexpr int kGoToDialog = 145;
+inline constexpr int kInternetDialog = 152;
+inline constexpr int kMoveDialog = 146;
+inline constexpr int kSatelliteDialog = 138;
+inline constexpr int kTransponderDialog = 140;
+
+inline constexpr int kCaptionOnly = 0;
+inline constexpr int kCaptionAdd = 1;
+inline constexpr int kCaptionEdit = 2;
+
+// A language load sets the satellite list's two columns to these pixel widths; the
+// other lists take their usual widths in fortieths of the client width.
+inline constexpr int kSatColumnWidths[2] = {150, 170};
+
+}  // namespace lang
+
+struct LangSlotEntry {
+    int slot;
+    LangTarget kind;
+    int group;
+    int id;
+    const char* english;  // the element's own built-in text
+};
+
+// Every element a language file can rename, in slot order (a slot may serve several).
+std::span<const LangSlotEntry> LanguageSlotEntries();
+
+// The entry of one element; nullptr when no slot serves it.
+const LangSlotEntry* FindLanguageSlot(LangTarget kind, int group, int id);
+
+// The slot's text when a line filled it, else the entry's English text.
+std::string EntryText(const LanguageTable& table, const LangSlotEntry& entry);
+
+// The text an element shows under the table; empty when no slot serves the element.
+std::string TargetText(const LanguageTable& table, LangTarget kind, int group, int id);
+
+// The texts of one group's elements of one kind in id order: a list's column
+// headers, a selector's items, a dialog's controls.
+std::vector<std::string> GroupTexts(const LanguageTable& table, LangTarget kind, int group);
+
+// The transponder dialog's caption: "<prefix> - <satellite name>".
+std::string TransponderCaption(const LanguageTable& table, bool edit, const std::string& satelliteName);
+
+// The text an English language file gives a slot: the slot's first entry, up to
+// the first character that ends a text and within kLanguageTextChars.
+std::string EnglishTemplateText(int slot);
+
+}  // namespace korvel

@@ -1,0 +1,47 @@
+#pragma once
+// Keys by which the channel list tools compare channels: a folded name for
+// sorting and matching, the tuning data a channel is received on, and the
+// channel order applied with the selection following the channels.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Database.h"
+#include "Outcome.h"
+
+namespace korvel {
+
+// Receivers give channels made in the editor this id; it identifies nothing.
+inline constexpr std::uint16_t kEditorServiceId = 0xFFFF;
+
+// The name's Latin-1 text with letters upper-cased and accents dropped
+// ("Ä" and "ä" give "A", "ß" gives "SS"); other bytes stay as they are.
+std::string FoldName(const Name& name);
+
+// Orders folded names as text, except that runs of digits compare as numbers
+// ("KANAL 2" before "KANAL 10"; "07" equals "7"). Negative, zero or positive.
+int CompareFoldedNames(std::string_view a, std::string_view b);
+
+// Where a channel is received: its tuning record's satellite id, frequency,
+// polarisation and symbol rate. A channel without a tuning record has none.
+struct TuningKey {
+    bool present = false;
+    int satId = 0;
+    int freq = 0;
+    int polarH = 0;
+    int symbolRate = 0;
+    auto operator<=>(const TuningKey&) const = default;
+};
+TuningKey TuningKeyOf(const Database& db, const ServiceRecord& s);
+
+// Puts the table of `list` into `order` (order[i] = old row of new row i), keeping
+// the favourites. Without a change nothing happens and the outcome is empty;
+// otherwise the document is modified and, unless `keepRows`, the selected rows
+// follow their channels.
+Outcome ApplyChannelOrder(Database& db, int list, const std::vector<int>& order, std::span<const int> selectedRows,
+                          bool keepRows);
+
+}  // namespace korvel

@@ -1,0 +1,48 @@
+#pragma once
+// What differs between two databases, as the editor shows them: satellites with
+// their antenna settings, transponders, the channels of both lists and the
+// favourite lists. Fields no screen shows (carried bits) are not compared.
+//
+// Matching: satellites by name, then by id among the rest (a new name is a
+// rename). Transponders of matched satellites by frequency and polarisation.
+// Channels of each list by service id (not the editor's 0xFFFF) on the matched
+// satellite, frequency and polarisation; then by name there; then by name alone.
+// Every match takes the first candidate not yet taken, so duplicates pair in order.
+// A channel counts as moved when it leaves the longest run of matched channels
+// that kept their relative order (so one insertion does not move the rest).
+
+#include <string>
+#include <vector>
+
+#include "Database.h"
+
+namespace korvel {
+
+enum class DiffKind { Added, Removed, Renamed, Changed, Moved };
+
+struct FieldChange {
+    std::string field;
+    std::string before;
+    std::string after;
+    bool operator==(const FieldChange&) const = default;
+};
+
+struct DiffEntry {
+    std::string area;  // "satellite", "transponder", "tv", "radio", "favourite"
+    DiffKind kind = DiffKind::Changed;
+    std::string name;  // as in the first database (the second for an added item)
+    int oldNumber = 0;  // channel number in the first database, 0 when none
+    int newNumber = 0;  // channel number in the second database, 0 when none
+    std::vector<FieldChange> fields;  // Renamed and Changed: every field that differs
+};
+
+struct ModelDiff {
+    std::vector<DiffEntry> entries;  // satellites, transponders, TV, radio, favourites
+    bool Same() const { return entries.empty(); }
+};
+
+ModelDiff DiffModels(const Database& a, const Database& b);
+
+const char* DiffKindText(DiffKind kind);  // "added", "removed", "renamed", "changed", "moved"
+
+}  // namespace korvel

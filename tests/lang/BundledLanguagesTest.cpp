@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LanguageFile.h"
+#include "LanguageSlots.h"
+#include "TextDecoding.h"
+
+using namespace korvel;
+
+namespace {
+
+const char* const kBundled[] = {"Deutsch", "English", "Espanol", "Francais"};
+
+class BundledLanguageTest : public testing::TestWithParam<const char*> {};
+
+// A translation fills every slot the interface shows, and nothing is cut.
+TEST_P(BundledLanguageTest, FillsEveryUsedSlotWithinThirtyCharacters) {
+    const std::string path = std::string(KORVEL_LANG_SOURCE_DIR) + "/" + GetParam() + ".lng";
+    const LanguageReadResult r = ReadLanguageFile(path);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.table.filledCount(), kLanguageUsedSlots);
+    for (int slot = 0; slot < kLanguageUsedSlots; ++slot) {
+        const std::string* text = r.table.text(slot);
+        ASSERT_NE(text, nullptr) << "slot " << slot;
+        const std::u32string chars = DecodeUserText(*text);
+        EXPECT_LE(chars.size(), static_cast<std::size_t>(kLanguageTextChars) + 1) << "slot " << slot;
+        EXPECT_GE(chars.size(), 2u) << "slot " << slot;
+        EXPECT_EQ(r.table.number(slot), slot) << "slot " << slot;
+    }
+    // No line's text reaches past the cut.
+    const FileBytes file = ReadRegularFile(path, kLanguageFileMaxBytes);
+    const std::u32string all = DecodeUserText(file.bytes);
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find(U'\n', start);
+        if (end == std::u32string::npos) end = all.size();
+        const std::u32string_view line(all.data() + start, end - start);
+        if (line.starts_with(U"STRING ")) {
+            EXPECT_LE(line.size(), static_cast<std::size_t>(kLanguageTextColumn + kLanguageTextChars)) << EncodeUtf8(line);
+        }
+        start = end + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BundledLanguageTest, testing::ValuesIn(kBundled));
+
+TEST(BundledLanguages, EnglishReproducesTheBuiltInTexts) {
+    const LanguageReadResult r = ReadLanguageFile(std::string(KORVEL_LANG_SOURCE_DIR) + "/English.lng");
+    ASSERT_TRUE(r.ok) << r.error;
+    for (int slot = 0; slot < kLanguageUsedSlots; ++slot) {
+        ASSERT_NE(r.table.text(slot), nullptr);
+        EXPECT_EQ(*r.table.text(slot), EnglishTemplateText(slot) + " ") << "slot " << slot;
+    }
+}
+
+// The program finds its languages in lang/ beside it.
+TEST(BundledLanguages, InstalledBesideTheProgram) {
+    for (const char* dir : {KORVEL_LANG_SOURCE_DIR, KORVEL_LANG_BUILD_DIR}) {
+        const auto files = ListLanguageFiles(dir);
+        ASSERT_EQ(files.size(), std::size(kBundled)) << dir;
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].name, kBundled[i]);
+    }
+}
+
+}  // namespace

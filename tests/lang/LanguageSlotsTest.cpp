@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "LanguageSlots.h"
+
+using namespace korvel;
+using namespace korvel::lang;
+
+namespace {
+
+TEST(LanguageSlots, EveryUsedSlotRenamesSomethingAndNothingElseDoes) {
+    std::set<int> slots;
+    std::set<std::tuple<LangTarget, int, int>> keys;
+    int previous = 0;
+    for (const LangSlotEntry& e : LanguageSlotEntries()) {
+        EXPECT_GE(e.slot, previous) << "entries are in slot order";
+        previous = e.slot;
+        slots.insert(e.slot);
+        EXPECT_TRUE(keys.insert({e.kind, e.group, e.id}).second) << "slot " << e.slot << " names an element twice";
+    }
+    EXPECT_EQ(slots.size(), static_cast<std::size_t>(kLanguageUsedSlots));
+    EXPECT_EQ(*slots.begin(), 0);
+    EXPECT_EQ(*slots.rbegin(), kLanguageUsedSlots - 1);
+}
+
+// Each list gets one header per column and each selector one text per item, so a
+// load rebuilds them with exactly their own counts.
+TEST(LanguageSlots, ListsAndSelectorsAreCoveredWithoutGaps) {
+    std::map<std::pair<LangTarget, int>, std::set<int>> ids;
+    for (const LangSlotEntry& e : LanguageSlotEntries()) {
+        if (e.kind == LangTarget::ColumnHeader || e.kind == LangTarget::SelectorItem) ids[{e.kind, e.group}].insert(e.id);
+    }
+    const std::map<std::pair<LangTarget, int>, int> expected = {
+        {{LangTarget::ColumnHeader, kSatList}, 2},      {{LangTarget::ColumnHeader, kTpList}, 4},
+        {{LangTarget::ColumnHeader, kChannelList}, 8},  {{LangTarget::ColumnHeader, kFavList}, 2},
+        {{LangTarget::SelectorItem, kListSelector}, 2}, {{LangTarget::SelectorItem, kFavSelector}, 7}};
+    ASSERT_EQ(ids.size(), expected.size());
+    for (const auto& [key, count] : expected) {
+        const std::set<int>& got = ids[key];
+        EXPECT_EQ(got.size(), static_cast<std::size_t>(count)) << "group " << key.second;
+        EXPECT_EQ(*got.begin(), 0);
+        EXPECT_EQ(*got.rbegin(), count - 1);
+    }
+}
+
+struct TargetCase {
+    const char* name;
+    LangTarget kind;
+    int group;
+    int id;
+    int slot;  // -1: no slot serves the element
+    const char* english;
+};
+
+std::ostream& operator<<(std::ostream& os, const TargetCase& c) { return os << c.name; }
+
+class LanguageTargetTest : public testing::TestWithParam<TargetCase> {};
+
+// A table filling every slot with its own number shows which slot each element takes.
+LanguageTable NumberedTable() {
+    LanguageTable table;
+    for (int slot = 0; slot < kLanguageSlotCount; ++slot) table.fill(slot, "#" + std::to_string(slot) + " ", slot);
+    return table;
+}
+
+TEST_P(LanguageTargetTest, TakesItsSlotOrKeepsEnglish) {
+    const TargetCase& c = GetParam();
+    const std::string filled = TargetText(NumberedTable(), c.kind, c.group, c.id);
+    const std::string unfilled = TargetText(LanguageTable(), c.kind, c.group, c.id);
+    if (c.slot < 0) {
+        EXPECT_EQ(FindLanguageSlot(c.kind, c.group, c.id), nullptr);
+        EXPECT_EQ(filled, "");
+        return;
+    }
+    EXPECT_EQ(filled, "#" + std::to_string(c.slot) + " ");
+    EXPECT_EQ(unfilled, c.english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, LanguageTargetTest,
+    testing::Values(
+        TargetCase{"FileMenu", LangTarget::MenuBarItem, kMainMenu, kFileMenu, 0, "&File"},
+        TargetCase{"LanguageMenu", LangTarget::MenuBarItem, kMainMenu, kLanguageMenu, 111, "Language"},
+        TargetCase{"FileNewKeepsShortcutText", LangTarget::MenuCommand, kMainMenu, 57600, 7, "&New\tCtrl+N"},
+        TargetCase{"HelpAboutStaysEnglish", LangTarget::MenuCommand, kMainMenu, 57664, -1, ""},
+        TargetCase{"FavDeleteSharesSatDelete", LangTarget::ContextCommand, kFavContextMenu, 32798, 14, "Delete"},
+        // Move and go-to take the slot of their own text in both menus.
+        TargetCase{"MenuMoveTo", LangTarget::MenuCommand, kMainMenu, 32819, 21, "Move to X"},
+        TargetCase{"ContextMoveTo", LangTarget::ContextCommand, kChannelContextMenu, 32774, 21, "Move to X"},
+        TargetCase{"MenuGoTo", LangTarget::MenuCommand, kMainMenu, 32820, 22, "Go to X"},
+        TargetCase{"ContextGoTo", LangTarget::ContextCommand, kChannelContextMenu, 32783, 22, "Go to X"},
+        TargetCase{"FavCutKeepsItsOwnSpacing", LangTarget::ContextCommand, kFavContextMenu, 32835, 53,
+                   "Cut           ( Ctrl + X )"},
+        TargetCase{"AddToFavSubmenu", LangTarget::ContextSubmenu, kChannelContextMenu, 32788, 56, "Add to Fav List"},
+        TargetCase{"AddToFavItemsStayEnglish", LangTarget::ContextCommand, kChannelContextMenu, 32788, -1, ""},
+        TargetCase{"ChannelTpColumn", LangTarget::ColumnHeader, kChannelList, 7, 43, "TP"},
+        TargetCase{"Fav7Selector", LangTarget::SelectorItem, kFavSelector, 6, 50, "FAV 7 Channel List"},
+        TargetCase{"ChannelDialogCancel", LangTarget::DialogControl, kChannelDialog, 2, 67, "Cancel"},
+        TargetCase{"ChannelDialogCaptionStays", LangTarget::DialogCaption, kChannelDialog, kCaptionOnly, -1, ""},
+        TargetCase{"SatelliteAddCaption", LangTarget::DialogCaption, kSatelliteDialog, kCaptionAdd, 91,
+                   "Add New Satellite"},
+        TargetCase{"SatelliteEditCaption", LangTarget::DialogCaption, kSatelliteDialog, kCaptionEdit, 102,
+                   "Satellite Edit"},
+        TargetCase{"InternetCaption", LangTarget::DialogCaption, kInternetDialog, kCaptionOnly, 86,
+                   "Internet Channel Data Loader"}),
+    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+
+TEST(LanguageSlots, GroupTextsFollowColumnOrderAndFallBackPerSlot) {
+    LanguageTable table;
+    table.fill(30, "Frequenz ", 30);
+    table.fill(33, "FEC ", 33);
+    EXPECT_EQ(GroupTexts(table, LangTarget::ColumnHeader, kTpList),
+              (std::vector<std::string>{"Frequenz ", "Polar", "Symbol", "FEC "}));
+    EXPECT_EQ(GroupTexts(table, LangTarget::SelectorItem, kListSelector).size(), 2u);
+    EXPECT_TRUE(GroupTexts(table, LangTarget::ColumnHeader, 4242).empty());
+}
+
+TEST(LanguageSlots, TransponderCaptionIsPrefixDashName) {
+    EXPECT_EQ(TransponderCaption(LanguageTable(), true, "Astra 19.2E"), "TP Edit - Astra 19.2E");
+    EXPECT_EQ(TransponderCaption(LanguageTable(), false, "Astra 19.2E"), "TP New - Astra 19.2E");
+    LanguageTable table;
+    table.fill(103, "TP bearbeiten ", 103);
+    EXPECT_EQ(TransponderCaption(table, true, "Astra"), "TP bearbeiten  - Astra");
+    EXPECT_EQ(TransponderCaption(table, false, "Astra"), "TP New - Astra");
+}
+
+TEST(LanguageSlots, EnglishTemplateIsWhatAFileCanHold) {
+    EXPECT_EQ(EnglishTemplateText(0), "&File");
+    EXPECT_EQ(EnglishTemplateText(7), "&New");  // a tab would end the text
+    EXPECT_EQ(EnglishTemplateText(53), "Cut             ( Ctrl + X )");
+    EXPECT_EQ(EnglishTemplateText(kLanguageUsedSlots), "");
+}
+
+}  // namespace

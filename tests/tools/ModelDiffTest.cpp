@@ -1,0 +1,172 @@
+// Differences between two databases: the core result for a table of pairs, and
+// korvel-cli diff on the same pairs written as files (exit 0 same, 1 different, 2 trouble).
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "ChannelMove.h"
+#include "Channels.h"
+#include "ModelDiff.h"
+#include "QndFile.h"
+#include "ToolsFixture.h"
+
+extern char** environ;
+
+using namespace korvel;
+using namespace korvel::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// TV A..E on Astra (D on 12188 H), FAV 1: A, C, E; FAV 3: E.
+ModelBuilder BaseModel() {
+    ModelBuilder b = TwoSatModel();
+    AddChs(b, kListTv, {{"A", 1, 0}, {"B", 2, 0}, {"C", 3, 0}, {"D", 4, 1}, {"E", 5, 0}});
+    AddSomeFavs(b);
+    return b;
+}
+
+// "area kind name old>new field,field" for each entry.
+std::vector<std::string> Summary(const ModelDiff& diff) {
+    std::vector<std::string> out;
+    for (const DiffEntry& e : diff.entries) {
+        std::string line = e.area + " " + DiffKindText(e.kind) + " " + e.name + " " + std::to_string(e.oldNumber) +
+                           ">" + std::to_string(e.newNumber);
+        for (std::size_t k = 0; k < e.fields.size(); ++k)
+            line += (k ? "," : " ") + e.fields[k].field + "=" + e.fields[k].before + ">" + e.fields[k].after;
+        out.push_back(line);
+    }
+    return out;
+}
+
+struct DiffCase {
+    const char* label;
+    std::function<void(ModelBuilder&)> change;  // applied to the second database
+    std::vector<std::string> expected;
+};
+
+class DiffTest : public ::testing::TestWithParam<DiffCase> {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "korvel-diff-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string Save(const Database& db, const std::string& name) const {
+        const std::string path = (m_dir / name).string();
+        EXPECT_EQ(WriteQndFile(path, EncodedImage(db)), "");
+        return path;
+    }
+
+    // korvel-cli diff with the arguments as they are; stdout into `out`.
+    int RunDiff(const std::vector<std::string>& args, std::string& out) const {
+        const char* cli = std::getenv("KORVEL_CLI");
+        if (!cli) {
+            ADD_FAILURE() << "KORVEL_CLI names the korvel-cli executable";
+            return -1;
+        }
+        std::vector<std::string> argv = {cli, "diff"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargs;
+        for (std::string& a : argv) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        const std::string outPath = (m_dir / ".stdout").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int code = -1;
+        if (posix_spawn(&pid, cli, &actions, nullptr, cargs.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(outPath, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return code;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_P(DiffTest, ListsTheDifferences) {
+    const DiffCase& c = GetParam();
+    ModelBuilder a = BaseModel();
+    ModelBuilder b = BaseModel();
+    c.change(b);
+    EXPECT_EQ(Summary(DiffModels(*a.db, *b.db)), c.expected);
+
+    const std::string fileA = Save(*a.db, "a.qnd");
+    const std::string fileB = Save(*b.db, "b.qnd");
+    std::string out;
+    EXPECT_EQ(RunDiff({fileA, fileB}, out), c.expected.empty() ? 0 : 1) << out;
+    // One line per difference and a count, or one line saying the lists are the same.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), static_cast<long>(c.expected.size() + 1))
+        << out;
+    EXPECT_EQ(RunDiff({fileA, fileB, "--json"}, out), c.expected.empty() ? 0 : 1);
+    const auto json = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << out;
+    EXPECT_EQ(json["same"], c.expected.empty());
+    EXPECT_EQ(json["differences"].size(), c.expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, DiffTest,
+    ::testing::Values(
+        DiffCase{"Identical", [](ModelBuilder&) {}, {}},
+        DiffCase{"Rename", [](ModelBuilder& b) { SetName(b.db->m_Service[b.db->m_ServiceTable[kListTv].entry[1]].name, "Bee"); },
+                 {"tv renamed B 2>2 name=B>Bee"}},
+        // One channel moved up: only it is reported, not the ones it passed; favourites follow.
+        DiffCase{"Move", [](ModelBuilder& b) { MoveChannels(*b.db, kListTv, std::vector<int>{4}, 1); },
+                 {"tv moved E 5>1"}},
+        DiffCase{"AddedSatellite", [](ModelBuilder& b) { b.AddSat(7, "Thor", {10872}); },
+                 {"satellite added Thor 0>0"}},
+        DiffCase{"ChangedPid",
+                 [](ModelBuilder& b) { b.db->m_Service[b.db->m_ServiceTable[kListTv].entry[2]].videoPid = 1234; },
+                 {"tv changed C 3>3 videoPid=" + std::to_string(200 + 6) + ">1234"}},
+        DiffCase{"RemovedFavouriteChannel",
+                 [](ModelBuilder& b) { DeleteChannels(*b.db, kListTv, std::vector<int>{0}); },
+                 {"tv removed A 1>0", "favourite changed FAV 1 0>0 removed=A>"}},
+        DiffCase{"FavouriteAddedAndTransponder",
+                 [](ModelBuilder& b) {
+                     b.AddFav(3, kListTv, 1);
+                     b.db->m_Tp[0].symbolRate = 22000;
+                 },
+                 {"transponder changed Astra 11778/V/27500 0>0 symbolRate=27500>22000",
+                  "favourite changed FAV 4 0>0 added=>B"}},
+        DiffCase{"SatelliteRenamedKeepsChannels",
+                 [](ModelBuilder& b) { SetName(b.db->m_Sat[0].name, "Astra 19E"); },
+                 {"satellite renamed Astra 0>0 name=Astra>Astra 19E"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DiffTest, TroubleIsExitTwo) {
+    ModelBuilder a = BaseModel();
+    const std::string fileA = Save(*a.db, "a.qnd");
+    const std::string bad = (m_dir / "bad.qnd").string();
+    std::ofstream(bad, std::ios::binary) << "NOPE";
+    std::string out;
+    EXPECT_EQ(RunDiff({fileA, (m_dir / "missing.qnd").string()}, out), 2);
+    EXPECT_EQ(RunDiff({bad, fileA}, out), 2);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(RunDiff({fileA}, out), 2);
+}
+
+}  // namespace
