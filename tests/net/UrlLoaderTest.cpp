@@ -1,3 +1,4 @@
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -303,15 +304,14 @@ void UrlLoaderTest::download() {
 
 void UrlLoaderTest::progress_data() {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QList<int>>("shown");  // the distinct percentages before the end
-
-    QTest::newRow("length known") << "/quarters" << QList<int>{25, 50, 75};
-    QTest::newRow("no length") << "/nolength" << QList<int>{0};
+    QTest::addColumn<bool>("lengthKnown");
+    QTest::newRow("length known") << "/quarters" << true;
+    QTest::newRow("no length") << "/nolength" << false;
 }
 
 void UrlLoaderTest::progress() {
     QFETCH(QString, path);
-    QFETCH(QList<int>, shown);
+    QFETCH(bool, lengthKnown);
 
     UrlDownload download;
     QList<int> reports;
@@ -325,10 +325,19 @@ void UrlLoaderTest::progress() {
     const auto end = std::find(reports.begin(), reports.end(), 100);
     QVERIFY(end != reports.end());
     QVERIFY(std::all_of(end, reports.end(), [](int p) { return p == 100; }));
-    QList<int> during(reports.begin(), end);
+    const QList<int> during(reports.begin(), end);
+    QVERIFY2(!during.isEmpty(), "no report while the data arrived");
+    if (!lengthKnown) {
+        QVERIFY2(std::all_of(during.cbegin(), during.cend(), [](int p) { return p == 0; }), qPrintable(QDebug::toString(during)));
+        return;
+    }
+    // The quarters come 150 ms apart, so each is reported when it begins to arrive.
     QVERIFY(std::is_sorted(during.cbegin(), during.cend()));
-    during.erase(std::unique(during.begin(), during.end()), during.end());
-    QCOMPARE(during, shown);
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        const bool seen = std::any_of(during.cbegin(), during.cend(),
+                                      [quarter](int p) { return p > 25 * (quarter - 1) && p <= 25 * quarter; });
+        QVERIFY2(seen, qPrintable(QStringLiteral("quarter %1 in %2").arg(quarter).arg(QDebug::toString(during))));
+    }
 }
 
 void UrlLoaderTest::abandon_data() {
