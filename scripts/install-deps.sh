@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libqt6svg6 fonts-dejavu-core
+  libssl3 ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -5,6 +5,7 @@
 #include <QList>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "UserPrompt.h"
 
@@ -13,6 +14,7 @@ public:
     struct Shown {
         QString text;
         QString caption;
+        std::optional<Icon> icon = std::nullopt;  // set for boxes shown with an explicit icon
     };
 
     QList<Shown> messages;   // every box shown, in order
@@ -25,6 +27,9 @@ public:
 
     void showMessage(QWidget*, const QString& text, const QString& caption) override {
         messages.append({text, caption});
+    }
+    void showIconMessage(QWidget*, const QString& text, const QString& caption, Icon icon) override {
+        messages.append({text, caption, icon});
     }
     Answer askYesNoCancel(QWidget*, const QString& text, const QString& caption) override {
         questions.append({text, caption});

@@ -14,6 +14,14 @@ void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QStri
     box.exec();
 }
 
+void WidgetPrompt::showIconMessage(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
+    const auto boxIcon = icon == Icon::Information ? QMessageBox::Information
+                         : icon == Icon::Error     ? QMessageBox::Critical
+                                                   : QMessageBox::Warning;
+    QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 UserPrompt::Answer WidgetPrompt::askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) {
     const auto button = QMessageBox::question(parent, caption, text,
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -11,11 +11,14 @@ class QWidget;
 class UserPrompt {
 public:
     enum class Answer { Ok, Cancel, Yes, No };
+    enum class Icon { Information, Exclamation, Error };
 
     virtual ~UserPrompt() = default;
 
     // A modal box with an OK button.
     virtual void showMessage(QWidget* parent, const QString& text, const QString& caption) = 0;
+    // A modal box with an OK button and the given icon.
+    virtual void showIconMessage(QWidget* parent, const QString& text, const QString& caption, Icon icon) = 0;
     // Yes, No and Cancel, as asked before a modified document is discarded.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) = 0;
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
@@ -30,6 +33,7 @@ public:
 class WidgetPrompt final : public UserPrompt {
 public:
     void showMessage(QWidget* parent, const QString& text, const QString& caption) override;
+    void showIconMessage(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) override;
     int execDialog(QDialog& dialog) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;

@@ -1,0 +1,57 @@
+#pragma once
+// "Internet Channel Data Loader": takes a URL and fetches the channel list it names
+// into "Temp.QND" in the current directory. One download per dialog: Connect stays
+// disabled from its first press. Whatever closes the dialog during a download
+// abandons it; the caller reads the file only when downloaded() is true.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include "DownloadedList.h"
+#include "UrlDownload.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class UserPrompt;
+
+class CUrlDown : public QDialog {
+    Q_OBJECT
+public:
+    explicit CUrlDown(UserPrompt& prompt, QWidget* parent = nullptr,
+                      QString targetPath = QString::fromLatin1(korvel::net::kDownloadFileName));
+    ~CUrlDown() override;
+
+    // Texts of a loaded language (slot table: 83 label, 84 Connect, 85 Exit, 86 caption);
+    // an empty list keeps the built-in texts.
+    void setLanguage(const QStringList& slotTexts);
+
+    // True once a download succeeded; the file is then complete at the target path.
+    bool downloaded() const { return m_bDownloaded; }
+    bool downloading() const { return m_Download.running(); }
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onConnectClicked();
+    void onFinished(bool ok, quint32 code, const QString& text);
+
+    UserPrompt& m_Prompt;
+    QString m_TargetPath;
+    korvel::net::UrlDownload m_Download;
+    bool m_bDownloaded = false;
+
+    QLabel* m_pLabel;
+    QLineEdit* m_pUrl;
+    QProgressBar* m_Progress;
+    QPushButton* m_pConnect;
+    QPushButton* m_pExit;
+};
+
+// The failure box's text: the code as eight upper-case hex digits, then the text for it.
+QString DownloadFailedMessage(quint32 code, const QString& text);

@@ -1,0 +1,59 @@
+#pragma once
+// Fetches one URL into a file without blocking the thread it lives on: http and
+// https (redirects followed, never to a less safe scheme) and file: URLs, always
+// from the server, never from a cache. The file appears complete or not at all.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace korvel::net {
+
+// An absolute http, https or file URL; http and https need a host, file an absolute path.
+bool IsDownloadableUrl(const QString& text);
+
+class UrlDownload : public QObject {
+    Q_OBJECT
+public:
+    // Failure codes of our own; the others are QNetworkReply::NetworkError values (all below 0x10000).
+    static constexpr quint32 kErrorTooLarge = 0x00010001;
+    static constexpr quint32 kErrorWriteFailed = 0x00010002;
+    // A channel list is under 1 MiB; a body past this is cut off as a failure.
+    static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+
+    explicit UrlDownload(QObject* parent = nullptr);
+    ~UrlDownload() override;  // abandons a running download
+
+    // Starts fetching url; on success the body replaces targetPath through a temporary
+    // file and a rename (a symbolic link there is replaced, never followed).
+    // Returns false, and does nothing, while another download runs.
+    bool start(const QUrl& url, const QString& targetPath);
+    bool running() const { return m_pReply != nullptr; }
+    // Abandons the running download at once: no further signal, the target untouched.
+    void abort();
+
+signals:
+    // 0 while the server has sent no total.
+    void progress(int percent);
+    // code 0 on success; else a QNetworkReply::NetworkError value or one of the codes
+    // above, with its text (empty when there is none).
+    void finished(bool ok, quint32 code, const QString& text);
+
+private:
+    void onReadyRead();
+    void onProgress(qint64 received, qint64 total);
+    void onReplyFinished();
+    void fail(quint32 code, const QString& text);
+    void dropReply();
+
+    QNetworkAccessManager* m_pManager;
+    QNetworkReply* m_pReply = nullptr;
+    QByteArray m_Body;
+    QString m_TargetPath;
+};
+
+}  // namespace korvel::net

@@ -1,0 +1,506 @@
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "DownloadedList.h"
+#include "ImageCodec.h"
+#include "ImageFormat.h"
+#include "ScriptedPrompt.h"
+#include "TestHttpServer.h"
+#include "UrlDown.h"
+#include "UrlDownload.h"
+
+using korvel::image::kImageSize;
+using korvel::net::DownloadedList;
+using korvel::net::UrlDownload;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+const QString kTempName = QStringLiteral("Temp.QND");
+
+QByteArray Pattern(qsizetype n) {
+    QByteArray bytes(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 31 + 7) & 0xFF);
+    return bytes;
+}
+
+QByteArray Qnd(const QByteArray& imageBytes) { return "V001" + imageBytes; }
+
+// The empty image with the bytes a file holds laid over its start.
+std::vector<std::uint8_t> ImageFrom(const QByteArray& imageBytes) {
+    auto image = korvel::MakeEmptyImage();
+    const qsizetype n = std::min<qsizetype>(imageBytes.size(), static_cast<qsizetype>(kImageSize));
+    std::copy_n(imageBytes.cbegin(), n, image.begin());
+    return image;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList FilesInCurrentDir() {
+    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString FailurePrefix(quint32 code) { return QString::asprintf("Download failed.  Error = 0x%08X\n\n", code); }
+
+// The dialog as the view runs it, answered by a scripted prompt.
+struct Loader {
+    ScriptedPrompt prompt;
+    std::unique_ptr<CUrlDown> dlg = std::make_unique<CUrlDown>(prompt);
+
+    QLineEdit* edit() const { return dlg->findChild<QLineEdit*>(QStringLiteral("urlEdit")); }
+    QPushButton* button(const char* name) const { return dlg->findChild<QPushButton*>(QLatin1String(name)); }
+    QProgressBar* progress() const { return dlg->findChild<QProgressBar*>(QStringLiteral("progress")); }
+
+    void connectTo(const QString& url) {
+        dlg->show();
+        edit()->setText(url);
+        button("connectButton")->click();
+    }
+    bool waitForMessage() {
+        return QTest::qWaitFor([this] { return !prompt.messages.isEmpty(); }, kWaitMs);
+    }
+};
+
+enum class Outcome { Loaded, NotQnd, Failed };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+class UrlLoaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void download_data();
+    void download();
+    void progress_data();
+    void progress();
+    void abandon_data();
+    void abandon();
+    void invalidUrl_data();
+    void invalidUrl();
+    void secondDownloadOverwrites();
+    void plantedSymlink_data();
+    void plantedSymlink();
+    void unwritableTarget();
+    void httpsRedirectToHttpRefused();
+    void httpsBackendPresent();
+    void languageTexts();
+
+private:
+    void addRoutes(TestHttpServer& server);
+    QString expand(QString url) const;
+
+    QTemporaryDir m_Work;      // the current directory of every case: Temp.QND lands here
+    QTemporaryDir m_Fixtures;  // files fetched through file: URLs
+    QString m_OldCwd;
+    QSslConfiguration m_ServerTls;
+    std::unique_ptr<TestHttpServer> m_Http;
+    std::unique_ptr<TestHttpServer> m_Https;
+    quint16 m_ClosedPort = 0;
+};
+
+void UrlLoaderTest::initTestCase() {
+    QVERIFY(m_Work.isValid());
+    QVERIFY(m_Fixtures.isValid());
+    m_OldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_Work.path()));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+
+    QFile list(m_Fixtures.filePath(QStringLiteral("list.qnd")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(Qnd(Pattern(kImageSize)));
+    list.close();
+
+    // The test certificate is its own authority; only this process trusts it.
+    const auto certs = QSslCertificate::fromPath(QStringLiteral(KORVEL_NET_TLS_DIR "/localhost-cert.pem"));
+    QCOMPARE(certs.size(), 1);
+    QFile keyFile(QStringLiteral(KORVEL_NET_TLS_DIR "/localhost-key.pem"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    const QSslKey key(&keyFile, QSsl::Ec);
+    QVERIFY(!key.isNull());
+    m_ServerTls = QSslConfiguration::defaultConfiguration();
+    m_ServerTls.setLocalCertificate(certs.first());
+    m_ServerTls.setPrivateKey(key);
+    QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+    client.addCaCertificate(certs.first());
+    QSslConfiguration::setDefaultConfiguration(client);
+
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    m_ClosedPort = closed.serverPort();
+}
+
+void UrlLoaderTest::init() {
+    for (const QString& name : FilesInCurrentDir()) {
+        const QFileInfo info(name);
+        if (info.isDir() && !info.isSymLink()) {
+            QDir(name).removeRecursively();
+        } else {
+            QFile::remove(name);
+        }
+    }
+    m_Http = std::make_unique<TestHttpServer>();
+    m_Https = std::make_unique<TestHttpServer>(m_ServerTls);
+    addRoutes(*m_Http);
+    addRoutes(*m_Https);
+}
+
+void UrlLoaderTest::cleanupTestCase() {
+    m_Http.reset();
+    m_Https.reset();
+    QDir::setCurrent(m_OldCwd);
+}
+
+void UrlLoaderTest::addRoutes(TestHttpServer& s) {
+    const auto reply = [](QByteArray body, bool sendLength = true, int pieces = 1) {
+        TestHttpServer::Response r;
+        r.body = std::move(body);
+        r.sendLength = sendLength;
+        r.pieces = pieces;
+        return r;
+    };
+    const auto redirect = [](const QString& to) {
+        TestHttpServer::Response r;
+        r.status = "302 Found";
+        r.headers = "Location: " + to.toLatin1() + "\r\n";
+        return r;
+    };
+    const QByteArray full = Qnd(Pattern(kImageSize));
+    s.routes["/full"] = reply(full);
+    s.routes["/short"] = reply(Qnd(Pattern(1000)));
+    s.routes["/long"] = reply(full + QByteArray(1000, '\xEE'));
+    s.routes["/quarters"] = reply(full, true, 4);
+    s.routes["/nolength"] = reply(full, false, 4);
+    s.routes["/moved"] = redirect(s.url(QStringLiteral("/full")));
+    s.routes["/tohttp"] = redirect(m_Http->url(QStringLiteral("/full")));
+    s.routes["/wrongtag"] = reply("V002" + Pattern(kImageSize));
+    s.routes["/wrongtag2"] = reply("QND1" + Pattern(500));
+    s.routes["/tiny"] = reply("V0");
+    s.routes["/empty"] = reply({});
+    s.routes["/broken"] = reply("oops");
+    s.routes["/broken"].status = "500 Internal Server Error";
+    const QByteArray huge = Qnd(QByteArray(UrlDownload::kMaxBodyBytes, 'x'));
+    s.routes["/huge"] = reply(huge, false);
+    s.routes["/hugeannounced"] = reply(huge);
+    s.routes["/slow"] = reply(full);
+    s.routes["/slow"].holdAfter = full.size() / 4;
+}
+
+QString UrlLoaderTest::expand(QString url) const {
+    url.replace(QLatin1String("{http}"), m_Http->url(QString()));
+    url.replace(QLatin1String("{https}"), m_Https->url(QString()));
+    url.replace(QLatin1String("{files}"), m_Fixtures.path());
+    url.replace(QLatin1String("{refused}"), QStringLiteral("http://127.0.0.1:%1").arg(m_ClosedPort));
+    return url;
+}
+
+void UrlLoaderTest::download_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QByteArray>("served");  // Temp.QND after the download (Loaded, NotQnd)
+    QTest::addColumn<QString>("failure");    // the failure box's start (Failed)
+    QTest::addColumn<QString>("detail");     // part of the failure text
+
+    const QByteArray full = Qnd(Pattern(kImageSize));
+    const auto code = [](QNetworkReply::NetworkError e) { return FailurePrefix(static_cast<quint32>(e)); };
+    QTest::newRow("full list") << "{http}/full" << Outcome::Loaded << full << QString() << QString();
+    QTest::newRow("short list") << "{http}/short" << Outcome::Loaded << Qnd(Pattern(1000)) << QString() << QString();
+    QTest::newRow("longer than an image") << "{http}/long" << Outcome::Loaded << full + QByteArray(1000, '\xEE')
+                                          << QString() << QString();
+    QTest::newRow("no length") << "{http}/nolength" << Outcome::Loaded << full << QString() << QString();
+    QTest::newRow("redirect") << "{http}/moved" << Outcome::Loaded << full << QString() << QString();
+    QTest::newRow("https") << "{https}/full" << Outcome::Loaded << full << QString() << QString();
+    QTest::newRow("https redirect") << "{https}/moved" << Outcome::Loaded << full << QString() << QString();
+    QTest::newRow("file") << "file://{files}/list.qnd" << Outcome::Loaded << full << QString() << QString();
+    QTest::newRow("wrong tag") << "{http}/wrongtag" << Outcome::NotQnd << "V002" + Pattern(kImageSize) << QString()
+                               << QString();
+    QTest::newRow("shorter than the tag") << "{http}/tiny" << Outcome::NotQnd << QByteArray("V0") << QString()
+                                          << QString();
+    QTest::newRow("empty body") << "{http}/empty" << Outcome::NotQnd << QByteArray() << QString() << QString();
+    QTest::newRow("404") << "{http}/absent" << Outcome::Failed << QByteArray()
+                         << code(QNetworkReply::ContentNotFoundError) << "Not Found";
+    QTest::newRow("500") << "{http}/broken" << Outcome::Failed << QByteArray()
+                         << code(QNetworkReply::InternalServerError) << "Internal Server Error";
+    QTest::newRow("refused") << "{refused}/full" << Outcome::Failed << QByteArray()
+                             << code(QNetworkReply::ConnectionRefusedError) << "refused";
+    QTest::newRow("file missing") << "file://{files}/absent.qnd" << Outcome::Failed << QByteArray()
+                                  << code(QNetworkReply::ContentNotFoundError) << "absent.qnd";
+    QTest::newRow("over the cut-off") << "{http}/huge" << Outcome::Failed << QByteArray()
+                                      << FailurePrefix(UrlDownload::kErrorTooLarge) << "16 MiB";
+    QTest::newRow("over the cut-off, announced") << "{http}/hugeannounced" << Outcome::Failed << QByteArray()
+                                                 << FailurePrefix(UrlDownload::kErrorTooLarge) << "16 MiB";
+}
+
+void UrlLoaderTest::download() {
+    QFETCH(QString, url);
+    QFETCH(Outcome, outcome);
+    QFETCH(QByteArray, served);
+    QFETCH(QString, failure);
+    QFETCH(QString, detail);
+
+    Loader loader;
+    loader.connectTo(expand(url));
+    QVERIFY(loader.waitForMessage());
+    QCOMPARE(loader.prompt.messages.size(), 1);
+    const ScriptedPrompt::Shown shown = loader.prompt.messages.first();
+    QCOMPARE(shown.caption, QStringLiteral("Quendro"));
+
+    if (outcome == Outcome::Failed) {
+        QVERIFY2(shown.text.startsWith(failure), qPrintable(shown.text));
+        QVERIFY2(shown.text.size() > failure.size(), "the failure names no reason");
+        QVERIFY2(shown.text.contains(detail), qPrintable(shown.text));
+        QCOMPARE(shown.icon, UserPrompt::Icon::Exclamation);
+        QVERIFY(loader.dlg->isVisible());
+        QVERIFY(!loader.button("connectButton")->isEnabled());
+        QVERIFY(!loader.dlg->downloaded());
+        QCOMPARE(FilesInCurrentDir(), QStringList());
+        return;
+    }
+
+    QCOMPARE(shown.text, QStringLiteral("Download completed successfully!"));
+    QCOMPARE(shown.icon, UserPrompt::Icon::Information);
+    QVERIFY(!loader.dlg->isVisible());
+    QCOMPARE(loader.dlg->result(), int(QDialog::Accepted));
+    QVERIFY(loader.dlg->downloaded());
+    QCOMPARE(FilesInCurrentDir(), QStringList{kTempName});
+    QCOMPARE(ReadAll(kTempName), served);
+
+    const DownloadedList list = korvel::net::ReadDownloadedList(kTempName);
+    if (outcome == Outcome::NotQnd) {
+        QCOMPARE(list.status, DownloadedList::Status::NotQnd);
+        QCOMPARE(list.message, QStringLiteral("It is not vaild QND File"));
+        QVERIFY(list.image.empty());
+        QCOMPARE(ReadAll(kTempName), served);
+        return;
+    }
+    QCOMPARE(list.status, DownloadedList::Status::Loaded);
+    QVERIFY(list.image == ImageFrom(served.mid(4)));
+    QCOMPARE(FilesInCurrentDir(), QStringList());
+}
+
+void UrlLoaderTest::progress_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("lengthKnown");
+    QTest::newRow("length known") << "/quarters" << true;
+    QTest::newRow("no length") << "/nolength" << false;
+}
+
+void UrlLoaderTest::progress() {
+    QFETCH(QString, path);
+    QFETCH(bool, lengthKnown);
+
+    UrlDownload download;
+    QList<int> reports;
+    connect(&download, &UrlDownload::progress, this, [&reports](int p) { reports.append(p); });
+    QSignalSpy finished(&download, &UrlDownload::finished);
+    QVERIFY(download.start(QUrl(m_Http->url(path)), kTempName));
+    QVERIFY(finished.wait(kWaitMs));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+
+    // Reports before the first 100 come while data arrive; after it only 100 (the end).
+    const auto end = std::find(reports.begin(), reports.end(), 100);
+    QVERIFY(end != reports.end());
+    QVERIFY(std::all_of(end, reports.end(), [](int p) { return p == 100; }));
+    const QList<int> during(reports.begin(), end);
+    QVERIFY2(!during.isEmpty(), "no report while the data arrived");
+    if (!lengthKnown) {
+        QVERIFY2(std::all_of(during.cbegin(), during.cend(), [](int p) { return p == 0; }), qPrintable(QDebug::toString(during)));
+        return;
+    }
+    // The quarters come 150 ms apart, so each is reported when it begins to arrive.
+    QVERIFY(std::is_sorted(during.cbegin(), during.cend()));
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        const bool seen = std::any_of(during.cbegin(), during.cend(),
+                                      [quarter](int p) { return p > 25 * (quarter - 1) && p <= 25 * quarter; });
+        QVERIFY2(seen, qPrintable(QStringLiteral("quarter %1 in %2").arg(quarter).arg(QDebug::toString(during))));
+    }
+}
+
+void UrlLoaderTest::abandon_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"Exit", "Escape", "Enter", "close box", "dialog deleted"}) QTest::newRow(how) << how;
+}
+
+void UrlLoaderTest::abandon() {
+    QFETCH(QString, how);
+
+    Loader loader;
+    loader.connectTo(m_Http->url(QStringLiteral("/slow")));
+    // The server holds after a quarter of the body: the window keeps running meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(loader.progress()->value(), 25, kWaitMs);
+    QVERIFY(loader.dlg->downloading());
+
+    if (how == QLatin1String("Exit")) {
+        loader.button("exitButton")->click();
+    } else if (how == QLatin1String("Escape")) {
+        QTest::keyClick(loader.dlg.get(), Qt::Key_Escape);
+    } else if (how == QLatin1String("Enter")) {
+        QTest::keyClick(loader.edit(), Qt::Key_Return);
+    } else if (how == QLatin1String("close box")) {
+        loader.dlg->close();
+    } else {
+        loader.dlg.reset();
+    }
+
+    if (loader.dlg) {
+        QVERIFY(!loader.dlg->isVisible());
+        QVERIFY(!loader.dlg->downloading());
+        QVERIFY(!loader.dlg->downloaded());
+    }
+    // The connection is dropped at once, not when the server gets round to it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_Http->heldClosed(), kWaitMs);
+    m_Http->release();
+    loader.dlg.reset();
+    QTest::qWait(50);  // whatever the network layer still had queued
+    QCOMPARE(loader.prompt.messages.size(), 0);
+    QCOMPARE(FilesInCurrentDir(), QStringList());
+}
+
+void UrlLoaderTest::invalidUrl_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+    QTest::newRow("words") << QStringLiteral("not a url");
+    QTest::newRow("no scheme") << QStringLiteral("127.0.0.1:%1/full");
+    QTest::newRow("host taken for a scheme") << QStringLiteral("localhost:%1/full");
+    QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1:%1/full");
+    QTest::newRow("no host") << QStringLiteral("http:///full");
+    QTest::newRow("scheme only") << QStringLiteral("https://");
+    QTest::newRow("blank in the path") << QStringLiteral("http://127.0.0.1:%1/fu ll");
+    QTest::newRow("relative file") << QStringLiteral("file:list.qnd");
+}
+
+void UrlLoaderTest::invalidUrl() {
+    QFETCH(QString, url);
+    if (url.contains(QLatin1String("%1"))) url = url.arg(m_Http->url(QString()).section(QLatin1Char(':'), -1));
+
+    Loader loader;
+    loader.connectTo(url);
+    QCOMPARE(loader.prompt.messages.size(), 1);
+    QCOMPARE(loader.prompt.messages.first().text, QStringLiteral("Invalid URL Address"));
+    QCOMPARE(loader.prompt.messages.first().caption, QStringLiteral("Quendro"));
+    QCOMPARE(loader.prompt.messages.first().icon, UserPrompt::Icon::Error);
+    QVERIFY(!loader.dlg->downloading());
+    QVERIFY(loader.dlg->isVisible());
+    QVERIFY(!loader.button("connectButton")->isEnabled());
+    QCOMPARE(m_Http->connections, 0);
+}
+
+void UrlLoaderTest::secondDownloadOverwrites() {
+    for (const char* path : {"/wrongtag", "/wrongtag2"}) {
+        Loader loader;
+        loader.connectTo(m_Http->url(QLatin1String(path)));
+        QVERIFY(loader.waitForMessage());
+        QVERIFY(loader.dlg->downloaded());
+    }
+    QCOMPARE(ReadAll(kTempName), m_Http->routes["/wrongtag2"].body);
+}
+
+void UrlLoaderTest::plantedSymlink_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("downloads");
+    QTest::newRow("download replaces the link") << "/wrongtag" << true;
+    QTest::newRow("failed download leaves it") << "/absent" << false;
+}
+
+void UrlLoaderTest::plantedSymlink() {
+    QFETCH(QString, path);
+    QFETCH(bool, downloads);
+
+    const QString target = m_Fixtures.filePath(QStringLiteral("precious.txt"));
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QVERIFY(QFile::link(target, kTempName));
+
+    Loader loader;
+    loader.connectTo(m_Http->url(path));
+    QVERIFY(loader.waitForMessage());
+    QCOMPARE(loader.dlg->downloaded(), downloads);
+
+    QCOMPARE(ReadAll(target), QByteArray("keep me"));
+    const QFileInfo temp(kTempName);
+    if (downloads) {
+        QVERIFY(!temp.isSymLink());
+        QCOMPARE(ReadAll(kTempName), m_Http->routes[path.toLatin1()].body);
+    } else {
+        QVERIFY(temp.isSymLink());
+        QCOMPARE(temp.symLinkTarget(), target);
+    }
+    QFile::remove(target);
+}
+
+void UrlLoaderTest::unwritableTarget() {
+    QVERIFY(QDir::current().mkpath(kTempName + QStringLiteral("/inside")));
+
+    Loader loader;
+    loader.connectTo(m_Http->url(QStringLiteral("/full")));
+    QVERIFY(loader.waitForMessage());
+    const QString text = loader.prompt.messages.first().text;
+    QVERIFY2(text.startsWith(FailurePrefix(UrlDownload::kErrorWriteFailed)), qPrintable(text));
+    QVERIFY2(text.contains(kTempName), qPrintable(text));
+    QVERIFY(!loader.dlg->downloaded());
+    QCOMPARE(FilesInCurrentDir(), QStringList{kTempName});  // no temporary file left beside it
+    QVERIFY(QFileInfo(kTempName).isDir());
+}
+
+void UrlLoaderTest::httpsRedirectToHttpRefused() {
+    Loader loader;
+    loader.connectTo(m_Https->url(QStringLiteral("/tohttp")));
+    QVERIFY(loader.waitForMessage());
+    const QString text = loader.prompt.messages.first().text;
+    QVERIFY2(text.startsWith(FailurePrefix(QNetworkReply::InsecureRedirectError)), qPrintable(text));
+    QVERIFY(!loader.dlg->downloaded());
+    QCOMPARE(m_Https->paths, QList<QByteArray>{"/tohttp"});
+    QCOMPARE(m_Http->connections, 0);
+    QCOMPARE(FilesInCurrentDir(), QStringList());
+}
+
+void UrlLoaderTest::httpsBackendPresent() {
+    QVERIFY2(QSslSocket::supportsSsl(), "no TLS library: install libssl3");
+    QVERIFY(QSslSocket::availableBackends().contains(QStringLiteral("openssl")));
+}
+
+void UrlLoaderTest::languageTexts() {
+    ScriptedPrompt prompt;
+    CUrlDown dlg(prompt);
+    QStringList texts(90);
+    texts[83] = QStringLiteral("Adresse:");
+    texts[84] = QStringLiteral("Verbinden");
+    texts[86] = QStringLiteral("Senderliste laden");
+    dlg.setLanguage(texts);
+    const auto* label = dlg.findChild<QLabel*>();
+    QCOMPARE(label->text(), QStringLiteral("Adresse:"));
+    QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("connectButton"))->text(), QStringLiteral("Verbinden"));
+    QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("exitButton"))->text(), QStringLiteral("Exit"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Senderliste laden"));
+}
+
+QTEST_MAIN(UrlLoaderTest)
+#include "UrlLoaderTest.moc"
