@@ -2,6 +2,8 @@
 #   cmake -DPROGRAM=exe -DNAME=name -DVERSION=x.y.z -DSUMMARY="one line" -DTAIL=file.roff -DOUT=page.1 -P ManPage.cmake
 # The hand-written TAIL (exit status, files, examples, see also) follows the generated sections.
 
+cmake_minimum_required(VERSION 3.25)
+
 function(help_lines program args out)
   execute_process(COMMAND ${program} ${args} --help OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

@@ -58,14 +58,23 @@ check_tree() {
   grep -q '<mime-type type="application/x-tarvio-channel-list">' "$mime" || fail "korvel.xml defines no channel-list type"
   grep -q '<glob pattern="\*\.qnd"/>' "$mime" || fail "korvel.xml has no *.qnd glob"
   grep -q '<match type="string" offset="0" value="V001"/>' "$mime" || fail "korvel.xml has no V001 magic at offset 0"
-  # The shared MIME database compiles the file and recognises a channel list by name and by content.
+  # Compiled into a MIME database of its own, the file type names a file by its name and by
+  # its first bytes, as a file manager sees it.
   mkdir -p "$scratch/mime/packages"
   cp "$mime" "$scratch/mime/packages/"
   update-mime-database "$scratch/mime" >"$scratch/mime.log" 2>&1 \
     || { cat "$scratch/mime.log" >&2; fail "update-mime-database refuses korvel.xml"; }
-  grep -q '^application/x-tarvio-channel-list:\*\.qnd$' "$scratch/mime/globs" || fail "compiled globs lack *.qnd"
-  grep -q '^application/x-tarvio-channel-list$' "$scratch/mime/types" || fail "compiled types lack the channel-list type"
-  grep -aq 'V001' "$scratch/mime/magic" || fail "compiled magic lacks V001"
+  printf 'V001\0\0\0\0' >"$scratch/tagged.bin"
+  printf 'V002\0\0\0\0' >"$scratch/other.bin"
+  printf 'any bytes' >"$scratch/named.qnd"
+  local f want
+  for f in tagged.bin:application/x-tarvio-channel-list named.qnd:application/x-tarvio-channel-list \
+           other.bin:application/octet-stream; do
+    want="${f#*:}"
+    f="${f%%:*}"
+    XDG_DATA_HOME="$scratch" XDG_DATA_DIRS="$scratch/none" gio info -a standard::content-type "$scratch/$f" \
+      | grep -q "standard::content-type: $want\$" || fail "$f is not seen as $want"
+  done
 
   "$prefix/bin/korvel-cli" --help >"$scratch/help.txt" || fail "korvel-cli --help fails"
   grep -q '^Usage: ' "$scratch/help.txt" || fail "korvel-cli --help prints no usage"
@@ -98,8 +107,8 @@ case "$mode" in
   for lib in libqt6widgets6 libqt6svg6 libc6 libstdc++6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
-  # Every dependency resolves against this machine's packages without installing anything.
-  dpkg --dry-run -i "$deb" >/dev/null || fail "dpkg would not install $deb"
+  # apt resolves every dependency (a simulation: nothing is installed, nothing downloaded).
+  apt-get install -s -q "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log" >&2; fail "apt would not install $deb"; }
   dpkg -x "$deb" "$scratch/root"
   check_tree "$scratch/root/usr"
   ;;
