@@ -10,9 +10,12 @@ mode="${1:-}"
 build="$(realpath -- "${2:-build}")"
 case "$mode" in --install|--deb) ;; *) echo "usage: $0 --install|--deb BUILD" >&2; exit 2;; esac
 
+root="$(cd "$(dirname "$0")/.." && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf -- "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Runs a command, showing its output only when it fails.
+quiet() { "$@" >"$scratch/step.log" 2>&1 || { cat "$scratch/step.log" >&2; return 1; }; }
 
 # Every file an installation must hold, below its prefix.
 expected=(
@@ -26,15 +29,16 @@ expected=(
   share/man/man1/korvel.1.gz share/man/man1/korvel-cli.1.gz share/man/man1/korvel-sim.1.gz
 )
 
+# Checks a tree that holds an installation under <tree>/usr.
 check_tree() {
-  local prefix="$1"
+  local tree="$1" prefix="$1/usr"
   for f in "${expected[@]}"; do
     [ -e "$prefix/$f" ] || fail "missing $f"
   done
   for p in korvel korvel-cli korvel-sim; do
     [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
   done
-  if [ -d "$(dirname "$0")/../res/lang" ] && compgen -G "$(dirname "$0")/../res/lang/*.[lL][nN][gG]" >/dev/null; then
+  if compgen -G "$root/res/lang/*.[lL][nN][gG]" >/dev/null; then
     compgen -G "$prefix/share/korvel/lang/*" >/dev/null || fail "no language files in share/korvel/lang"
   fi
 
@@ -49,10 +53,11 @@ check_tree() {
   local desktop="$prefix/share/applications/korvel.desktop"
   desktop-file-validate "$desktop" || fail "korvel.desktop does not validate"
   grep -qx 'Exec=korvel %f' "$desktop" || fail "korvel.desktop does not pass the file to korvel"
+  grep -qx 'Icon=korvel' "$desktop" || fail "korvel.desktop does not name the korvel icon"
   grep -qx 'Categories=Qt;Utility;' "$desktop" || fail "korvel.desktop has the wrong categories"
   grep -qx 'MimeType=application/x-tarvio-channel-list;' "$desktop" || fail "korvel.desktop names no channel-list type"
-  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.korvel.Korvel.metainfo.xml" \
-    || fail "the metainfo does not validate"
+  # Validates the metainfo and that the desktop entry it launches is installed beside it.
+  quiet appstreamcli validate-tree --no-net "$tree" || fail "the metainfo does not validate"
 
   local mime="$prefix/share/mime/packages/korvel.xml"
   grep -q '<mime-type type="application/x-tarvio-channel-list">' "$mime" || fail "korvel.xml defines no channel-list type"
@@ -62,8 +67,7 @@ check_tree() {
   # its first bytes, as a file manager sees it.
   mkdir -p "$scratch/mime/packages"
   cp "$mime" "$scratch/mime/packages/"
-  update-mime-database "$scratch/mime" >"$scratch/mime.log" 2>&1 \
-    || { cat "$scratch/mime.log" >&2; fail "update-mime-database refuses korvel.xml"; }
+  quiet update-mime-database "$scratch/mime" || fail "update-mime-database refuses korvel.xml"
   printf 'V001\0\0\0\0' >"$scratch/tagged.bin"
   printf 'V002\0\0\0\0' >"$scratch/other.bin"
   printf 'any bytes' >"$scratch/named.qnd"
@@ -94,12 +98,11 @@ check_tree() {
 
 case "$mode" in
 --install)
-  cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-  check_tree "$scratch/prefix"
+  quiet cmake --install "$build" --prefix "$scratch/root/usr" || fail "cmake --install failed"
+  check_tree "$scratch/root"
   ;;
 --deb)
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
-    || { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+  quiet cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" || fail "cpack failed"
   debs=("$scratch"/out/korvel_*.deb)
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single korvel_*.deb"
   deb="${debs[0]}"
@@ -108,9 +111,9 @@ case "$mode" in
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   # apt resolves every dependency (a simulation: nothing is installed, nothing downloaded).
-  apt-get install -s -q "$deb" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log" >&2; fail "apt would not install $deb"; }
+  quiet apt-get install -s -q "$deb" || fail "apt would not install $deb"
   dpkg -x "$deb" "$scratch/root"
-  check_tree "$scratch/root/usr"
+  check_tree "$scratch/root"
   ;;
 esac
 echo "OK: $mode"
