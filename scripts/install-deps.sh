@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libqt6svg6 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev fakeroot librsvg2-bin desktop-file-utils appstream man-db
+  dpkg-dev librsvg2-bin desktop-file-utils appstream man-db
   libglib2.0-bin shared-mime-info
 )
 if [ "${1:-}" = "--fuzz" ]; then
