@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libqt6svg6 fonts-dejavu-core
   libssl3 ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev librsvg2-bin desktop-file-utils appstream man-db
+  libglib2.0-bin shared-mime-info
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
