@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -266,10 +267,13 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) (void)::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
 
-    out.resize(maxBytes);
+    // Sized by what the file holds now (plus one byte to see it end), grown if it grows.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    out.resize(size < maxBytes ? size + 1 : maxBytes);
     std::size_t got = 0;
     while (got < maxBytes) {
-        const ssize_t r = ::read(fd.Get(), out.data() + got, maxBytes - got);
+        if (got == out.size()) out.resize(std::min(maxBytes, out.size() * 2));
+        const ssize_t r = ::read(fd.Get(), out.data() + got, out.size() - got);
         if (r < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
