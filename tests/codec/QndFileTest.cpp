@@ -173,6 +173,27 @@ TEST(QndWrite, FileSizeLimitIsAnErrorAndLeavesTheOldFile) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"db.qnd"});
 }
 
+// Wherever a kill lands in a save of a new file, the directory holds either nothing
+// or the complete file: the data has no name until it is whole.
+TEST(QndWrite, KilledSaveLeavesNoTemporaryBehind) {
+    TempDir dir;
+    const std::string path = dir.File("big.bin");
+    const std::vector<std::uint8_t> bytes(64 * 1024 * 1024, 0x5A);
+    for (const int delayMs : {1, 20}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(WriteFileAtomically(path, bytes).empty() ? 0 : 1);
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::vector<std::string> entries = dir.Entries();
+        if (entries.empty()) continue;
+        EXPECT_EQ(entries, std::vector<std::string>{"big.bin"}) << "after " << delayMs << " ms";
+        EXPECT_EQ(fs::file_size(path), bytes.size());
+        fs::remove(path);
+    }
+}
+
 TEST(QndWrite, MissingDirectoryOrDirectoryInTheWayIsAnError) {
     TempDir dir;
     EXPECT_NE(WriteQndFile(dir.File("no/such/dir/db.qnd"), MakeEmptyImage()), "");
