@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -36,6 +37,26 @@ std::uint32_t ServiceAddress(int slot) { return kReceiverBase + static_cast<std:
 std::uint32_t ServiceTpAddress(int k) { return kServiceTpBase + static_cast<std::uint32_t>(kServiceTpRecordSize * k); }
 
 constexpr int kAntennaInUseShift = 11;
+
+// Arrays of 16-bit big-endian values, written so that the compiler swaps the
+// bytes of many values at once.
+std::uint16_t FromBigEndian(std::uint16_t v) {
+    if constexpr (std::endian::native == std::endian::little) return static_cast<std::uint16_t>(v << 8 | v >> 8);
+    return v;
+}
+
+template <std::size_t N>
+void GetBE16Array(const std::uint8_t* p, std::array<std::uint16_t, N>& out) {
+    std::memcpy(out.data(), p, 2 * N);
+    for (std::uint16_t& v : out) v = FromBigEndian(v);
+}
+
+template <std::size_t N>
+void PutBE16Array(const std::array<std::uint16_t, N>& in, std::uint8_t* p) {
+    std::array<std::uint16_t, N> swapped;
+    for (std::size_t j = 0; j < N; ++j) swapped[j] = FromBigEndian(in[j]);
+    std::memcpy(p, swapped.data(), 2 * N);
+}
 
 // Bit fields are stored most significant bit first; each group is read and
 // written as one big-endian word.
@@ -81,7 +102,7 @@ void DecodeSat(const std::uint8_t* p, SatRecord& s) {
     s.opaque2 = p[sat::kOpaque2];
     s.opaque3 = static_cast<std::int16_t>(GetBE16(p + sat::kOpaque3));
     s.tpCount = GetBE16(p + sat::kTpCount);
-    for (int j = 0; j < kMaxTpPerSat; ++j) s.tpIndex[j] = GetBE16(p + sat::kTpIndex + 2 * j);
+    GetBE16Array(p + sat::kTpIndex, s.tpIndex);
 }
 
 void EncodeSat(const SatRecord& s, std::uint8_t* p) {
@@ -94,7 +115,7 @@ void EncodeSat(const SatRecord& s, std::uint8_t* p) {
     p[sat::kOpaque2 + 1] = 0xFF;
     PutBE16(p + sat::kOpaque3, static_cast<std::uint16_t>(s.opaque3));
     PutBE16(p + sat::kTpCount, s.tpCount);
-    for (int j = 0; j < kMaxTpPerSat; ++j) PutBE16(p + sat::kTpIndex + 2 * j, s.tpIndex[j]);
+    PutBE16Array(s.tpIndex, p + sat::kTpIndex);
 }
 
 void DecodeTp(const std::uint8_t* p, TpRecord& t) {
@@ -371,8 +392,7 @@ void Decode(ConstImageBytes image, Database& db) {
 
     for (int f = 0; f < kFavLists; ++f) {
         db.m_nFavCount[f] = BoundedCount(static_cast<std::int32_t>(GetBE32(img + kFavCountOffset + 4 * f)), kFavCapacity);
-        for (int j = 0; j < kFavCapacity; ++j)
-            db.m_FavEntry[f][j] = GetBE16(img + kFavEntryOffset + kFavListStride * f + 2 * j);
+        GetBE16Array(img + kFavEntryOffset + kFavListStride * f, db.m_FavEntry[f]);
     }
 
     DecodeSatellites(img, db);
@@ -542,8 +562,7 @@ void Encode(const Database& db, ImageBytes image) {
     std::uint8_t* fav = out.Take(kFavBlockSize);
     for (int f = 0; f < kFavLists; ++f) {
         PutBE32(fav + 4 * f, static_cast<std::uint32_t>(db.m_nFavCount[f]));
-        for (int j = 0; j < kFavCapacity; ++j)
-            PutBE16(fav + (kFavEntryOffset - kFavCountOffset) + kFavListStride * f + 2 * j, db.m_FavEntry[f][j]);
+        PutBE16Array(db.m_FavEntry[f], fav + (kFavEntryOffset - kFavCountOffset) + kFavListStride * f);
     }
 
     out.FillTo(kSatHeaderOffset);
