@@ -19,8 +19,12 @@
 #include "ImageCodec.h"
 #include "Invariants.h"
 #include "QndFile.h"
+#include "FuzzSupport.h"
 
 namespace {
+
+using korvel::fuzz::ApplyPatches;
+using korvel::fuzz::Check;
 
 const std::vector<std::uint8_t>& BaseImage() {
     static const std::vector<std::uint8_t> image = [] {
@@ -38,23 +42,6 @@ const std::vector<std::uint8_t>& BaseImage() {
         return bytes;
     }();
     return image;
-}
-
-void ApplyPatches(std::vector<std::uint8_t>& image, const std::uint8_t* data, std::size_t size) {
-    std::size_t at = 0;
-    while (at + 4 <= size) {
-        const std::size_t offset = ((std::size_t{data[at]} << 16) | (std::size_t{data[at + 1]} << 8) | data[at + 2]) %
-                                   image.size();
-        const std::size_t length = std::min({std::size_t{data[at + 3]}, size - at - 4, image.size() - offset});
-        std::memcpy(image.data() + offset, data + at + 4, length);
-        at += 4 + length;
-    }
-}
-
-void Check(bool ok, const char* what, const std::string& detail = {}) {
-    if (ok) return;
-    std::fprintf(stderr, "fuzz check failed: %s %s\n", what, detail.c_str());
-    std::abort();
 }
 
 }  // namespace

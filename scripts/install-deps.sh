@@ -8,8 +8,11 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libqt6svg6 fonts-dejavu-core
   libssl3 ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev librsvg2-bin desktop-file-utils appstream man-db
+  libglib2.0-bin shared-mime-info
 )
-if [ "${1:-}" = "--fuzz" ]; then
+# --clang (or --fuzz): the compiler and runtimes of the fuzz targets and of scripts/sanitize.sh.
+if [ "${1:-}" = "--fuzz" ] || [ "${1:-}" = "--clang" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 

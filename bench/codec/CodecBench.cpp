@@ -19,9 +19,7 @@ namespace {
 std::vector<std::uint8_t> MaxImage() {
     auto db = std::make_unique<Database>();
     MakeMaxModel(*db);
-    std::vector<std::uint8_t> img(kImageSize);
-    Encode(*db, ImageBytes(img.data(), kImageSize));
-    return img;
+    return EncodeImage(*db);
 }
 
 void BM_CopyImage(benchmark::State& state) {
@@ -82,9 +80,7 @@ void BM_ResaveMax(benchmark::State& state) {
     for (auto _ : state) {
         const QndReadResult file = ReadQndFile(in);
         Decode(ConstImageBytes(file.image.data(), kImageSize), *db);
-        std::vector<std::uint8_t> img(kImageSize);
-        Encode(*db, ImageBytes(img.data(), kImageSize));
-        if (!WriteQndFile(out, img).empty()) {
+        if (!WriteQndFile(out, EncodeImage(*db)).empty()) {
             state.SkipWithError("cannot write the output file");
             break;
         }

@@ -1,4 +1,3 @@
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -14,8 +13,10 @@ namespace korvel::cli {
 
 namespace {
 
-// Far above the JSON of the largest model; keeps a wrong file from filling memory.
-constexpr std::streamoff kMaxJsonBytes = 64 * 1024 * 1024;
+// About four times the JSON that dump prints for the largest model (3.3 MB), so
+// that a model reformatted with wider indentation still fits, and small enough
+// that no file below it takes long or much memory to refuse.
+constexpr std::size_t kMaxJsonBytes = 12 * 1024 * 1024;
 
 // Reads and decodes a .qnd file as opening it in the editor does.
 std::unique_ptr<Database> LoadDatabase(const std::string& path, std::string& error) {
@@ -30,10 +31,10 @@ std::unique_ptr<Database> LoadDatabase(const std::string& path, std::string& err
 }
 
 // Encodes into a fresh image and writes the file, as Save does.
-std::string SaveDatabase(Database& db, const std::string& path) {
+std::string SaveDatabase(Database& db, const std::string& path, bool backup) {
     std::vector<std::uint8_t> image(image::kImageSize);
     Encode(db, ImageBytes(image.data(), image::kImageSize));
-    return WriteQndFile(path, image);
+    return WriteQndFile(path, image, WriteOptions{.keepBackup = backup});
 }
 
 int WriteStdout(const std::string& text) {
@@ -66,34 +67,28 @@ int RunDump(const std::string& path) {
     return WriteStdout(ModelToJson(*db).dump(2) + "\n");
 }
 
-int RunBuild(const std::string& jsonPath, const std::string& outPath) {
-    std::ifstream in(jsonPath, std::ios::binary);
-    if (!in) return ReportFailure("cannot open " + jsonPath);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return ReportFailure("cannot read " + jsonPath);
-    if (size > kMaxJsonBytes) return ReportFailure(jsonPath + ": too large for a channel database model");
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return ReportFailure("cannot read " + jsonPath);
+int RunBuild(const std::string& jsonPath, const std::string& outPath, bool backup) {
+    std::vector<std::uint8_t> bytes;
+    if (std::string e = ReadRegularFile(jsonPath, kMaxJsonBytes + 1, bytes); !e.empty()) return ReportFailure(e);
+    if (bytes.size() > kMaxJsonBytes)
+        return ReportFailure(jsonPath + ": too large for a channel database model (more than " +
+                             std::to_string(kMaxJsonBytes / (1024 * 1024)) + " MB)");
+    const std::string text(bytes.begin(), bytes.end());
+    bytes = {};
 
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& e) {
-        return ReportFailure(jsonPath + ": not valid JSON: " + e.what());
-    }
+    JsonIn json;
+    if (std::string e = ParseModelJson(text, json); !e.empty()) return ReportFailure(jsonPath + ": " + e);
     auto db = std::make_unique<Database>();
     if (std::string e = ModelFromJson(json, *db); !e.empty()) return ReportFailure(jsonPath + ": " + e);
-    if (std::string e = SaveDatabase(*db, outPath); !e.empty()) return ReportFailure(e);
+    if (std::string e = SaveDatabase(*db, outPath, backup); !e.empty()) return ReportFailure(e);
     return kExitSuccess;
 }
 
-int RunResave(const std::string& inPath, const std::string& outPath) {
+int RunResave(const std::string& inPath, const std::string& outPath, bool backup) {
     std::string error;
     const auto db = LoadDatabase(inPath, error);
     if (!db) return ReportFailure(error);
-    if (std::string e = SaveDatabase(*db, outPath); !e.empty()) return ReportFailure(e);
+    if (std::string e = SaveDatabase(*db, outPath, backup); !e.empty()) return ReportFailure(e);
     return kExitSuccess;
 }
 
@@ -110,7 +105,13 @@ struct FileOptions {
     std::string json;
     std::string out;
     bool csv = false;
+    bool backup = false;
 };
+
+void AddBackupFlag(CLI::App* command, bool& backup) {
+    command->add_flag("--backup", backup,
+                      "keep the file that OUT replaces as OUT~ beside it; if that fails, nothing is written");
+}
 
 }  // namespace
 
@@ -128,12 +129,14 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
     CLI::App* build = app.add_subcommand("build", "Check a JSON model and write it as a .qnd file.");
     build->add_option("MODEL", options->json, "the model in the JSON form that dump prints")->required();
     build->add_option("OUT", options->out, "the .qnd file to write")->required();
-    build->callback([options, &context] { context.exitCode = RunBuild(options->json, options->out); });
+    AddBackupFlag(build, options->backup);
+    build->callback([options, &context] { context.exitCode = RunBuild(options->json, options->out, options->backup); });
 
     CLI::App* resave = app.add_subcommand("resave", "Open a .qnd file and save it again under a new name.");
     resave->add_option("IN", options->file, "the .qnd file to read")->required();
     resave->add_option("OUT", options->out, "the .qnd file to write")->required();
-    resave->callback([options, &context] { context.exitCode = RunResave(options->file, options->out); });
+    AddBackupFlag(resave, options->backup);
+    resave->callback([options, &context] { context.exitCode = RunResave(options->file, options->out, options->backup); });
 
     CLI::App* exportCmd = app.add_subcommand("export", "Print the channels of a .qnd file as CSV.");
     exportCmd->add_option("FILE", options->file, "the .qnd file")->required();

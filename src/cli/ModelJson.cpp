@@ -1,6 +1,7 @@
 #include "ModelJson.h"
 
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "DemoModel.h"
@@ -18,14 +19,14 @@ Json NameJson(const Name& name) { return NameToUtf8(name); }
 // is kept in `error`; every later call then does nothing and returns 0.
 class ObjectReader {
 public:
-    ObjectReader(const Json& json, std::string path, std::string& error)
+    ObjectReader(const JsonIn& json, std::string path, std::string& error)
         : m_json(json), m_path(std::move(path)), m_error(error) {
         if (m_error.empty() && !m_json.is_object()) Fail(m_path, "must be an object");
     }
 
     bool Ok() const { return m_error.empty(); }
 
-    const Json* Member(const char* key) {
+    const JsonIn* Member(const char* key) {
         if (!Ok()) return nullptr;
         m_seen.insert(key);
         const auto it = m_json.find(key);
@@ -37,7 +38,7 @@ public:
     }
 
     std::int64_t Integer(const char* key, std::int64_t lo, std::int64_t hi, const char* what) {
-        const Json* v = Member(key);
+        const JsonIn* v = Member(key);
         if (!v) return 0;
         std::int64_t value = 0;
         if (v->is_number_unsigned()) {
@@ -73,7 +74,7 @@ public:
 
     // Up to maxBytes characters U+0001..U+00FF, stored with zeros behind them.
     void NameField(const char* key, Name& name, std::size_t maxBytes) {
-        const Json* v = Member(key);
+        const JsonIn* v = Member(key);
         if (!v) return;
         if (!v->is_string()) return Fail(PathOf(key), "must be a string");
         const std::string& text = v->get_ref<const std::string&>();
@@ -117,15 +118,15 @@ private:
         return 0;
     }
 
-    const Json& m_json;
+    const JsonIn& m_json;
     std::string m_path;
     std::string& m_error;
     std::set<std::string> m_seen;
 };
 
 // An array member of at most `capacity` elements, or nullptr (error set) when it is not one.
-const Json* ArrayMember(ObjectReader& r, const char* key, std::size_t capacity, std::string& error) {
-    const Json* v = r.Member(key);
+const JsonIn* ArrayMember(ObjectReader& r, const char* key, std::size_t capacity, std::string& error) {
+    const JsonIn* v = r.Member(key);
     if (!v) return nullptr;
     if (!v->is_array()) {
         error = r.PathOf(key) + ": must be an array";
@@ -138,7 +139,7 @@ const Json* ArrayMember(ObjectReader& r, const char* key, std::size_t capacity, 
     return v;
 }
 
-std::int64_t ArrayInteger(const Json& v, const std::string& path, std::int64_t lo, std::int64_t hi, std::string& error) {
+std::int64_t ArrayInteger(const JsonIn& v, const std::string& path, std::int64_t lo, std::int64_t hi, std::string& error) {
     if (!error.empty()) return 0;
     if (v.is_number_unsigned() && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) return v.get<std::int64_t>();
     if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi)
@@ -150,7 +151,7 @@ std::int64_t ArrayInteger(const Json& v, const std::string& path, std::int64_t l
     return 0;
 }
 
-void ReadSatellite(const Json& json, const std::string& path, SatRecord& s, AntennaRecord& a, std::string& error) {
+void ReadSatellite(const JsonIn& json, const std::string& path, SatRecord& s, AntennaRecord& a, std::string& error) {
     ObjectReader r(json, path, error);
     s.id = r.U8("id");
     r.NameField("name", s.name, kNameMaxChars);
@@ -159,7 +160,7 @@ void ReadSatellite(const Json& json, const std::string& path, SatRecord& s, Ante
     s.opaque3 = r.S16("opaque3");
     s.tpCount = static_cast<std::uint16_t>(r.Integer("tpCount", 0, kMaxTpPerSat, "is above 200"));
     s.tpIndex.fill(0);
-    if (const Json* list = ArrayMember(r, "tpIndex", kMaxTpPerSat, error)) {
+    if (const JsonIn* list = ArrayMember(r, "tpIndex", kMaxTpPerSat, error)) {
         if (list->size() != s.tpCount) {
             error = r.PathOf("tpIndex") + ": holds " + std::to_string(list->size()) + " entries but tpCount is " +
                     std::to_string(s.tpCount);
@@ -167,7 +168,7 @@ void ReadSatellite(const Json& json, const std::string& path, SatRecord& s, Ante
         for (std::size_t j = 0; j < list->size() && error.empty(); ++j)
             s.tpIndex[j] = static_cast<std::uint16_t>(ArrayInteger((*list)[j], Index(r.PathOf("tpIndex"), j), 0, 0xFFFF, error));
     }
-    if (const Json* antenna = r.Member("antenna")) {
+    if (const JsonIn* antenna = r.Member("antenna")) {
         ObjectReader ar(*antenna, r.PathOf("antenna"), error);
         a.lnbFreqLow = ar.U16("lnbFreqLow");
         a.lnbFreqHigh = ar.U16("lnbFreqHigh");
@@ -191,7 +192,7 @@ void ReadSatellite(const Json& json, const std::string& path, SatRecord& s, Ante
     r.Finish();
 }
 
-void ReadTransponder(const Json& json, const std::string& path, TpRecord& t, std::string& error) {
+void ReadTransponder(const JsonIn& json, const std::string& path, TpRecord& t, std::string& error) {
     ObjectReader r(json, path, error);
     t.satId = r.U8("satId");
     t.freq = r.U16("freq");
@@ -203,7 +204,7 @@ void ReadTransponder(const Json& json, const std::string& path, TpRecord& t, std
     r.Finish();
 }
 
-void ReadTuningRecord(const Json& json, const std::string& path, ServiceTpRecord& t, std::string& error) {
+void ReadTuningRecord(const JsonIn& json, const std::string& path, ServiceTpRecord& t, std::string& error) {
     ObjectReader r(json, path, error);
     r.Exactly("kind", 1);
     t.kind = 1;
@@ -224,7 +225,7 @@ void ReadTuningRecord(const Json& json, const std::string& path, ServiceTpRecord
     r.Finish();
 }
 
-void ReadService(const Json& json, const std::string& path, ServiceRecord& s, std::string& error) {
+void ReadService(const JsonIn& json, const std::string& path, ServiceRecord& s, std::string& error) {
     ObjectReader r(json, path, error);
     s.serviceId = r.U16("serviceId");
     s.videoPid = r.U16("videoPid");
@@ -359,29 +360,29 @@ Json ModelToJson(const Database& db) {
     return root;
 }
 
-std::string ModelFromJson(const Json& json, Database& db) {
+std::string ModelFromJson(const JsonIn& json, Database& db) {
     ClearModel(db);
     std::string error;
     ObjectReader root(json, "", error);
 
-    if (const Json* sats = ArrayMember(root, "satellites", kMaxSat, error)) {
+    if (const JsonIn* sats = ArrayMember(root, "satellites", kMaxSat, error)) {
         db.m_nSatCount = static_cast<std::int32_t>(sats->size());
         for (std::size_t i = 0; i < sats->size() && error.empty(); ++i)
             ReadSatellite((*sats)[i], Index("satellites", i), db.m_Sat[i], db.m_Antenna[i], error);
     }
-    if (const Json* tps = ArrayMember(root, "transponders", kMaxTp, error)) {
+    if (const JsonIn* tps = ArrayMember(root, "transponders", kMaxTp, error)) {
         db.m_nTpCount = static_cast<std::int32_t>(tps->size());
         for (std::size_t k = 0; k < tps->size() && error.empty(); ++k)
             ReadTransponder((*tps)[k], Index("transponders", k), db.m_Tp[k], error);
     }
-    if (const Json* tuning = ArrayMember(root, "tuningRecords", kMaxServiceTp, error)) {
+    if (const JsonIn* tuning = ArrayMember(root, "tuningRecords", kMaxServiceTp, error)) {
         db.m_nServiceTpCount = static_cast<std::uint16_t>(tuning->size());
         for (std::size_t k = 0; k < tuning->size() && error.empty(); ++k) {
             ReadTuningRecord((*tuning)[k], Index("tuningRecords", k), db.m_ServiceTp[k], error);
             db.m_ServiceTpAddr[k] = static_cast<std::uint32_t>(k);
         }
     }
-    if (const Json* services = ArrayMember(root, "services", kMaxService, error)) {
+    if (const JsonIn* services = ArrayMember(root, "services", kMaxService, error)) {
         db.m_nServiceCount = static_cast<std::int32_t>(services->size());
         for (std::size_t v = 0; v < services->size() && error.empty(); ++v)
             ReadService((*services)[v], Index("services", v), db.m_Service[v], error);
@@ -389,18 +390,18 @@ std::string ModelFromJson(const Json& json, Database& db) {
     for (int list = 0; list < 2 && error.empty(); ++list) {
         const char* key = list == kListTv ? "tv" : "radio";
         ServiceTable& t = db.m_ServiceTable[list];
-        if (const Json* entries = ArrayMember(root, key, list == kListTv ? kMaxTv : kMaxRadio, error)) {
+        if (const JsonIn* entries = ArrayMember(root, key, list == kListTv ? kMaxTv : kMaxRadio, error)) {
             t.count = static_cast<std::int32_t>(entries->size());
             for (std::size_t j = 0; j < entries->size() && error.empty(); ++j)
                 t.entry[j] = static_cast<std::int32_t>(ArrayInteger((*entries)[j], Index(key, j), INT32_MIN, INT32_MAX, error));
         }
     }
-    if (const Json* favs = root.Ok() ? root.Member("favourites") : nullptr) {
+    if (const JsonIn* favs = root.Ok() ? root.Member("favourites") : nullptr) {
         if (!favs->is_array() || favs->size() != kFavLists) {
             error = "favourites: must be an array of 7 lists";
         }
         for (int f = 0; f < kFavLists && error.empty(); ++f) {
-            const Json& entries = (*favs)[static_cast<std::size_t>(f)];
+            const JsonIn& entries = (*favs)[static_cast<std::size_t>(f)];
             const std::string path = Index("favourites", static_cast<std::size_t>(f));
             if (!entries.is_array()) {
                 error = path + ": must be an array";
@@ -418,6 +419,110 @@ std::string ModelFromJson(const Json& json, Database& db) {
 
     db.RebuildSatIdUsed();
     return FindInvariantViolation(db);
+}
+
+namespace {
+
+// Builds the tree from parser events and stops the parser (by returning false)
+// on the first event that breaks a bound; the reason is kept in m_error.
+class BoundedBuilder : public nlohmann::json_sax<JsonIn> {
+public:
+    explicit BoundedBuilder(JsonIn& root) : m_root(root) {}
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool v) override { return Value(v); }
+    bool number_integer(number_integer_t v) override { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+    bool string(string_t& v) override { return Value(std::move(v)); }
+    bool binary(binary_t&) override { return Fail("binary values are not JSON text"); }
+
+    bool start_object(std::size_t) override { return Open(JsonIn::object()); }
+    bool key(string_t& k) override {
+        JsonIn& object = *m_stack.back();
+        if (object.size() >= kMaxModelKeys)
+            return Fail("an object with more than " + std::to_string(kMaxModelKeys) + " keys");
+        if (object.contains(k)) return Fail("the key \"" + k + "\" appears twice in one object");
+        m_key = &object[k];
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(JsonIn::array()); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        return Fail(std::string("not valid JSON: ") + e.what());
+    }
+
+    const std::string& Error() const { return m_error; }
+
+private:
+    bool Fail(std::string why) {
+        if (m_error.empty()) m_error = std::move(why);
+        return false;
+    }
+
+    // Places a value where the parser is: the root, the pending key, or the array's end.
+    template <typename T>
+    JsonIn* Place(T&& v) {
+        if (++m_values > kMaxModelValues) {
+            Fail("more than " + std::to_string(kMaxModelValues) + " values");
+            return nullptr;
+        }
+        if (m_stack.empty()) {
+            m_root = std::forward<T>(v);
+            return &m_root;
+        }
+        JsonIn& parent = *m_stack.back();
+        if (parent.is_object()) {
+            *m_key = std::forward<T>(v);
+            return m_key;
+        }
+        if (parent.size() >= kMaxModelArray) {
+            Fail("an array with more than " + std::to_string(kMaxModelArray) + " entries");
+            return nullptr;
+        }
+        parent.push_back(std::forward<T>(v));
+        return &parent.back();
+    }
+    template <typename T>
+    bool Value(T&& v) {
+        return Place(std::forward<T>(v)) != nullptr;
+    }
+    bool Open(JsonIn container) {
+        if (m_stack.size() >= kMaxModelDepth)
+            return Fail("nested deeper than " + std::to_string(kMaxModelDepth) + " levels");
+        JsonIn* placed = Place(std::move(container));
+        if (!placed) return false;
+        m_stack.push_back(placed);
+        return true;
+    }
+    bool Close() {
+        m_stack.pop_back();
+        return true;
+    }
+
+    JsonIn& m_root;
+    std::vector<JsonIn*> m_stack;  // the open containers; pointers stay valid while nothing is added above them
+    JsonIn* m_key = nullptr;
+    std::size_t m_values = 0;
+    std::string m_error;
+};
+
+}  // namespace
+
+std::string ParseModelJson(const std::string& text, JsonIn& out) {
+    out = JsonIn();
+    BoundedBuilder builder(out);
+    bool ok = false;
+    try {
+        ok = JsonIn::sax_parse(text, &builder);
+    } catch (const JsonIn::exception& e) {
+        return std::string("not valid JSON: ") + e.what();
+    }
+    if (ok) return {};
+    out = JsonIn();
+    return builder.Error().empty() ? "not valid JSON" : builder.Error();
 }
 
 }  // namespace korvel::cli

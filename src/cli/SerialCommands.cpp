@@ -28,18 +28,36 @@ struct SerialOptions {
     int timeoutSeconds = 60;
 };
 
-// Each block's status text on a line of its own; the chunk count on a terminal
-// goes over one line, elsewhere it is written when a block is complete.
+// What the transfer shows, once per change: each block's status text on a line of
+// its own; the chunk count on a terminal as one line rewritten in place, elsewhere
+// once per block, when it is complete. A frame repeated after damage or loss
+// changes nothing and prints nothing.
 // Sending, the position is the chunk going out (counted from 0); receiving, the chunks stored.
 void ShowProgress(serial::TransferSession& session, bool sending) {
+    struct Shown {
+        const char* status = nullptr;
+        int pos = -1;
+        int range = -1;
+        bool blockDone = false;
+    };
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
-    session.onStatus = [terminal](const char* text) {
+    auto shown = std::make_shared<Shown>();
+    session.onStatus = [terminal, shown](const char* text) {
+        if (text == shown->status) return;
+        *shown = Shown{text};
         std::cerr << (terminal ? "\n" : "") << "korvel-cli: " << text << "\n";
     };
-    session.onProgress = [terminal, sending](int pos, int range) {
+    session.onProgress = [terminal, sending, shown](int pos, int range) {
         if (sending) ++pos;
-        if (terminal) std::cerr << "\rkorvel-cli:   chunk " << pos << " of " << range << std::flush;
-        else if (pos == range) std::cerr << "korvel-cli:   chunk " << pos << " of " << range << "\n";
+        if (pos == shown->pos && range == shown->range) return;
+        shown->pos = pos;
+        shown->range = range;
+        if (terminal) {
+            std::cerr << "\rkorvel-cli:   chunk " << pos << " of " << range << std::flush;
+        } else if (pos == range && !shown->blockDone) {
+            shown->blockDone = true;
+            std::cerr << "korvel-cli:   chunk " << pos << " of " << range << "\n";
+        }
     };
 }
 
@@ -59,8 +77,9 @@ int Finish(serial::SerialPort& port, serial::TransferSession& session, int code)
     return code;
 }
 
-std::string NoAnswer(int seconds) {
-    return "no answer from the receiver for " + std::to_string(seconds) + " s; transfer abandoned";
+std::string NoAnswer(serial::TransferSession::Outcome outcome, int seconds) {
+    const char* what = outcome == serial::TransferSession::Outcome::Stalled ? "no progress" : "no answer";
+    return std::string(what) + " from the receiver for " + std::to_string(seconds) + " s; transfer abandoned";
 }
 
 int RunSend(const SerialOptions& o) {
@@ -84,12 +103,12 @@ int RunSend(const SerialOptions& o) {
     session.Engine().PrepareSend(image, protocol::CountsOf(*db));
     session.StartReader();
     session.Engine().StartSending();
-    switch (session.Run(std::chrono::seconds(o.timeoutSeconds))) {
-        case serial::TransferSession::Outcome::Sent:
-            std::cerr << "korvel-cli: sent " << o.file << "\n";
-            return Finish(port, session, kExitSuccess);
-        default: return Finish(port, session, ReportFailure(NoAnswer(o.timeoutSeconds)));
-    }
+    session.EndWhenStalled(std::chrono::seconds(o.timeoutSeconds));
+    const auto outcome = session.Run(std::chrono::seconds(o.timeoutSeconds));
+    if (outcome != serial::TransferSession::Outcome::Sent)
+        return Finish(port, session, ReportFailure(NoAnswer(outcome, o.timeoutSeconds)));
+    std::cerr << "korvel-cli: sent " << o.file << "\n";
+    return Finish(port, session, kExitSuccess);
 }
 
 int RunReceive(const SerialOptions& o) {
@@ -102,8 +121,10 @@ int RunReceive(const SerialOptions& o) {
     session.Engine().PrepareReceive();
     session.StartReader();
     session.Engine().StartReceiving();
-    if (session.Run(std::chrono::seconds(o.timeoutSeconds)) != serial::TransferSession::Outcome::Received)
-        return Finish(port, session, ReportFailure(NoAnswer(o.timeoutSeconds)));
+    session.EndWhenStalled(std::chrono::seconds(o.timeoutSeconds));
+    if (const auto outcome = session.Run(std::chrono::seconds(o.timeoutSeconds));
+        outcome != serial::TransferSession::Outcome::Received)
+        return Finish(port, session, ReportFailure(NoAnswer(outcome, o.timeoutSeconds)));
     Finish(port, session, kExitSuccess);
 
     // Stored as Save stores the list the editor shows after the receive.
@@ -119,7 +140,7 @@ int RunReceive(const SerialOptions& o) {
 
 void AddCommon(CLI::App* cmd, SerialOptions& o) {
     cmd->add_option("--port", o.port, "Serial device, for example /dev/ttyUSB0")->required();
-    cmd->add_option("--timeout", o.timeoutSeconds, "Give up when nothing arrives for this many seconds")
+    cmd->add_option("--timeout", o.timeoutSeconds, "Give up when the transfer makes no progress (no new chunk stored or acknowledged) for this many seconds")
         ->check(CLI::Range(1, 86400));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace korvel {
 
@@ -175,5 +176,8 @@ struct Database {
     // Satellite index of a service's tuning record (m_nSatCount when none).
     int SatIndexOf(const ServiceRecord& s) const;
 };
+
+// Snapshots (undo, the codec's callers) copy the model as plain bytes.
+static_assert(std::is_trivially_copyable_v<Database>);
 
 }  // namespace korvel

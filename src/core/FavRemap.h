@@ -12,6 +12,13 @@ namespace korvel {
 // Positions at or past newPosition.size() are left as they are.
 void RemapFavEntries(Database& db, int list, std::span<const int> newPosition);
 
+// Rows of `list` deleted: entries naming them are dropped as RemoveFavEntry drops
+// them (the freed places at the end become 0xFFFF), the others follow their rows.
+// newRow[p] is the new position of row p, negative for a deleted row; entries at or
+// past newRow.size() move down by `deletedRows`. The entries of each favourite list
+// must be distinct and its count within 0..kFavCapacity.
+void DropFavEntriesOfDeletedRows(Database& db, int list, std::span<const int> newRow, int deletedRows);
+
 // One service inserted at `position` of `list`: entries at or after it move up by one.
 void ShiftFavEntriesForInsert(Database& db, int list, int position, int count = 1);
 

@@ -29,9 +29,10 @@ std::vector<std::uint8_t> MakeEmptyImage();
 // nothing are dropped and services whose tuning record is unknown get kNoServiceTp.
 void Decode(ConstImageBytes image, Database& db);
 
-// Builds a complete image from the model. Like the receiver's own editor it also
-// recomputes each tuning record's satIndex and resets out-of-range counts to 0.
-void Encode(Database& db, ImageBytes image);
+// Builds a complete image from the model. Like the receiver's own editor it
+// writes each referenced tuning record's satIndex as recomputed from its satellite
+// and out-of-range counts as 0; the model itself is left as it is.
+void Encode(const Database& db, ImageBytes image);
 
 // The model as a fresh image: what every path that sends the database out uses.
 std::vector<std::uint8_t> EncodeImage(const Database& db);

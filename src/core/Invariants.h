@@ -11,10 +11,10 @@ namespace korvel {
 
 // Every count within its capacity and every index naming a record in use:
 // nothing that reads the model can go out of range. Holds for every decoded image.
-std::string FindBoundsViolation(const Database& db);
+[[nodiscard]] std::string FindBoundsViolation(const Database& db);
 
 // The full set of rules every editing operation keeps (compactness, ids, table
 // membership, tuning-record references, favourites).
-std::string FindInvariantViolation(const Database& db);
+[[nodiscard]] std::string FindInvariantViolation(const Database& db);
 
 }  // namespace korvel

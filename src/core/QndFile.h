@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Database.h"
+#include "FileAccess.h"
 
 namespace korvel {
 
@@ -19,6 +20,7 @@ struct QndReadResult {
 // A file shorter than the full size gives the bytes it holds over the empty
 // image; bytes past the image are ignored. A wrong or missing tag is an error.
 QndReadResult ParseQnd(const std::vector<std::uint8_t>& fileBytes);
+// Only a regular file is read (see ReadRegularFile).
 QndReadResult ReadQndFile(const std::string& path);
 
 struct QndLoadResult {
@@ -34,10 +36,9 @@ QndLoadResult LoadQndFile(const std::string& path);
 // The tag and the image, as the file stores them.
 std::vector<std::uint8_t> MakeQndBytes(const std::vector<std::uint8_t>& image);
 
-// Writes the whole file to a temporary beside it and renames it over the target,
-// so the target is either the old file or the complete new one. Returns an empty
-// string on success, else the reason.
-std::string WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::string WriteQndFile(const std::string& path, const std::vector<std::uint8_t>& image);
+// Writes the tag and the image with WriteFileAtomically (FileAccess.h). Returns
+// an empty string on success, else the reason.
+std::string WriteQndFile(const std::string& path, const std::vector<std::uint8_t>& image,
+                         const WriteOptions& options = {});
 
 }  // namespace korvel

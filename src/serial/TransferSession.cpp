@@ -10,7 +10,8 @@ TransferSession::TransferSession(protocol::ByteLink& link, protocol::Role role)
     : m_role(role),
       m_engine(link, *this, role),
       m_reader(link, [this](std::span<const std::uint8_t> f) { OnFrame(f); }),
-      m_lastArrival(Clock::now()) {}
+      m_lastArrival(Clock::now()),
+      m_lastProgress(m_lastArrival) {}
 
 TransferSession::~TransferSession() { m_reader.StopReader(); }
 
@@ -49,10 +50,12 @@ TransferSession::Outcome TransferSession::Run(std::chrono::milliseconds idleLimi
                                              const std::function<bool()>& interrupted) {
     std::unique_lock lock(m_mutex);
     m_lastArrival = Clock::now();
+    m_lastProgress = m_lastArrival;
     while (!m_end) {
         if (interrupted && interrupted()) return Outcome::Interrupted;
         const auto now = Clock::now();
         if (now - m_lastArrival >= idleLimit) return Outcome::TimedOut;
+        if (m_stallLimit && now - m_lastProgress >= *m_stallLimit) return Outcome::Stalled;
         if (m_timer.Fire(now)) {
             // Written outside the lock: the reader may be handling a frame meanwhile,
             // and the engine keeps whole frames apart on the wire.
@@ -62,6 +65,7 @@ TransferSession::Outcome TransferSession::Run(std::chrono::milliseconds idleLimi
             continue;
         }
         auto wakeAt = std::min(m_lastArrival + idleLimit, now + std::chrono::milliseconds(100));
+        if (m_stallLimit) wakeAt = std::min(wakeAt, m_lastProgress + *m_stallLimit);
         if (m_timer.Armed()) wakeAt = std::min(wakeAt, m_timer.Due());
         m_changed.wait_until(lock, wakeAt);
     }
@@ -76,6 +80,14 @@ std::vector<std::uint8_t> TransferSession::TakeReceived() {
 }
 
 void TransferSession::SetStatus(const char* text) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (text != m_lastStatus) {
+            m_lastStatus = text;
+            m_lastPos = m_lastRange = -1;
+            m_lastProgress = Clock::now();
+        }
+    }
     if (onStatus) onStatus(text);
 }
 
@@ -84,6 +96,14 @@ void TransferSession::SetProgressRange(int max) {
 }
 
 void TransferSession::SetProgressPos(int pos) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (pos != m_lastPos || m_range != m_lastRange) {
+            m_lastPos = pos;
+            m_lastRange = m_range;
+            m_lastProgress = Clock::now();
+        }
+    }
     if (onProgress) onProgress(pos, m_range);
 }
 

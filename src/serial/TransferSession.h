@@ -19,7 +19,7 @@ namespace korvel::serial {
 
 class TransferSession final : public protocol::EngineHost {
 public:
-    enum class Outcome { Received, Sent, TimedOut, Interrupted };
+    enum class Outcome { Received, Sent, TimedOut, Interrupted, Stalled };
 
     TransferSession(protocol::ByteLink& link, protocol::Role role);
     ~TransferSession() override;
@@ -45,6 +45,10 @@ public:
     // Drives the timer until the Pc role's transfer ends, until nothing has arrived
     // for idleLimit, or until interrupted() turns true (looked at every 100 ms).
     Outcome Run(std::chrono::milliseconds idleLimit, const std::function<bool()>& interrupted = {});
+    // Makes Run also end (Stalled) when the transfer has not moved for this long:
+    // no new block begun and no new chunk position, received or acknowledged,
+    // however many frames arrive meanwhile (every chunk damaged, say).
+    void EndWhenStalled(std::chrono::milliseconds limit) { m_stallLimit = limit; }
     std::vector<std::uint8_t> TakeReceived();
 
     void SetStatus(const char* text) override;
@@ -70,6 +74,12 @@ private:
     std::optional<Outcome> m_end;
     std::vector<std::uint8_t> m_received;
     int m_range = 0;
+    // The last position the transfer reached, and when it got there.
+    std::optional<std::chrono::milliseconds> m_stallLimit;
+    protocol::RetransmitTimer::Clock::time_point m_lastProgress;
+    const char* m_lastStatus = nullptr;
+    int m_lastPos = -1;
+    int m_lastRange = -1;
 };
 
 }  // namespace korvel::serial

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -533,3 +534,110 @@ TEST_F(CliTest, DemoGeneratorWritesValidDatabases) {
 }
 
 }  // namespace
+
+// Every writer saves as the editor does: through links, never over a file that is
+// not a regular file or that the user may not write.
+TEST_F(CliTest, ResaveAndBuildSaveThroughLinksAndRefuseOtherTargets) {
+    const std::string demo = DemoFile();
+    const RunResult dump = Run({"dump", demo});
+    WriteText(Path("model.json"), dump.out);
+    fs::create_directory(Path("elsewhere"));
+    WriteText(Path("elsewhere/real.qnd"), "old");
+    fs::create_symlink("elsewhere/real.qnd", Path("link.qnd"));
+    fs::create_symlink("elsewhere/new.qnd", Path("dangling.qnd"));
+    ASSERT_EQ(::mkfifo(Path("fifo.qnd").c_str(), 0644), 0);
+    WriteText(Path("locked.qnd"), "keep me");
+    ASSERT_EQ(::chmod(Path("locked.qnd").c_str(), 0444), 0);
+
+    EXPECT_EQ(Run({"resave", demo, Path("link.qnd")}).exitCode, 0);
+    EXPECT_EQ(Run({"build", Path("model.json"), Path("dangling.qnd")}).exitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(Path("link.qnd")));
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.qnd")));
+    EXPECT_EQ(ReadBytes(Path("elsewhere/real.qnd")), ReadBytes(demo));
+    EXPECT_EQ(ReadBytes(Path("elsewhere/new.qnd")), ReadBytes(demo));
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"resave", demo, Path("fifo.qnd")}, {"build", Path("model.json"), Path("fifo.qnd")}})
+        ExpectFailure(Run(args), "not a regular file");
+    ExpectFailure(Run({"resave", demo, Path("locked.qnd")}), "permission denied");
+    ExpectFailure(Run({"build", Path("model.json"), Path("locked.qnd")}), "permission denied");
+    EXPECT_EQ(fs::status(Path("fifo.qnd")).type(), fs::file_type::fifo);
+    EXPECT_EQ(ReadText(Path("locked.qnd")), "keep me");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"dangling.qnd", "demo.qnd", "elsewhere", "fifo.qnd", "link.qnd",
+                                                  "locked.qnd", "model.json"}));
+}
+
+// A FIFO that no one writes is refused at once instead of blocking the open.
+TEST_F(CliTest, NonRegularInputIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    ExpectFailure(Run({"info", Path("fifo")}), "not a regular file");
+    ExpectFailure(Run({"dump", Path("fifo")}), "not a regular file");
+    ExpectFailure(Run({"resave", Path("fifo"), Path("out.qnd")}), "not a regular file");
+    ExpectFailure(Run({"build", Path("fifo"), Path("out.qnd")}), "not a regular file");
+    EXPECT_EQ(Files(), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(CliTest, BackupKeepsTheReplacedFileOnlyWhenAsked) {
+    const std::string demo = DemoFile();
+    WriteText(Path("model.json"), Run({"dump", demo}).out);
+    WriteText(Path("a.qnd"), "first");
+    WriteText(Path("b.qnd"), "second");
+    EXPECT_EQ(Run({"resave", demo, Path("a.qnd")}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(Path("a.qnd~")));
+
+    EXPECT_EQ(Run({"resave", "--backup", demo, Path("b.qnd")}).exitCode, 0);
+    EXPECT_EQ(ReadText(Path("b.qnd~")), "second");
+    EXPECT_EQ(Run({"build", Path("model.json"), Path("b.qnd"), "--backup"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("b.qnd~")), ReadBytes(demo));
+    EXPECT_EQ(Run({"build", Path("model.json"), Path("new.qnd"), "--backup"}).exitCode, 0);
+    EXPECT_FALSE(fs::exists(Path("new.qnd~")));
+
+    // A backup that cannot be made stops the save.
+    WriteText(Path("c.qnd"), "third");
+    fs::create_directory(Path("c.qnd~"));
+    ExpectFailure(Run({"resave", "--backup", demo, Path("c.qnd")}), "cannot keep a backup");
+    EXPECT_EQ(ReadText(Path("c.qnd")), "third");
+}
+
+struct JsonBoundCase {
+    std::string name;
+    std::function<std::string()> text;
+    std::string message;
+};
+
+class CliJsonBounds : public CliTest, public ::testing::WithParamInterface<JsonBoundCase> {};
+
+// Input beyond what any model needs is refused while it is read, so that no file
+// under the size limit can take long or much memory.
+TEST_P(CliJsonBounds, RefusesTheInput) {
+    WriteText(Path("model.json"), GetParam().text());
+    ExpectFailure(Run({"build", Path("model.json"), Path("out.qnd")}), GetParam().message);
+    EXPECT_EQ(Files(), std::vector<std::string>{"model.json"});
+}
+
+std::string Repeat(const std::string& unit, std::size_t n, const std::string& separator = "") {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += (i ? separator : "") + unit;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CliJsonBounds,
+    ::testing::Values(
+        JsonBoundCase{"DeeperThanTheModel", [] { return "{\"favourites\":[[[[]]]]}"; }, "nested deeper than 4 levels"},
+        JsonBoundCase{"ManyOpeningBrackets", [] { return std::string(1000000, '['); }, "nested deeper than 4 levels"},
+        JsonBoundCase{"ObjectOfManyKeys",
+                      [] {
+                          std::string text = "{";
+                          for (int i = 0; i < 40; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+                          return text + "}";
+                      },
+                      "an object with more than 32 keys"},
+        JsonBoundCase{"DuplicateKey", [] { return "{\"tv\":[],\"radio\":[],\"tv\":[1]}"; }, "\"tv\" appears twice"},
+        JsonBoundCase{"LongArray", [] { return "{\"tv\":[" + Repeat("0", 6145, ",") + "]}"; },
+                      "an array with more than 6144 entries"},
+        JsonBoundCase{"ManyValues", [] { return "{\"a\":[" + Repeat("[" + Repeat("0", 6000, ",") + "]", 100, ",") + "]}"; },
+                      "more than 500000 values"},
+        JsonBoundCase{"LargerThanTheLimit", [] { return "{}" + std::string(12 * 1024 * 1024, ' '); },
+                      "too large for a channel database model"}),
+    [](const auto& info) { return info.param.name; });

@@ -20,12 +20,6 @@ namespace {
 
 using Image = std::vector<std::uint8_t>;
 
-Image EncodeToVector(Database& db) {
-    Image img(kImageSize);
-    Encode(db, ImageBytes(img.data(), kImageSize));
-    return img;
-}
-
 std::unique_ptr<Database> DecodeImage(const Image& img) {
     auto db = std::make_unique<Database>();
     Decode(ConstImageBytes(img.data(), kImageSize), *db);
@@ -40,10 +34,10 @@ int SumOfTpCounts(const Database& db) {
 
 // What is decoded can be saved and opened again unchanged.
 void ExpectStableAfterSave(Database& db) {
-    const Image first = EncodeToVector(db);
+    const Image first = EncodeImage(db);
     auto again = DecodeImage(first);
     EXPECT_EQ(FindBoundsViolation(*again), "");
-    EXPECT_EQ(EncodeToVector(*again), first);
+    EXPECT_EQ(EncodeImage(*again), first);
 }
 
 class CorruptedImage : public ::testing::Test {
@@ -58,7 +52,7 @@ protected:
         sizes.favourites = {3, 3, 3, 3, 3, 3, 3};
         m_model = std::make_unique<Database>();
         MakeRandomModel(*m_model, 5, sizes);
-        m_image = EncodeToVector(*m_model);
+        m_image = EncodeImage(*m_model);
     }
 
     std::unique_ptr<Database> m_model;
@@ -232,7 +226,7 @@ TEST_F(CorruptedImage, ServiceWithUnknownTuningAddressIsKeptWithoutTuning) {
     EXPECT_EQ(db->TuningOf(db->m_Service[0]), nullptr);
     EXPECT_EQ(db->SatIndexOf(db->m_Service[0]), db->m_nSatCount);
     EXPECT_EQ(FindBoundsViolation(*db), "");
-    const Image saved = EncodeToVector(*db);
+    const Image saved = EncodeImage(*db);
     EXPECT_EQ(GetBE32(&saved[12]), kUnmatchedTpAddress);
     ExpectStableAfterSave(*db);
 }

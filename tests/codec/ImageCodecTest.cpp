@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "ByteOrder.h"
+#include "DemoModel.h"
 #include "ImageCodec.h"
 #include "Invariants.h"
 
@@ -38,8 +41,7 @@ TEST(Crc16, MatchesTheBitwiseDefinition) {
 
 TEST(Encode, EmptyModelGivesTheDocumentedImage) {
     auto db = std::make_unique<Database>();
-    std::vector<std::uint8_t> img(kImageSize);
-    Encode(*db, ImageBytes(img.data(), kImageSize));
+    const std::vector<std::uint8_t> img = EncodeImage(*db);
     for (std::size_t i = 0; i < 0x40000; ++i) ASSERT_EQ(img[i], 0xFF) << i;
     EXPECT_EQ(img[kAllocMapOffset], 2);
     EXPECT_EQ(img[kAllocMapOffset + 3], 0x55);
@@ -54,4 +56,22 @@ TEST(Encode, EmptyModelGivesTheDocumentedImage) {
     EXPECT_EQ(back->m_nSatCount, 0);
     EXPECT_EQ(back->m_nServiceCount, 0);
     EXPECT_EQ(FindInvariantViolation(*back), "");
+}
+
+// What Encode recomputes (satIndex) or clamps (a count beyond its capacity) goes
+// into the image; the model it was given stays byte for byte as it was.
+TEST(Encode, RecomputesIntoTheImageOnly) {
+    auto db = std::make_unique<Database>();
+    MakeDemoModel(*db);
+    const std::int32_t k = db->m_Service[db->m_ServiceTable[kListTv].entry[0]].serviceTp;
+    ASSERT_GE(k, 0);
+    const std::uint16_t satIndex = db->m_ServiceTp[k].satIndex;
+    db->m_ServiceTp[k].satIndex = static_cast<std::uint16_t>(satIndex + 7);
+    db->m_ServiceTable[kListRadio].count = kMaxRadio + 1;
+    const auto before = std::make_unique<Database>(*db);
+
+    const std::vector<std::uint8_t> img = EncodeImage(*db);
+    EXPECT_EQ(std::memcmp(before.get(), db.get(), sizeof(Database)), 0);
+    EXPECT_EQ(GetBE16(img.data() + kServiceTpOffset + kServiceTpRecordSize * k + tuning::kSatIndex), satIndex);
+    EXPECT_EQ(GetBE32(img.data() + kRadioTableOffset), 0u);
 }

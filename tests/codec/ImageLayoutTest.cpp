@@ -15,12 +15,6 @@ using namespace korvel::image;
 
 namespace {
 
-std::vector<std::uint8_t> EncodeToVector(Database& db) {
-    std::vector<std::uint8_t> img(kImageSize);
-    Encode(db, ImageBytes(img.data(), kImageSize));
-    return img;
-}
-
 // One satellite with one transponder, one TV service on one tuning record: every
 // record kind is written once, with all its fields zero.
 std::unique_ptr<Database> OneOfEachZeroed() {
@@ -98,10 +92,10 @@ class FieldLayout : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(FieldLayout, FieldOccupiesExactlyItsBits) {
     const FieldCase& c = GetParam();
     auto base = OneOfEachZeroed();
-    const auto before = EncodeToVector(*base);
+    const auto before = EncodeImage(*base);
     auto db = OneOfEachZeroed();
     c.setAllOnes(*db);
-    const auto after = EncodeToVector(*db);
+    const auto after = EncodeImage(*db);
 
     for (std::size_t i = 0; i < kImageSize; ++i) {
         if (i >= kSatHeaderOffset && i < kSatHeaderOffset + 4) continue;  // CRCs follow the blocks
@@ -120,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, FieldLayout, ::testing::ValuesIn(FieldCases()),
 
 TEST(ImageLayout, EmptyModelWritesTheFixedBytes) {
     auto db = std::make_unique<Database>();
-    const auto img = EncodeToVector(*db);
+    const auto img = EncodeImage(*db);
     const std::uint8_t* map = img.data() + kAllocMapOffset;
     EXPECT_EQ(map[0], 2);
     EXPECT_EQ(map[1], 2);
@@ -160,7 +154,7 @@ TEST_P(AllocationMap, MarksTheServiceSlotsInUse) {
         db->m_Service[v].isRadio = v >= c.tv;
         db->m_Service[v].serviceTp = kNoServiceTp;
     }
-    const auto img = EncodeToVector(*db);
+    const auto img = EncodeImage(*db);
     const std::uint8_t* map = img.data() + kAllocMapOffset;
     EXPECT_EQ(map[0], c.byte0);
     EXPECT_EQ(map[1], c.byte1);
@@ -185,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, AllocationMap,
 TEST(ImageLayout, TuningRecordMapAndTableFollowTheCount) {
     auto db = std::make_unique<Database>();
     db->m_nServiceTpCount = 5;
-    const auto img = EncodeToVector(*db);
+    const auto img = EncodeImage(*db);
     const std::uint8_t* map = img.data() + kAllocMapOffset;
     EXPECT_EQ(map[kAllocTuningFirstByte], 0xAA);
     EXPECT_EQ(map[kAllocTuningFirstByte + 1], 0x95);  // slot 4 used, 5..7 free
@@ -214,7 +208,7 @@ TEST(ImageLayout, ServiceTuningAddressSatelliteAndAntennaSlots) {
         db->m_Antenna[i].inUse = 1;
     }
     SetName(db->m_Sat[5].name, "ABCDEFGHIJKLMNO");
-    const auto img = EncodeToVector(*db);
+    const auto img = EncodeImage(*db);
     EXPECT_EQ(GetBE32(&img[12]), 0xBFD9003Cu);
     EXPECT_EQ(img[0x60856], 15);
     EXPECT_EQ(std::string(img.begin() + 0x60857, img.begin() + 0x60866), "ABCDEFGHIJKLMNO");
@@ -235,7 +229,7 @@ TEST(ImageLayout, BlockHeadersCarryTheCrcOfTheirBlocks) {
     db->m_Sat[0].id = 7;
     db->m_Antenna[0].satId = 7;
     db->m_Tp[0].freq = 11778;
-    const auto img = EncodeToVector(*db);
+    const auto img = EncodeImage(*db);
     const std::uint16_t satCrc = Crc16({img.data() + kSatOffset, kSatBlockSize});
     const std::uint16_t tpCrc = Crc16({img.data() + kTpOffset, kTpBlockSize});
     EXPECT_NE(satCrc, 0x1B21);  // not the empty block's
@@ -260,7 +254,7 @@ TEST(ImageLayout, EncoderRenumbersSlotsInListOrder) {
         db->m_Service[v].isRadio = v == 1 || v == 3;
         db->m_Service[v].serviceTp = kNoServiceTp;
     }
-    const auto img = EncodeToVector(*db);
+    const auto img = EncodeImage(*db);
     const int expected[] = {104, 100, 102, 101, 103};
     for (int s = 0; s < 5; ++s) EXPECT_EQ(GetBE16(&img[32 * s]), expected[s]) << "slot " << s;
     EXPECT_EQ(GetBE32(&img[12]), kUnmatchedTpAddress);
@@ -284,20 +278,22 @@ TEST(ImageLayout, EncoderRenumbersSlotsInListOrder) {
 struct BoundCase {
     std::string name;
     std::function<void(Database&)> set;
-    std::function<int(const Database&)> countAfter;
+    std::function<int(const Database&)> count;
 };
 
 class EncoderBounds : public ::testing::TestWithParam<BoundCase> {};
 
-// Counts outside their limits become 0 in the model and in the image; nothing is
-// written from beyond the arrays.
-TEST_P(EncoderBounds, OutOfRangeCountBecomesZero) {
+// Counts outside their limits are written as 0 and the model keeps them as they
+// were; nothing is written from beyond the arrays.
+TEST_P(EncoderBounds, OutOfRangeCountIsWrittenAsZero) {
     auto db = std::make_unique<Database>();
     GetParam().set(*db);
-    const auto img = EncodeToVector(*db);
-    EXPECT_EQ(GetParam().countAfter(*db), 0);
+    const int given = GetParam().count(*db);
+    const auto img = EncodeImage(*db);
+    EXPECT_EQ(GetParam().count(*db), given);
     auto back = std::make_unique<Database>();
     Decode(ConstImageBytes(img.data(), kImageSize), *back);
+    EXPECT_EQ(GetParam().count(*back), 0);
     EXPECT_EQ(FindBoundsViolation(*back), "");
 }
 

@@ -2,7 +2,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <csignal>
 #include <filesystem>
@@ -37,6 +42,7 @@ public:
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(m_path)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
     const fs::path& Path() const { return m_path; }
@@ -135,27 +141,57 @@ TEST(QndWrite, ReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"db.qnd"});
 }
 
-// A write that fails leaves the old file as it was and no temporary behind.
-TEST(QndWrite, FailedWriteLeavesTheOldFile) {
+// Runs body in a child process and returns its exit status (128 + signal when killed),
+// for what changes the whole process: limits, signal actions, the user.
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A write past the file-size limit fails part-way, even for root: with SIGXFSZ at
+// its default action the save still returns an error instead of the process being
+// killed, and leaves the old file as it was and no temporary behind.
+TEST(QndWrite, FileSizeLimitIsAnErrorAndLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.File("db.qnd");
     const Bytes old = {'V', '0', '0', '1', 1, 2, 3};
     WriteAll(path, old);
-
-    // The file-size limit makes the write fail part-way, even for root.
-    struct rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = WriteQndFile(path, PatternImage());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_NE(error, "");
+    const int status = InChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 3;
+        const std::string error = WriteQndFile(path, PatternImage());
+        return error.find("file-size limit") != std::string::npos ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0) << "4: no error or another message; above 128: killed by a signal";
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"db.qnd"});
+}
+
+// Wherever a kill lands in a save of a new file, the directory holds either nothing
+// or the complete file: the data has no name until it is whole.
+TEST(QndWrite, KilledSaveLeavesNoTemporaryBehind) {
+    TempDir dir;
+    const std::string path = dir.File("big.bin");
+    const std::vector<std::uint8_t> bytes(64 * 1024 * 1024, 0x5A);
+    for (const int delayMs : {1, 20}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(WriteFileAtomically(path, bytes).empty() ? 0 : 1);
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::vector<std::string> entries = dir.Entries();
+        if (entries.empty()) continue;
+        EXPECT_EQ(entries, std::vector<std::string>{"big.bin"}) << "after " << delayMs << " ms";
+        EXPECT_EQ(fs::file_size(path), bytes.size());
+        fs::remove(path);
+    }
 }
 
 TEST(QndWrite, MissingDirectoryOrDirectoryInTheWayIsAnError) {
@@ -178,6 +214,207 @@ TEST(QndWrite, ReadOnlyDirectoryIsAnError) {
     EXPECT_NE(WriteQndFile(path, MakeEmptyImage()), "");
     fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_EQ(ReadAll(path), old);
+}
+
+// Saving through a symbolic link writes the file it leads to and keeps the link.
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    const char* real;                                      // where the data must land
+    bool realExists;
+};
+
+class QndWriteLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(QndWriteLink, WritesThroughTheLink) {
+    TempDir dir;
+    fs::create_directory(dir.File("elsewhere"));
+    const LinkCase& c = GetParam();
+    if (c.realExists) WriteAll(dir.File(c.real), {'o', 'l', 'd'});
+    for (const auto& [link, to] : c.links) fs::create_symlink(to == "ABS" ? dir.File(c.real) : to, dir.File(link));
+    const std::string path = dir.File(c.links.front().first);
+    ASSERT_EQ(WriteQndFile(path, PatternImage()), "");
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir.File(link.first))) << link.first;
+    EXPECT_EQ(ReadAll(dir.File(c.real)).size(), kQndFileSize);
+    EXPECT_EQ(ReadQndFile(path).image, PatternImage());
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, c.links.size() + 2) << "the links, elsewhere/ and the file, nothing else";
+    EXPECT_EQ(BackupPathOf(path), dir.File(c.real) + "~");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, QndWriteLink,
+    ::testing::Values(LinkCase{"Relative", {{"link.qnd", "elsewhere/real.qnd"}}, "elsewhere/real.qnd", true},
+                      LinkCase{"Absolute", {{"link.qnd", "ABS"}}, "elsewhere/real.qnd", true},
+                      LinkCase{"Chain",
+                               {{"link.qnd", "elsewhere/mid.qnd"}, {"elsewhere/mid.qnd", "real.qnd"}},
+                               "elsewhere/real.qnd", true},
+                      LinkCase{"Dangling", {{"link.qnd", "elsewhere/new.qnd"}}, "elsewhere/new.qnd", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QndWrite, LinkLoopIsAnError) {
+    TempDir dir;
+    fs::create_symlink("b.qnd", dir.File("a.qnd"));
+    fs::create_symlink("a.qnd", dir.File("b.qnd"));
+    const std::string error = WriteQndFile(dir.File("a.qnd"), PatternImage());
+    EXPECT_NE(error.find("symbolic links"), std::string::npos) << error;
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.qnd", "b.qnd"}));
+}
+
+// Only a regular file is replaced; anything else at the target stays what it was.
+struct NodeCase {
+    const char* name;
+    std::function<bool(const std::string&)> make;  // false: cannot be made here (skip)
+    const char* message;
+};
+
+class QndWriteNode : public ::testing::TestWithParam<NodeCase> {};
+
+TEST_P(QndWriteNode, IsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("target");
+    if (!GetParam().make(path)) GTEST_SKIP() << "cannot make this kind of file here";
+    const std::vector<std::string> entries = dir.Entries();
+    struct stat before{};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const std::string error = WriteQndFile(path, PatternImage());
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    struct stat after{};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(dir.Entries(), entries);
+
+    // Reading refuses it too, at once, also a FIFO that no one writes.
+    ::alarm(20);
+    const QndReadResult read = ReadQndFile(path);
+    ::alarm(0);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find(GetParam().message), std::string::npos) << read.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, QndWriteNode,
+    ::testing::Values(NodeCase{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+                               "not a regular file"},
+                      NodeCase{"CharacterDevice",
+                               [](const std::string& p) {
+                                   return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // as /dev/null
+                               },
+                               "not a regular file"},
+                      NodeCase{"Directory", [](const std::string& p) { return fs::create_directory(p); },
+                               "it is a directory"},
+                      NodeCase{"LinkToFifo",
+                               [](const std::string& p) {
+                                   return ::mkfifo((p + ".fifo").c_str(), 0644) == 0 &&
+                                          ::symlink("target.fifo", p.c_str()) == 0;
+                               },
+                               "not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QndWrite, KeepsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can hand a file to another user";
+    TempDir dir;
+    const std::string path = dir.File("db.qnd");
+    WriteAll(path, {'o', 'l', 'd'});
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+    ASSERT_EQ(WriteQndFile(path, PatternImage()), "");
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+    EXPECT_EQ(ReadQndFile(path).image, PatternImage());
+}
+
+// A write-protected file is refused as writing in place would refuse it.
+TEST(QndWrite, WriteProtectedFileIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("db.qnd");
+    const Bytes old = {'V', '0', '0', '1', 7};
+    WriteAll(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string error = WriteQndFile(path, PatternImage());
+    EXPECT_NE(error.find("permission denied"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"db.qnd"});
+}
+
+// A user in a shared (sticky, world-writable) directory: another user's 644 file
+// is refused, and so is another user's 666 file, which replacing would take over.
+TEST(QndWrite, AnotherUsersFileIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+    const Bytes old = {'V', '0', '0', '1', 5};
+    for (const auto& [mode, message] : {std::pair{0644, "permission denied"}, std::pair{0666, "another user"}}) {
+        const std::string path = dir.File("shared-" + std::to_string(mode) + ".qnd");
+        WriteAll(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
+        const std::string wanted = message;
+        const int status = InChild([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+            const std::string error = WriteQndFile(path, PatternImage());
+            return error.find(wanted) != std::string::npos ? 0 : 4;
+        });
+        EXPECT_EQ(status, 0) << "mode " << std::oct << mode;
+        EXPECT_EQ(ReadAll(path), old);
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"shared-420.qnd", "shared-438.qnd"}));
+}
+
+TEST(QndWrite, NewFileGetsTheUsualPermissions) {
+    TempDir dir;
+    const mode_t mask = ::umask(027);
+    const std::string error = WriteQndFile(dir.File("new.qnd"), PatternImage());
+    ::umask(mask);
+    ASSERT_EQ(error, "");
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.File("new.qnd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.qnd"});
+}
+
+// The first save keeps the previous file as NAME~ with its attributes; a later one replaces that backup.
+TEST(QndBackup, KeepsThePreviousFileBesideIt) {
+    TempDir dir;
+    fs::create_directory(dir.File("real"));
+    const std::string real = dir.File("real/db.qnd");
+    const Bytes first = {'V', '0', '0', '1', 1};
+    WriteAll(real, first);
+    ASSERT_EQ(::chmod(real.c_str(), 0604), 0);
+    fs::create_symlink("real/db.qnd", dir.File("link.qnd"));
+    const WriteOptions backup{.keepBackup = true};
+
+    ASSERT_EQ(WriteQndFile(dir.File("link.qnd"), PatternImage(), backup), "");
+    EXPECT_EQ(ReadAll(real + "~"), first);
+    struct stat st{};
+    ASSERT_EQ(::stat((real + "~").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(ReadQndFile(real).image, PatternImage());
+
+    ASSERT_EQ(WriteQndFile(real, MakeEmptyImage(), backup), "");
+    EXPECT_EQ(ReadQndFile(real + "~").image, PatternImage());
+    EXPECT_EQ(ReadQndFile(real).image, MakeEmptyImage());
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.qnd", "real"}));
+
+    // Nothing to keep for a new file.
+    ASSERT_EQ(WriteQndFile(dir.File("new.qnd"), PatternImage(), backup), "");
+    EXPECT_FALSE(fs::exists(dir.File("new.qnd~")));
+}
+
+TEST(QndBackup, FailureStopsTheSave) {
+    TempDir dir;
+    const std::string path = dir.File("db.qnd");
+    const Bytes old = {'V', '0', '0', '1', 3};
+    WriteAll(path, old);
+    fs::create_directory(path + "~");
+    const std::string error = WriteQndFile(path, PatternImage(), WriteOptions{.keepBackup = true});
+    EXPECT_NE(error.find("cannot keep a backup"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"db.qnd", "db.qnd~"}));
 }
 
 }  // namespace

@@ -14,12 +14,6 @@ using namespace korvel::image;
 
 namespace {
 
-std::vector<std::uint8_t> EncodeToVector(Database& db) {
-    std::vector<std::uint8_t> img(kImageSize);
-    Encode(db, ImageBytes(img.data(), kImageSize));
-    return img;
-}
-
 std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     if (a.size() != b.size()) return "sizes differ";
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -36,7 +30,7 @@ std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vecto
 void ExpectRoundTrip(Database& db, bool slotOrder) {
     ASSERT_EQ(FindInvariantViolation(db), "");
     auto before = std::make_unique<Database>(db);
-    const auto first = EncodeToVector(db);
+    const auto first = EncodeImage(db);
     ASSERT_EQ(test::ModelDifference(*before, db), "") << "encoding changed a valid model";
 
     auto back = std::make_unique<Database>();
@@ -46,7 +40,7 @@ void ExpectRoundTrip(Database& db, bool slotOrder) {
         EXPECT_EQ(test::ModelDifference(db, *back), "");
     }
 
-    const auto second = EncodeToVector(*back);
+    const auto second = EncodeImage(*back);
     EXPECT_EQ(FirstDifference(first, second), "");
 }
 

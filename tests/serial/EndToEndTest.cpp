@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +257,22 @@ TEST_F(EndToEnd, BrokenOffUploadLeavesTheServedListIntact) {
     const CliRun run = Cli({"receive", Path("got.qnd").string(), "--port", sim.device, "--timeout", "20"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(ReadAll(Path("got.qnd")) == original);
+}
+
+// Every chunk arriving damaged keeps the line busy but moves nothing: the transfer
+// ends after --timeout without progress, and stderr stays a few lines long.
+TEST_F(EndToEnd, TransferWithoutProgressEndsAfterTheTimeout) {
+    WriteModel(*Model("random"), "list.qnd");
+    Simulator sim({"--serve", Path("list.qnd").string(), "--corrupt-every", "1"}, Path("sim.err"));
+    ASSERT_FALSE(sim.device.empty()) << ReadText(Path("sim.err"));
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = Cli({"receive", Path("got.qnd").string(), "--port", sim.device, "--timeout", "2"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no progress from the receiver for 2 s"), std::string::npos) << run.errors;
+    EXPECT_LT(took, std::chrono::seconds(30));
+    EXPECT_LT(std::count(run.errors.begin(), run.errors.end(), '\n'), 5) << run.errors;
+    EXPECT_FALSE(fs::exists(Path("got.qnd")));
 }
 
 struct TypeCase {

@@ -47,9 +47,7 @@ int main(int argc, char** argv) {
         korvel::MakeMaxModel(*db);
     else
         korvel::MakeDemoModel(*db);
-    std::vector<std::uint8_t> image(korvel::image::kImageSize);
-    korvel::Encode(*db, korvel::ImageBytes(image.data(), image.size()));
-    if (const std::string error = korvel::WriteQndFile(out, image); !error.empty()) {
+    if (const std::string error = korvel::WriteQndFile(out, korvel::EncodeImage(*db)); !error.empty()) {
         std::cerr << "korvel-demo-gen: " << error << "\n";
         return 1;
     }

@@ -9,7 +9,8 @@ namespace korvel::sim {
 using namespace protocol;
 
 std::size_t FaultyLink::Write(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kHeaderSize || bytes[3] == kDone || bytes[3] == kDoneAck) return m_inner.Write(bytes);
+    if (bytes.size() < kHeaderSize || bytes[kCommandOffset] == kDone || bytes[kCommandOffset] == kDoneAck)
+        return m_inner.Write(bytes);
     ++m_frames;
     if (m_plan.strayEvery > 0 && m_frames % m_plan.strayEvery == 0) {
         // Sync-like bytes that never complete a sync.
@@ -21,7 +22,7 @@ std::size_t FaultyLink::Write(std::span<const std::uint8_t> bytes) {
         ++dropped;
         return bytes.size();
     }
-    const bool chunk = IsBlockCode(bytes[3]) && (bytes[3] - 2) % 4 == 3 && bytes.size() > kHeaderSize;
+    const bool chunk = IsChunkCode(bytes[kCommandOffset]) && bytes.size() > kHeaderSize;
     if (chunk && m_plan.corruptEvery > 0 && ++m_chunks % m_plan.corruptEvery == 0) {
         std::vector<std::uint8_t> bad(bytes.begin(), bytes.end());
         bad[kHeaderSize + (bad.size() - kHeaderSize) / 2] ^= 0x5A;

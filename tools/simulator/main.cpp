@@ -37,10 +37,7 @@ struct Served {
 Served Normalise(const std::vector<std::uint8_t>& raw) {
     auto db = std::make_unique<Database>();
     Decode(ConstImageBytes(raw.data(), image::kImageSize), *db);
-    Served s{std::vector<std::uint8_t>(image::kImageSize), {}};
-    Encode(*db, ImageBytes(s.image.data(), image::kImageSize));
-    s.counts = protocol::CountsOf(*db);
-    return s;
+    return Served{EncodeImage(*db), protocol::CountsOf(*db)};
 }
 
 }  // namespace
@@ -115,8 +112,9 @@ int main(int argc, char** argv) {
     session.filter = [&](std::span<const std::uint8_t> f) {
         // An upload broken off after its first offer has emptied the engine's image:
         // every download starts again from the list the receiver holds.
-        if (f[3] == protocol::RequestBlockCode(0)) engine.PrepareSend(served.image, served.counts);
-        if (repeatEvery < 2 || !protocol::IsBlockCode(f[3]) || ++blockFrames % repeatEvery != 0) return true;
+        const std::uint8_t command = f[protocol::kCommandOffset];
+        if (command == protocol::RequestBlockCode(0)) engine.PrepareSend(served.image, served.counts);
+        if (repeatEvery < 2 || !protocol::IsBlockCode(command) || ++blockFrames % repeatEvery != 0) return true;
         engine.SendFrame(protocol::kRepeat);
         return false;
     };

@@ -63,6 +63,151 @@ std::optional<int> SelectedTp(const Database& db, std::span<const int> satRows, 
     return k;
 }
 
+// Deletes the services at `rows` (ascending) of `list` one row at a time, each
+// deletion renumbering the tables, the tuning references and the favourites.
+// Stops at a row naming no service in use; returns how many were deleted.
+int DeleteRowsOneByOne(Database& db, int list, const std::vector<int>& rows) {
+    ServiceTable& table = db.m_ServiceTable[list];
+    const int usedSlots = db.m_nServiceCount;
+    std::vector<int> refs(db.m_nServiceTpCount, 0);
+    for (int v = 0; v < usedSlots; ++v)
+        if (const int q = db.m_Service[v].serviceTp; q >= 0 && q < db.m_nServiceTpCount) ++refs[q];
+
+    int deleted = 0;
+    for (int row : rows) {
+        const int r = row - deleted;
+        const int i = table.entry[r];
+        if (i < 0 || i >= db.m_nServiceCount) break;
+        RenumberFavsAfterDelete(db, list, r);
+        for (ServiceTable& t : db.m_ServiceTable)
+            for (int j = 0; j < t.count; ++j)
+                if (t.entry[j] >= i) --t.entry[j];
+        std::move(table.entry.begin() + r + 1, table.entry.begin() + table.count, table.entry.begin() + r);
+        --table.count;
+
+        const int q = db.m_Service[i].serviceTp;
+        std::move(db.m_Service.begin() + i + 1, db.m_Service.begin() + db.m_nServiceCount, db.m_Service.begin() + i);
+        --db.m_nServiceCount;
+        ++deleted;
+
+        if (q < 0 || q >= db.m_nServiceTpCount || --refs[q] > 0) continue;
+        for (int v = 0; v < db.m_nServiceCount; ++v)
+            if (db.m_Service[v].serviceTp >= q) --db.m_Service[v].serviceTp;
+        const int tpCount = db.m_nServiceTpCount;
+        std::move(db.m_ServiceTp.begin() + q + 1, db.m_ServiceTp.begin() + tpCount, db.m_ServiceTp.begin() + q);
+        db.m_ServiceTp[tpCount - 1] = FreeServiceTpSlot();
+        db.m_nServiceTpCount = static_cast<std::uint16_t>(tpCount - 1);
+        refs.erase(refs.begin() + q);
+    }
+    // Every deletion moved the whole slot array down by one: the slots behind the
+    // ones in use follow at once, and the top `deleted` slots become free.
+    std::move(db.m_Service.begin() + usedSlots, db.m_Service.end(), db.m_Service.begin() + usedSlots - deleted);
+    std::fill(db.m_Service.end() - deleted, db.m_Service.end(), FreeServiceSlot());
+
+    return deleted;
+}
+
+// Whether DeleteRowsInOnePass gives exactly what DeleteRowsOneByOne gives: every
+// count within its capacity, the tables naming distinct slots in use, and no
+// favourite list holding the same entry twice (the row by row renumbering would
+// let the second of two equal entries through).
+bool DeleteRowsInOnePassApplies(const Database& db) {
+    if (db.m_nServiceCount < 0 || db.m_nServiceCount > kMaxService || db.m_nServiceTpCount > kMaxServiceTp) return false;
+    std::vector<char> named(static_cast<std::size_t>(db.m_nServiceCount), 0);
+    for (const ServiceTable& t : db.m_ServiceTable) {
+        if (t.count < 0 || t.count > kServiceTableCapacity) return false;
+        for (int j = 0; j < t.count; ++j) {
+            const int v = t.entry[j];
+            if (v < 0 || v >= db.m_nServiceCount || named[v]) return false;
+            named[v] = 1;
+        }
+    }
+    for (int f = 0; f < kFavLists; ++f) {
+        if (db.m_nFavCount[f] < 0 || db.m_nFavCount[f] > kFavCapacity) return false;
+        std::array<FavEntry, kFavCapacity> sorted = db.m_FavEntry[f];
+        std::sort(sorted.begin(), sorted.begin() + db.m_nFavCount[f]);
+        if (std::adjacent_find(sorted.begin(), sorted.begin() + db.m_nFavCount[f]) != sorted.begin() + db.m_nFavCount[f])
+            return false;
+    }
+    return true;
+}
+
+// DeleteRowsOneByOne in one pass over each array, for the models
+// DeleteRowsInOnePassApplies accepts: every row is deleted.
+int DeleteRowsInOnePass(Database& db, int list, const std::vector<int>& rows) {
+    ServiceTable& table = db.m_ServiceTable[list];
+    const int count = table.count;
+    const int usedSlots = db.m_nServiceCount;
+    const int deleted = static_cast<int>(rows.size());
+
+    std::vector<int> newRow(static_cast<std::size_t>(count), 0);
+    std::vector<int> newSlot(static_cast<std::size_t>(usedSlots), 0);
+    for (int row : rows) {
+        newRow[row] = -1;
+        newSlot[table.entry[row]] = -1;
+    }
+    for (int p = 0, n = 0; p < count; ++p)
+        if (newRow[p] >= 0) newRow[p] = n++;
+    for (int v = 0, n = 0; v < usedSlots; ++v)
+        if (newSlot[v] >= 0) newSlot[v] = n++;
+
+    // Row by row, each deletion left the list's former last place holding the
+    // value its last entry had then: those places keep it.
+    const std::int32_t lastSlot = table.entry[count - 1];
+    std::vector<std::int32_t> leftBehind(static_cast<std::size_t>(deleted));
+    for (int k = 0, atOrBelow = 0; k < deleted; ++k) {
+        if (table.entry[rows[k]] <= lastSlot) ++atOrBelow;
+        leftBehind[k] = lastSlot - atOrBelow;
+    }
+    for (int t = 0; t < 2; ++t) {
+        ServiceTable& other = db.m_ServiceTable[t];
+        int kept = 0;
+        for (int j = 0; j < other.count; ++j)
+            if (t != list || newRow[j] >= 0) other.entry[kept++] = newSlot[other.entry[j]];
+    }
+    for (int k = 0; k < deleted; ++k) table.entry[count - 1 - k] = leftBehind[k];
+    table.count = count - deleted;
+
+    DropFavEntriesOfDeletedRows(db, list, newRow, deleted);
+
+    // A tuning record goes with the last service that used it.
+    const int tpCount = db.m_nServiceTpCount;
+    std::vector<int> refs(static_cast<std::size_t>(tpCount), 0), deletedRefs(static_cast<std::size_t>(tpCount), 0);
+    for (int v = 0; v < usedSlots; ++v)
+        if (const int q = db.m_Service[v].serviceTp; q >= 0 && q < tpCount) {
+            ++refs[q];
+            if (newSlot[v] < 0) ++deletedRefs[q];
+        }
+    std::vector<int> newTp(static_cast<std::size_t>(tpCount), 0);
+    int keptTp = 0;
+    for (int q = 0; q < tpCount; ++q) {
+        if (deletedRefs[q] > 0 && deletedRefs[q] == refs[q]) {
+            newTp[q] = -1;
+            continue;
+        }
+        newTp[q] = keptTp;
+        db.m_ServiceTp[keptTp++] = db.m_ServiceTp[q];
+    }
+    std::fill(db.m_ServiceTp.begin() + keptTp, db.m_ServiceTp.begin() + tpCount, FreeServiceTpSlot());
+    db.m_nServiceTpCount = static_cast<std::uint16_t>(keptTp);
+    const int droppedTp = tpCount - keptTp;
+
+    // References past the records in use moved down once per dropped record.
+    int n = 0;
+    for (int v = 0; v < usedSlots; ++v) {
+        if (newSlot[v] < 0) continue;
+        ServiceRecord& s = db.m_Service[n++];
+        s = db.m_Service[v];
+        if (s.serviceTp >= tpCount) s.serviceTp -= droppedTp;
+        else if (s.serviceTp >= 0) s.serviceTp = newTp[s.serviceTp];
+    }
+    db.m_nServiceCount = n;
+    // The slots behind the ones in use follow at once, and the top `deleted` slots become free.
+    std::move(db.m_Service.begin() + usedSlots, db.m_Service.end(), db.m_Service.begin() + usedSlots - deleted);
+    std::fill(db.m_Service.end() - deleted, db.m_Service.end(), FreeServiceSlot());
+    return deleted;
+}
+
 }  // namespace
 
 int CountChannelsTunedTo(const Database& db, const std::function<bool(const ServiceTpRecord&)>& tunedTo) {
@@ -203,41 +348,9 @@ Outcome DeleteChannels(Database& db, int list, std::span<const int> channelRows)
     const std::vector<int> rows = SelectedRows(channelRows, RowCount(db, list));
     if (rows.empty()) return {};
 
-    const int usedSlots = db.m_nServiceCount;
-    std::vector<int> refs(db.m_nServiceTpCount, 0);
-    for (int v = 0; v < usedSlots; ++v)
-        if (const int q = db.m_Service[v].serviceTp; q >= 0 && q < db.m_nServiceTpCount) ++refs[q];
-
-    int deleted = 0;
-    for (int row : rows) {
-        const int r = row - deleted;
-        const int i = table.entry[r];
-        if (i < 0 || i >= db.m_nServiceCount) break;
-        RenumberFavsAfterDelete(db, list, r);
-        for (ServiceTable& t : db.m_ServiceTable)
-            for (int j = 0; j < t.count; ++j)
-                if (t.entry[j] >= i) --t.entry[j];
-        std::move(table.entry.begin() + r + 1, table.entry.begin() + table.count, table.entry.begin() + r);
-        --table.count;
-
-        const int q = db.m_Service[i].serviceTp;
-        std::move(db.m_Service.begin() + i + 1, db.m_Service.begin() + db.m_nServiceCount, db.m_Service.begin() + i);
-        --db.m_nServiceCount;
-        ++deleted;
-
-        if (q < 0 || q >= db.m_nServiceTpCount || --refs[q] > 0) continue;
-        for (int v = 0; v < db.m_nServiceCount; ++v)
-            if (db.m_Service[v].serviceTp >= q) --db.m_Service[v].serviceTp;
-        const int tpCount = db.m_nServiceTpCount;
-        std::move(db.m_ServiceTp.begin() + q + 1, db.m_ServiceTp.begin() + tpCount, db.m_ServiceTp.begin() + q);
-        db.m_ServiceTp[tpCount - 1] = FreeServiceTpSlot();
-        db.m_nServiceTpCount = static_cast<std::uint16_t>(tpCount - 1);
-        refs.erase(refs.begin() + q);
-    }
-    // Every deletion moved the whole slot array down by one: the slots behind the
-    // ones in use follow at once, and the top `deleted` slots become free.
-    std::move(db.m_Service.begin() + usedSlots, db.m_Service.end(), db.m_Service.begin() + usedSlots - deleted);
-    std::fill(db.m_Service.end() - deleted, db.m_Service.end(), FreeServiceSlot());
+    const int deleted = DeleteRowsInOnePassApplies(db)
+                            ? DeleteRowsInOnePass(db, list, rows)
+                            : DeleteRowsOneByOne(db, list, rows);
 
     Outcome out;
     if (deleted == 0) return out;

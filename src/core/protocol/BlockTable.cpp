@@ -28,7 +28,6 @@ constexpr std::array<BlockInfo, kBlockCount> kBlocks{{
 }};
 
 constexpr std::size_t kBothServiceTables = 2 * image::kServiceTableSize;  // 0x8008
-constexpr std::size_t kFavBlockSize = 0x850;  // seven counts and 7 x 150 entries
 
 std::size_t Clamp(int v, int hi) { return static_cast<std::size_t>(std::clamp(v, 0, hi)); }
 
@@ -48,8 +47,10 @@ std::size_t BlockLength(int k, const BlockCounts& c) {
                             std::size_t{kMaxService}) * image::kServiceRecordSize;
         case 1: return Clamp(c.serviceTp, kMaxServiceTp) * image::kServiceTpRecordSize;
         case 2: return kBothServiceTables;
-        case 3: return Clamp(c.serviceTp, kMaxServiceTp) * 4 + 4;
-        case 4: return kFavBlockSize;
+        case 3:
+            return image::kServiceTpTableHeaderSize +
+                   Clamp(c.serviceTp, kMaxServiceTp) * image::kServiceTpTableEntrySize;
+        case 4: return image::kFavBlockSize;
         case 5: return Clamp(c.sat, kMaxSat) * image::kAntennaRecordSize;
         case 6: return Clamp(c.sat, kMaxSat) * image::kSatRecordSize;
         case 7: return Clamp(c.tp, kMaxTp) * image::kTpRecordSize;

@@ -13,6 +13,7 @@ inline constexpr std::uint8_t kSync0 = 0x12;
 inline constexpr std::uint8_t kSync1 = 0x13;
 inline constexpr std::uint8_t kSync2 = 0x14;
 inline constexpr std::size_t kHeaderSize = 12;
+inline constexpr std::size_t kCommandOffset = 3;  // the command byte, behind the three sync bytes
 inline constexpr std::size_t kMaxPayload = 512;
 inline constexpr std::size_t kMaxFrameSize = kHeaderSize + kMaxPayload;
 
@@ -37,6 +38,7 @@ constexpr std::uint8_t RequestChunkCode(int k) { return static_cast<std::uint8_t
 constexpr std::uint8_t ChunkCode(int k) { return static_cast<std::uint8_t>(5 + 4 * k); }
 constexpr bool IsBlockCode(std::uint8_t c) { return c >= 2 && c <= 33; }
 constexpr int BlockOfCode(std::uint8_t c) { return (c - 2) / 4; }
+constexpr bool IsChunkCode(std::uint8_t c) { return IsBlockCode(c) && c == ChunkCode(BlockOfCode(c)); }
 
 struct FrameHeader {
     std::uint8_t command = 0;

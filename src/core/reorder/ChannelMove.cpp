@@ -31,27 +31,28 @@ Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, 
     if (!IsChannelList(list)) return {};
     const int count = db.m_ServiceTable[list].count;
     if (number < 1 || number > count) return {};
-    int t = number - 1;
+    const int t = number - 1;
 
-    // Row by row as the list control does it: the first selected row is taken out
-    // and put in at t unselected; t moves on only when the row came from behind it.
-    std::vector<int> order(count);
-    for (int i = 0; i < count; ++i) order[i] = i;
+    // Row by row as the list control does it, the first selected row is taken out
+    // and put in at t unselected, and t moves on only when the row came from behind
+    // it. That gives, in one pass: the rows up to t with the selected ones gathered
+    // at their end, the last of them held back; the selected rows from behind t;
+    // the held-back row; the unselected rows from behind t.
     std::vector<char> selected(count, 0);
     for (int r : NormalizeRows(selectedRows, count)) selected[r] = 1;
-    int scanFrom = 0;
-    for (;;) {
-        int r = scanFrom;
-        while (r < count && !selected[order[r]]) ++r;
-        if (r == count) break;
-        const int e = order[r];
-        selected[e] = 0;
-        order.erase(order.begin() + r);
-        order.insert(order.begin() + t, e);
-        // Rows in front of min(r, t) are untouched by this step and hold no selection.
-        scanFrom = std::min(r, t);
-        if (r > t) ++t;
-    }
+    std::vector<int> order;
+    order.reserve(count);
+    for (int r = 0; r <= t; ++r)
+        if (!selected[r]) order.push_back(r);
+    for (int r = 0; r <= t; ++r)
+        if (selected[r]) order.push_back(r);
+    const int heldBack = order.back();
+    order.pop_back();
+    for (int r = t + 1; r < count; ++r)
+        if (selected[r]) order.push_back(r);
+    order.push_back(heldBack);
+    for (int r = t + 1; r < count; ++r)
+        if (!selected[r]) order.push_back(r);
 
     Outcome out = Select(number - 1);
     out.favListChanged = ApplyTableOrder(db, list, order);

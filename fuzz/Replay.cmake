@@ -1,0 +1,23 @@
+# The fuzz targets replayed over their seed corpora in every test run, compiled
+# without libFuzzer (ReplayMain.cpp); included from the test build.
+set(KORVEL_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(korvel_fuzz_replay name source corpus)
+  add_executable(${name} ${KORVEL_FUZZ_DIR}/${source} ${KORVEL_FUZZ_DIR}/ReplayMain.cpp ${ARGN})
+  target_link_libraries(${name} PRIVATE korvel_warnings)
+  add_test(NAME ${name} COMMAND ${name} ${KORVEL_FUZZ_DIR}/${corpus})
+endfunction()
+
+korvel_fuzz_replay(fuzz_corpus_replay FuzzQnd.cpp corpus)
+target_link_libraries(fuzz_corpus_replay PRIVATE korvel_core)
+
+korvel_fuzz_replay(fuzz_serial_replay FuzzSerial.cpp corpus-serial)
+target_link_libraries(fuzz_serial_replay PRIVATE korvel_protocol korvel_core)
+
+find_package(nlohmann_json REQUIRED)
+korvel_fuzz_replay(fuzz_json_replay FuzzModelJson.cpp corpus-json ${KORVEL_FUZZ_DIR}/../src/cli/ModelJson.cpp)
+target_include_directories(fuzz_json_replay PRIVATE ${KORVEL_FUZZ_DIR}/../src/cli)
+target_link_libraries(fuzz_json_replay PRIVATE korvel_core nlohmann_json::nlohmann_json)
+
+korvel_fuzz_replay(fuzz_editing_replay FuzzEditing.cpp corpus-editing)
+target_link_libraries(fuzz_editing_replay PRIVATE korvel_reorder korvel_editing korvel_core)

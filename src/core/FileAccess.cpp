@@ -1,0 +1,330 @@
+#include "FileAccess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace korvel {
+
+namespace {
+
+// POSIX allows at least 8 links in a chain; Linux gives up after 40.
+constexpr int kMaxLinkHops = 40;
+
+std::string ErrnoText(const std::string& what, const std::string& path, int error = errno) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Closes the descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { Reset(); }
+    int Get() const { return m_fd; }
+    bool Valid() const { return m_fd >= 0; }
+    void Reset(int fd = -1) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes now and reports the error that close found (a delayed write error).
+    int Close() {
+        const int r = ::close(m_fd);
+        m_fd = -1;
+        return r;
+    }
+
+private:
+    int m_fd;
+};
+
+// Ignores SIGXFSZ while in scope, so that a write past the file-size limit fails
+// with EFBIG instead of killing the process.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal() {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_saved = ::sigaction(SIGXFSZ, &ignore, &m_old) == 0;
+    }
+    ~IgnoreFileSizeSignal() {
+        if (m_saved) ::sigaction(SIGXFSZ, &m_old, nullptr);
+    }
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+private:
+    struct sigaction m_old{};
+    bool m_saved = false;
+};
+
+std::string WriteError(const std::string& path, int error) {
+    if (error == EFBIG) return "cannot save " + path + ": the file would exceed the file-size limit";
+    return ErrnoText("cannot write", path, error);
+}
+
+// Writes all bytes; returns 0 or the errno of the failing write.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+// Whether the user may write the existing file, as open(O_WRONLY) would decide.
+// Root may write anything, so for root a file without any write bit counts as
+// write-protected, as editors treat it.
+bool MayWrite(const std::string& path, const struct stat& st) {
+    if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+std::string RandomName(const std::string& dir) {
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = dir + "/.korvel-save-";
+    for (int i = 0; i < 12; ++i) name += kChars[engine() % (sizeof kChars - 1)];
+    return name;
+}
+
+// Gives the new file the owner, group and mode of the one it replaces. Someone
+// other than root cannot give a file away: replacing another user's file (one they
+// may write) is refused rather than silently taking it over; the group is kept
+// where the user may set it.
+std::string KeepAttributes(int fd, const std::string& target, const struct stat* old) {
+    if (!old) return {};
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        if (old->st_uid != ::geteuid())
+            return "cannot save " + target + ": it belongs to another user, and replacing it would change its owner";
+        (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    }
+    // After fchown, which may clear the set-id bits.
+    if (::fchmod(fd, old->st_mode & 07777) != 0) return ErrnoText("cannot set the permissions of", target);
+    return {};
+}
+
+std::string FillTemporary(int fd, const std::string& target, std::span<const std::uint8_t> bytes,
+                          const struct stat* old) {
+    if (std::string e = KeepAttributes(fd, target, old); !e.empty()) return e;
+    {
+        IgnoreFileSizeSignal guard;
+        if (const int e = WriteAll(fd, bytes)) return WriteError(target, e);
+    }
+    if (::fsync(fd) != 0) return ErrnoText("cannot write", target);
+    return {};
+}
+
+void SyncDirectory(const std::string& dir) {
+    // A file system that cannot sync a directory (EINVAL) has nothing to lose here.
+    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.Valid()) (void)::fsync(d.Get());
+}
+
+enum class TmpfileResult { Done, Failed, Unsupported };
+
+// The unnamed way: nothing has a name until the complete file is linked in, so a
+// killed save leaves nothing behind. Unsupported when the file system or kernel
+// has no O_TMPFILE or the file cannot be linked; the caller then uses a named file.
+TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& dir,
+                                 std::span<const std::uint8_t> bytes, const struct stat* old, std::string& error) {
+    Fd fd(::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!fd.Valid()) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return TmpfileResult::Unsupported;
+        error = ErrnoText("cannot create a file in", dir);
+        return TmpfileResult::Failed;
+    }
+    error = FillTemporary(fd.Get(), target, bytes, old);
+    if (!error.empty()) return TmpfileResult::Failed;
+
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd.Get());
+    // Errors that mean "this cannot be linked here" rather than "this directory refuses".
+    auto unlinkable = [] { return errno == ENOENT || errno == EXDEV || errno == EPERM || errno == EOPNOTSUPP; };
+    auto linkTo = [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    // A new file is linked in under its own name at once; an existing one (or one
+    // that appeared meanwhile) is linked under a temporary name and renamed over it.
+    if (!old) {
+        if (linkTo(target)) return TmpfileResult::Done;
+        if (unlinkable()) return TmpfileResult::Unsupported;
+        if (errno != EEXIST) {
+            error = ErrnoText("cannot create", target);
+            return TmpfileResult::Failed;
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = RandomName(dir);
+        if (!linkTo(name)) {
+            if (errno == EEXIST) continue;
+            if (unlinkable()) return TmpfileResult::Unsupported;
+            error = ErrnoText("cannot create a file in", dir);
+            return TmpfileResult::Failed;
+        }
+        if (::rename(name.c_str(), target.c_str()) != 0) {
+            error = ErrnoText("cannot replace", target);
+            ::unlink(name.c_str());
+            return TmpfileResult::Failed;
+        }
+        return TmpfileResult::Done;
+    }
+    error = "cannot create a temporary file in " + dir;
+    return TmpfileResult::Failed;
+}
+
+// The named way, for file systems without unnamed files: a temporary file beside
+// the target, removed on every error.
+std::string SaveViaNamedFile(const std::string& target, const std::string& dir, std::span<const std::uint8_t> bytes,
+                             const struct stat* old) {
+    std::string tmpl = dir + "/.korvel-save-XXXXXX";
+    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (!fd.Valid()) return ErrnoText("cannot create a file in", dir);
+    std::string error;
+    if (old) {
+        error = FillTemporary(fd.Get(), target, bytes, old);
+    } else {
+        // mkostemp creates 0600; a new file gets what open would have given it.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd.Get(), 0666 & ~mask) != 0) error = ErrnoText("cannot set the permissions of", target);
+        if (error.empty()) error = FillTemporary(fd.Get(), target, bytes, nullptr);
+    }
+    if (fd.Close() != 0 && error.empty()) error = ErrnoText("cannot write", target);
+    if (error.empty() && ::rename(tmpl.c_str(), target.c_str()) != 0) error = ErrnoText("cannot replace", target);
+    if (!error.empty()) ::unlink(tmpl.c_str());
+    return error;
+}
+
+// Checks that target may be replaced; old is filled when it exists.
+std::string CheckTarget(const std::string& target, struct stat& old, bool& exists) {
+    exists = ::lstat(target.c_str(), &old) == 0;
+    if (!exists) return errno == ENOENT ? std::string() : ErrnoText("cannot save", target);
+    if (S_ISDIR(old.st_mode)) return "cannot save " + target + ": it is a directory";
+    if (!S_ISREG(old.st_mode)) return "cannot save " + target + ": not a regular file";
+    if (!MayWrite(target, old)) return "cannot save " + target + ": permission denied";
+    return {};
+}
+
+std::string WriteResolved(const std::string& target, std::span<const std::uint8_t> bytes,
+                          const struct stat* keepFrom) {
+    const std::string dir = DirectoryOf(target);
+    std::string error;
+    switch (SaveViaUnnamedFile(target, dir, bytes, keepFrom, error)) {
+        case TmpfileResult::Done: break;
+        case TmpfileResult::Failed: return error;
+        case TmpfileResult::Unsupported:
+            if (error = SaveViaNamedFile(target, dir, bytes, keepFrom); !error.empty()) return error;
+            break;
+    }
+    SyncDirectory(dir);
+    return {};
+}
+
+// Copies the file about to be replaced to NAME~, keeping its owner, group and mode.
+std::string MakeBackup(const std::string& target, const struct stat& old) {
+    std::string backup;
+    if (std::string e = ResolveSaveTarget(target + "~", backup); !e.empty()) return e;
+    struct stat existing{};
+    bool exists = false;
+    if (std::string e = CheckTarget(backup, existing, exists); !e.empty()) return e;
+    std::vector<std::uint8_t> previous;
+    if (std::string e = ReadRegularFile(target, static_cast<std::size_t>(old.st_size), previous); !e.empty())
+        return e;
+    return WriteResolved(backup, previous, &old);
+}
+
+}  // namespace
+
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out) {
+    out.clear();
+    // Non-blocking, so that a FIFO without a writer (or a device that waits for a
+    // carrier) cannot hold the open; refused right after, before any read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) return ErrnoText("cannot open", path);
+    struct stat st{};
+    if (::fstat(fd.Get(), &st) != 0) return ErrnoText("cannot open", path);
+    if (S_ISDIR(st.st_mode)) return "cannot open " + path + ": it is a directory";
+    if (!S_ISREG(st.st_mode)) return "cannot open " + path + ": not a regular file";
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+
+    // Sized by what the file holds now (plus one byte to see it end), grown if it grows.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    out.resize(size < maxBytes ? size + 1 : maxBytes);
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        if (got == out.size()) out.resize(std::min(maxBytes, out.size() * 2));
+        const ssize_t r = ::read(fd.Get(), out.data() + got, out.size() - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            out.clear();
+            return ErrnoText("cannot read", path, e);
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    out.resize(got);
+    return {};
+}
+
+std::string ResolveSaveTarget(const std::string& path, std::string& target) {
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st{};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            // A missing file (also at the end of a dangling link) is created; other
+            // errors show when the save looks at the file.
+            target = current;
+            return {};
+        }
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n < 0) return ErrnoText("cannot follow the link", current);
+        if (static_cast<std::size_t>(n) >= link.size()) return "cannot follow the link " + current + ": it changed";
+        link.resize(static_cast<std::size_t>(n));
+        current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
+    }
+    return ErrnoText("cannot save", path, ELOOP);
+}
+
+std::string BackupPathOf(const std::string& path) {
+    std::string target;
+    if (!ResolveSaveTarget(path, target).empty()) target = path;
+    return target + "~";
+}
+
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                const WriteOptions& options) {
+    std::string target;
+    if (std::string e = ResolveSaveTarget(path, target); !e.empty()) return e;
+    struct stat old{};
+    bool exists = false;
+    if (std::string e = CheckTarget(target, old, exists); !e.empty()) return e;
+    if (options.keepBackup && exists) {
+        if (std::string e = MakeBackup(target, old); !e.empty())
+            return "cannot keep a backup of " + target + " (nothing was saved): " + e;
+    }
+    return WriteResolved(target, bytes, exists ? &old : nullptr);
+}
+
+}  // namespace korvel

@@ -1,0 +1,46 @@
+#pragma once
+// Reading and replacing files safely: only regular files are read, without ever
+// blocking in open; a save replaces the file atomically, through symbolic links,
+// keeping its owner, group and mode, and refuses what writing in place would refuse.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+// Reads at most maxBytes of a regular file into out. A FIFO, device or socket is
+// refused without waiting for a writer. Returns "" on success, else one line.
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out);
+
+struct WriteOptions {
+    // Before replacing an existing file, keep its previous contents as BackupPathOf(path)
+    // (overwriting an older backup). When that fails the save stops and changes nothing.
+    bool keepBackup = false;
+};
+
+// Where a save of path keeps its backup: beside the file the links lead to, NAME~.
+std::string BackupPathOf(const std::string& path);
+
+// Follows symbolic links from path to the file a save writes (which need not exist yet).
+// Returns "" on success, else the reason (a loop, an unreadable link).
+std::string ResolveSaveTarget(const std::string& path, std::string& target);
+
+// Writes bytes to the file that path names (following symbolic links) so that
+// it is either the old file or the complete new one, also after a crash or a
+// power loss:
+// - a target that exists must be a regular file; one the user may not write is
+//   refused with "permission denied" (root: a file without any write bit);
+// - the new file keeps the old one's owner, group and mode; a new file gets 0666
+//   less the umask;
+// - the data goes to an unnamed temporary file (a named one where the file system
+//   has none, removed on every error) that is synced, linked and renamed into place,
+//   and the directory is synced after the rename;
+// - a file-size limit (SIGXFSZ) gives an error, not a killed process.
+// Returns "" on success, else one line naming the file and the reason.
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                const WriteOptions& options = {});
+
+}  // namespace korvel
