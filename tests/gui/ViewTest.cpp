@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "CMainFrame.h"
+#include "ChannelText.h"
 #include "CQuendroDoc.h"
 #include "CQuendroView.h"
 #include "CommandIds.h"
@@ -223,7 +224,7 @@ private slots:
     void fecTexts() {
         QFETCH(int, fec);
         QFETCH(QString, text);
-        QCOMPARE(FecText(fec), text);
+        QCOMPARE(QString::fromStdString(korvel::FecText(fec)), text);
     }
 
     // All rows of a satellite show, beyond the 128 that a single list could once show.
