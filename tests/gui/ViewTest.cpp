@@ -14,6 +14,7 @@
 #include "CommandIds.h"
 #include "DemoModel.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "Invariants.h"
 #include "ListDragDrop.h"
 #include "ScriptedPrompt.h"
@@ -482,5 +483,5 @@ private slots:
     }
 };
 
-static RegisterGuiTest<ViewTest> g_Register;
+static RegisterQtTest<ViewTest> g_Register;
 #include "ViewTest.moc"

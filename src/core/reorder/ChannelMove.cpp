@@ -33,8 +33,8 @@ Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, 
     if (number < 1 || number > count) return {};
     int t = number - 1;
 
-    // Row by row as the list control does it: the first selected row is taken out
-    // and put in at t unselected; t moves on only when the row came from behind it.
+    // Row by row: the first selected row is taken out and put in at t unselected;
+    // t moves on only when the row came from behind it.
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i) order[i] = i;
     std::vector<char> selected(count, 0);
