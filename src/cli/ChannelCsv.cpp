@@ -1,14 +1,11 @@
 #include "ChannelCsv.h"
 
+#include "ChannelText.h"
 #include "ModelJson.h"
 
 namespace korvel::cli {
 
 namespace {
-
-const char* const kFecText[] = {"1/2", "2/3", "3/4", "5/6", "6/7", "7/8", "AUTO"};
-
-std::string FecText(unsigned fec) { return fec <= kFecAuto ? kFecText[fec] : std::to_string(fec); }
 
 std::string FavouriteLists(unsigned favMask) {
     std::string text;
@@ -47,14 +44,13 @@ std::string ChannelsCsv(const Database& db) {
     for (int list = 0; list < 2; ++list) {
         const ServiceTable& table = db.m_ServiceTable[list];
         for (int j = 0; j < table.count; ++j) {
-            const int v = table.entry[j];
-            if (v < 0 || v >= db.m_nServiceCount) continue;
-            const ServiceRecord& s = db.m_Service[v];
-            const ServiceTpRecord* tp = db.TuningOf(s);
+            const ChannelRow row = ChannelRowOf(db, list, j);
+            if (row.service < 0 || row.service >= db.m_nServiceCount) continue;
+            const ServiceRecord& s = db.m_Service[row.service];
+            const ServiceTpRecord* tp = row.tuning;
             std::string satellite, freq, polar, rate, fec;
             if (tp) {
-                const int sat = db.FindSatById(static_cast<int>(tp->satId));
-                if (sat < db.m_nSatCount) satellite = NameToUtf8(db.m_Sat[sat].name);
+                if (row.satellite >= 0) satellite = NameToUtf8(db.m_Sat[row.satellite].name);
                 freq = std::to_string(tp->freq);
                 polar = tp->polarH ? "H" : "V";
                 rate = std::to_string(tp->symbolRate);

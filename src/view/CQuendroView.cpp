@@ -183,8 +183,8 @@ void CQuendroView::FillTpList() {
     m_nTpListSatId = id;
 }
 
-// A refilled list is a new list: it shows its first row, as an emptied and filled
-// list control does; a reset model alone keeps the old scroll position.
+// A refilled list is a new list: it shows its first row; a reset model alone keeps
+// the old scroll position.
 void CQuendroView::FillChannelList() {
     m_ChannelModel->setList(m_nCurList);
     m_ChannelList->scrollToTop();

@@ -121,7 +121,7 @@ bool CQuendroView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CQuendroView::clearOnEmptySpace(QObject* watched, const QMouseEvent& mouse) {
-    // A plain left click beside every row deselects all, as the list controls do.
+    // A plain left click beside every row deselects all the list's rows.
     if (mouse.button() != Qt::LeftButton || mouse.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
     for (QTableView* list : {m_SatList, m_TpList, m_ChannelList, m_FavList}) {
         if (watched != list->viewport()) continue;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ChannelText.h"
+
 using korvel::Database;
 
 QString NameQString(const korvel::Name& name) {
@@ -9,11 +11,6 @@ QString NameQString(const korvel::Name& name) {
     return QString::fromLatin1(reinterpret_cast<const char*>(name.data()), end - name.begin());
 }
 
-QString FecText(int fec) {
-    static const char* const kRates[] = {"1/2", "2/3", "3/4", "5/6", "6/7", "7/8", "AUTO"};
-    if (fec >= 0 && fec <= korvel::kFecAuto) return QString::fromLatin1(kRates[fec]);
-    return QString::number(fec);
-}
 
 ListModelBase::ListModelBase(const Database& db, Style style, QObject* parent)
     : QAbstractTableModel(parent), m_Db(db), m_Style(std::move(style)) {}
@@ -121,7 +118,7 @@ QString TpListModel::cellText(int row, int column) const {
     case 0: return QString::number(tp.freq);
     case 1: return tp.polarH ? QStringLiteral("H") : QStringLiteral("V");
     case 2: return QString::number(tp.symbolRate);
-    default: return FecText(tp.fec);
+    default: return QString::fromStdString(korvel::FecText(tp.fec));
     }
 }
 
@@ -139,17 +136,13 @@ void ChannelListModel::setList(int list) {
     endResetModel();
 }
 
-int ChannelListModel::serviceAt(int row) const {
-    if (row < 0 || row >= rowCount()) return -1;
-    const int service = m_Db.m_ServiceTable[m_nList].entry[row];
-    return service >= 0 && service < korvel::kMaxService ? service : -1;
-}
+int ChannelListModel::serviceAt(int row) const { return korvel::ChannelRowOf(m_Db, m_nList, row).service; }
 
 QString ChannelListModel::cellText(int row, int column) const {
     if (column == 0) return QString::number(row + 1);
-    const int index = serviceAt(row);
-    if (index < 0) return {};
-    const korvel::ServiceRecord& s = m_Db.m_Service[index];
+    const korvel::ChannelRow channel = korvel::ChannelRowOf(m_Db, m_nList, row);
+    if (channel.service < 0) return {};
+    const korvel::ServiceRecord& s = m_Db.m_Service[channel.service];
     switch (column) {
     case 1: return NameQString(s.name);
     case 2: return s.scrambled ? QStringLiteral("$") : QString();
@@ -158,17 +151,9 @@ QString ChannelListModel::cellText(int row, int column) const {
     case 5: return QString::number(s.pcrPid & korvel::kPidMask);
     default: break;
     }
-    const korvel::ServiceTpRecord* tuning = m_Db.TuningOf(s);
-    if (!tuning) return {};
-    if (column == 6) {
-        const int sat = m_Db.FindSatById(tuning->satId);
-        if (sat < 0 || sat >= m_Db.m_nSatCount || sat >= korvel::kMaxSat || !m_Db.m_Antenna[sat].inUse) return {};
-        return NameQString(m_Db.m_Sat[sat].name);
-    }
-    return QStringLiteral("%1/%2/%3")
-        .arg(tuning->freq)
-        .arg(tuning->polarH ? QLatin1Char('H') : QLatin1Char('V'))
-        .arg(tuning->symbolRate);
+    if (!channel.tuning) return {};
+    if (column == 6) return channel.satellite < 0 ? QString() : NameQString(m_Db.m_Sat[channel.satellite].name);
+    return QString::fromStdString(korvel::TuningText(*channel.tuning));
 }
 
 FavListModel::FavListModel(const Database& db, QObject* parent) : ListModelBase(db, FavStyle(), parent) {}

@@ -12,8 +12,6 @@
 
 // Text of a 16-byte name field: up to the first NUL, never past 16 bytes, Latin-1.
 QString NameQString(const korvel::Name& name);
-// 0 "1/2" .. 6 "AUTO"; codes 7 to 15 have no rate and show as the number.
-QString FecText(int fec);
 
 class ListModelBase : public QAbstractTableModel {
     Q_OBJECT

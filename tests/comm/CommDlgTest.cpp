@@ -16,6 +16,7 @@
 #include "DemoModel.h"
 #include "ImageCodec.h"
 #include "PtyPair.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "TransferSession.h"
 
@@ -398,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CommDlgTest)
+static RegisterQtTest<CommDlgTest> g_Register;
 #include "CommDlgTest.moc"

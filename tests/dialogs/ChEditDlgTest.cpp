@@ -11,7 +11,7 @@
 #include "ChEditDlg.h"
 #include "Channels.h"
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 
 using korvel::ChEditValues;
@@ -240,5 +240,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<ChEditDlgTest> registerChEditDlgTest;
+static RegisterQtTest<ChEditDlgTest> registerChEditDlgTest;
 #include "ChEditDlgTest.moc"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "FieldValidation.h"
 #include "ScriptedPrompt.h"
 
@@ -102,5 +102,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<FieldValidationTest> registerFieldValidationTest;
+static RegisterQtTest<FieldValidationTest> registerFieldValidationTest;
 #include "FieldValidationTest.moc"

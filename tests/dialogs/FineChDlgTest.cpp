@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "FineChDlg.h"
 #include "ScriptedPrompt.h"
 
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<FineChDlgTest> registerFineChDlgTest;
+static RegisterQtTest<FineChDlgTest> registerFineChDlgTest;
 #include "FineChDlgTest.moc"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "GoToX.h"
 #include "MoveToDlg.h"
 #include "ScriptedPrompt.h"
@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<NumberDialogsTest> registerNumberDialogsTest;
+static RegisterQtTest<NumberDialogsTest> registerNumberDialogsTest;
 #include "NumberDialogsTest.moc"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "SatEditDlg.h"
 #include "Satellites.h"
 #include "ScriptedPrompt.h"
@@ -348,5 +348,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<SatEditDlgTest> registerSatEditDlgTest;
+static RegisterQtTest<SatEditDlgTest> registerSatEditDlgTest;
 #include "SatEditDlgTest.moc"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "TpEditDlg.h"
 #include "Transponders.h"
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<TpEditDlgTest> registerTpEditDlgTest;
+static RegisterQtTest<TpEditDlgTest> registerTpEditDlgTest;
 #include "TpEditDlgTest.moc"

@@ -19,6 +19,7 @@
 #include "CQuendroDoc.h"
 #include "CQuendroView.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "ImageCodec.h"
 #include "QndFile.h"
 #include "RecentFileList.h"
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-static RegisterGuiTest<FrameTest> g_Register;
+static RegisterQtTest<FrameTest> g_Register;
 #include "FrameTest.moc"

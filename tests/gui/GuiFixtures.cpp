@@ -6,11 +6,6 @@
 
 using namespace korvel;
 
-std::vector<TestFactory>& TestRegistry() {
-    static std::vector<TestFactory> registry;
-    return registry;
-}
-
 namespace {
 
 void AddSat(Database& db, int i, int id, const Name& name, std::initializer_list<int> tps) {

@@ -1,14 +1,7 @@
 #pragma once
-// Models and files for the editor tests, and a registry so that one executable
-// runs every test class.
+// Models and files for the editor tests.
 
 #include <QString>
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include <QObject>
-
 #include "Database.h"
 
 // A small database whose every cell is known: three satellites (one with a
@@ -20,13 +13,3 @@ void MakeSmallModel(korvel::Database& db);
 
 // Writes the model as a .qnd file; fails the test on error.
 bool WriteModelFile(korvel::Database& db, const QString& path);
-
-using TestFactory = std::function<std::unique_ptr<QObject>()>;
-std::vector<TestFactory>& TestRegistry();
-
-template <typename T>
-struct RegisterGuiTest {
-    RegisterGuiTest() {
-        TestRegistry().push_back([] { return std::make_unique<T>(); });
-    }
-};

@@ -4,6 +4,7 @@
 
 #include "CSplashScreenEx.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 
 namespace {
 
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-static RegisterGuiTest<SplashTest> g_Register;
+static RegisterQtTest<SplashTest> g_Register;
 #include "SplashTest.moc"

@@ -8,11 +8,13 @@
 #include <QtTest>
 
 #include "CMainFrame.h"
+#include "ChannelText.h"
 #include "CQuendroDoc.h"
 #include "CQuendroView.h"
 #include "CommandIds.h"
 #include "DemoModel.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "Invariants.h"
 #include "ListDragDrop.h"
 #include "ScriptedPrompt.h"
@@ -223,7 +225,7 @@ private slots:
     void fecTexts() {
         QFETCH(int, fec);
         QFETCH(QString, text);
-        QCOMPARE(FecText(fec), text);
+        QCOMPARE(QString::fromStdString(korvel::FecText(fec)), text);
     }
 
     // All rows of a satellite show, beyond the 128 that a single list could once show.
@@ -481,5 +483,5 @@ private slots:
     }
 };
 
-static RegisterGuiTest<ViewTest> g_Register;
+static RegisterQtTest<ViewTest> g_Register;
 #include "ViewTest.moc"

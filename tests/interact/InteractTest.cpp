@@ -28,6 +28,7 @@
 #include "DemoModel.h"
 #include "Favourites.h"
 #include "Invariants.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 
 using korvel::Database;
@@ -674,5 +675,5 @@ private:
     }
 };
 
-QTEST_MAIN(InteractTest)
+static RegisterQtTest<InteractTest> g_Register;
 #include "InteractTest.moc"

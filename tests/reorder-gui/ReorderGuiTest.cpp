@@ -24,6 +24,7 @@
 #include "ListDragDrop.h"
 #include "ModelBuilder.h"
 #include "QndFile.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 
 using korvel::kListRadio;
@@ -627,13 +628,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    ReorderGuiTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+static RegisterQtTest<ReorderGuiTest> g_Register;
 
 #include "ReorderGuiTest.moc"

@@ -16,7 +16,7 @@ namespace korvel {
 
 // ---- Satellite dialog ------------------------------------------------------
 
-inline constexpr int kSatNameFieldMax = 128;  // characters edit 1009 accepts
+inline constexpr int kSatNameFieldMax = 128;  // characters the satellite name field accepts
 inline constexpr int kLnbFreqFieldMax = 50000;
 inline constexpr int kUniversalLnbLow = 9750;
 inline constexpr int kUniversalLnbHigh = 10600;
@@ -76,8 +76,8 @@ struct SatDialogChoices {
 struct SatDialogView {
     bool addMode = false;
     std::string caption;
-    bool freqEnabled = true;          // edit 1010
-    std::uint32_t freqEntry = 0;      // the number edit 1010 shows
+    bool freqEnabled = true;          // the LNB frequency field takes input
+    std::uint32_t freqEntry = 0;      // the number the LNB frequency field shows
     SatDialogChoices choices;
 };
 
@@ -153,7 +153,7 @@ inline SatDialogView OpenSatDialog(SatEditValues& v) {
     return view;
 }
 
-// Selection change of "LNB Type"; returns the number written into edit 1010.
+// Selection change of "LNB Type"; returns the number written into the LNB frequency field.
 inline std::uint32_t ChangeSatLnbType(SatEditValues& v, int item) {
     if (item == kLnbItemStandard) {
         v.lnbFreqLow = kStandardLnbDefault;
@@ -168,7 +168,7 @@ inline std::uint32_t ChangeSatLnbType(SatEditValues& v, int item) {
 }
 
 // OK, before the field validation: reads the combo boxes into the working copy.
-// freqAsSigned is edit 1010 read as a signed integer (0 when not a number).
+// freqAsSigned is the LNB frequency field read as a signed integer (0 when not a number).
 // An item index of kNoItem lands in a field as all its bits set, as the record stores it.
 inline void AcceptSatDialog(SatEditValues& v, const SatDialogChoices& c, std::int32_t freqAsSigned) {
     if (c.lnbType == kLnbItemStandard) {
@@ -294,7 +294,7 @@ inline std::int32_t ReadSignedField(std::string_view text) {
 
 // ---- Channel dialog --------------------------------------------------------
 
-inline constexpr int kChNameFieldMax = 20;  // characters edit 1003 accepts
+inline constexpr int kChNameFieldMax = 20;  // characters the channel name field accepts
 inline constexpr int kPidFieldMax = 8190;
 inline constexpr const char* kChCaption = "Edit Channel";
 inline constexpr std::array<const char*, 2> kAudioOutputItems{"NORMAL", "AC3"};

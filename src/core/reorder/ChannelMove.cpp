@@ -33,9 +33,8 @@ Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, 
     if (number < 1 || number > count) return {};
     const int t = number - 1;
 
-    // Row by row as the list control does it, the first selected row is taken out
-    // and put in at t unselected, and t moves on only when the row came from behind
-    // it. That gives, in one pass: the rows up to t with the selected ones gathered
+    // Row by row, the first selected row is taken out and put in at t unselected,
+    // and t moves on only when the row came from behind it. That gives, in one pass: the rows up to t with the selected ones gathered
     // at their end, the last of them held back; the selected rows from behind t;
     // the held-back row; the unselected rows from behind t.
     std::vector<char> selected(count, 0);

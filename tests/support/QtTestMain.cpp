@@ -1,11 +1,11 @@
 // Runs every registered test class; settings go to a temporary directory.
-// "korvel_gui_tests FrameTest [Qt Test options]" runs one class only.
+// "<test executable> FrameTest [Qt Test options]" runs one class only.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
