@@ -1,6 +1,7 @@
 #include "CommDlg.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "Outcome.h"
 #include "PortList.h"
 #include "ReceiverType.h"
+#include "RememberedSettings.h"
 #include "UserPrompt.h"
 
 using namespace korvel;
@@ -55,6 +57,12 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
     m_pPortCombo->setMinimumContentsLength(14);
     for (const auto& device : serial::ListSerialPorts()) m_pPortCombo->addItem(QString::fromStdString(device));
     m_pPortCombo->setCurrentIndex(m_pPortCombo->count() > 0 ? 0 : -1);
+    // The port last opened, while it is still there (a typed path, such as a pseudo-terminal, too).
+    if (const QString port = settings::LastSerialPort(); !port.isEmpty() && QFileInfo::exists(port)) {
+        const int listed = m_pPortCombo->findText(port);
+        if (listed >= 0) m_pPortCombo->setCurrentIndex(listed);
+        else m_pPortCombo->setEditText(port);
+    }
     m_pProgress->setTextVisible(false);
     m_pStatus->setMinimumWidth(220);
     m_pStatus->setWordWrap(true);
@@ -126,6 +134,7 @@ void CCommDlg::onConnectClicked() {
         m_pStatus->setText(QString::fromStdString(m_Port.lastError()));
         return;
     }
+    settings::RememberSerialPort(m_pPortCombo->currentText().trimmed());
     m_bConnected = true;
     setDirectionsEnabled(true);
     m_pConnect->setText(QStringLiteral("DisConnect"));
