@@ -392,6 +392,23 @@ private slots:
         QVERIFY(other.open(pty.path));
     }
 
+    // A transfer that stalls shows its retries on the status line until an answer comes.
+    void stalledTransferShowsItsRetries() {
+        PtyPair pty;
+        auto served = std::make_unique<Database>();
+        MakeDemoModel(*served);
+        const auto list = CCommDlg::EncodeModel(*served);
+        Receiver box(pty, protocol::kBoxSatellite, &list);
+        box.answerLimit = 2;  // the type report and the first chunk; then silence
+        Harness h;
+        h.Connect(QString::fromStdString(pty.path));
+        h.Click("receiveButton");
+        QTRY_COMPARE_WITH_TIMEOUT(h.Status(), QStringLiteral("Service 1/2"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.Status(), QStringLiteral("Service 1/2 \u2014 retrying"), 7000);
+        box.answerLimit = 1 << 30;
+        QTRY_VERIFY_WITH_TIMEOUT(!h.Status().contains(QStringLiteral("retrying")), 7000);
+    }
+
     // The port last opened is offered the next time; a failed open is not remembered.
     void lastOpenedPortIsOfferedAgain() {
         PtyPair pty;
