@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -21,6 +22,8 @@
 #include "CommandActions.h"
 #include "Resources.h"
 #include "UserPrompt.h"
+#include "ViewLayout.h"
+#include "WindowSettings.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
     m_pDoc = new CQuendroDoc(this);
     m_pView = new CQuendroView(*m_pDoc, m_Prompt, this);
     setCentralWidget(m_pView);
+    m_pView->setMinimumSize(kMinimumViewSize);
     createMenus();
     createToolBar();
     createStatusBar();
@@ -200,6 +204,24 @@ bool CMainFrame::processCommandLine(const QStringList& arguments) {
     return true;
 }
 
+void CMainFrame::showAsRemembered() {
+    const std::optional<WindowSettings> remembered = WindowSettings::Load();
+    if (!remembered || !restoreGeometry(remembered->geometry)) {
+        // The size the window takes when it leaves the maximised state.
+        resize(screen()->availableSize() * 3 / 4);
+        showMaximized();
+        return;
+    }
+    restoreState(remembered->state);
+    action(cmd::kViewToolbar)->setChecked(!m_ToolBar->isHidden());
+    action(cmd::kViewStatusBar)->setChecked(remembered->statusBarVisible);
+    show();
+}
+
+void CMainFrame::rememberWindow() const {
+    WindowSettings{saveGeometry(), saveState(), !statusBar()->isHidden()}.save();
+}
+
 bool CMainFrame::SaveModified() {
     if (!m_pDoc->isModified()) return true;
     const QString name = m_pDoc->pathName().isEmpty() ? m_pDoc->title() : QDir::toNativeSeparators(m_pDoc->pathName());
@@ -268,6 +290,7 @@ void CMainFrame::OnAppAbout() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (SaveModified()) {
+        rememberWindow();
         event->accept();
     } else {
         event->ignore();

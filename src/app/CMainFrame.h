@@ -38,6 +38,9 @@ public:
     // No argument: a new document; a file name: that file. False when the file
     // could not be opened.
     bool processCommandLine(const QStringList& arguments);
+    // Shows the window as it was closed last (geometry, maximised or not, toolbar and
+    // status bar); maximised the first time.
+    void showAsRemembered();
 
     void OnFileNew();
     void OnFileOpen();
@@ -64,6 +67,7 @@ private:
     void createStatusBar();
     void updateTitle();
     void updateRecentMenu();
+    void rememberWindow() const;
     bool saveTo(const QString& path);
     // Shows a failed open's or save's reason, or puts the file on the recent list.
     bool reportOrRemember(const QString& error, const QString& path);

@@ -3,9 +3,12 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "RememberedSettings.h"
+
+using korvel::settings::kApplication;
+using korvel::settings::kOrganisation;
+
 namespace {
-const char* const kOrganisation = "Local AppWizard-Generated Applications";
-const char* const kApplication = "Quendro";
 const char* const kSection = "Recent File List";
 
 QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }

@@ -13,6 +13,6 @@ int main(int argc, char* argv[]) {
     options.showSplash = qEnvironmentVariableIsEmpty("KORVEL_NO_SPLASH");
     CMainFrame frame(prompt, options);
     if (!frame.processCommandLine(app.arguments().mid(1))) return 1;
-    frame.showMaximized();
+    frame.showAsRemembered();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "CommDlg.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,9 +18,19 @@
 #include "Outcome.h"
 #include "PortList.h"
 #include "ReceiverType.h"
+#include "RememberedSettings.h"
 #include "UserPrompt.h"
 
 using namespace korvel;
+
+namespace {
+
+// The status line while a transfer waits for an answer it has asked for again.
+QString RetryingStatus(const QString& status) {
+    return status.isEmpty() ? QStringLiteral("Retrying") : status + QStringLiteral(" \u2014 retrying");
+}
+
+}  // namespace
 
 CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, ReceivedFn onReceived,
                    QWidget* parent)
@@ -55,6 +66,12 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
     m_pPortCombo->setMinimumContentsLength(14);
     for (const auto& device : serial::ListSerialPorts()) m_pPortCombo->addItem(QString::fromStdString(device));
     m_pPortCombo->setCurrentIndex(m_pPortCombo->count() > 0 ? 0 : -1);
+    // The port last opened, while it is still there (a typed path, such as a pseudo-terminal, too).
+    if (const QString port = settings::LastSerialPort(); !port.isEmpty() && QFileInfo::exists(port)) {
+        const int listed = m_pPortCombo->findText(port);
+        if (listed >= 0) m_pPortCombo->setCurrentIndex(listed);
+        else m_pPortCombo->setEditText(port);
+    }
     m_pProgress->setTextVisible(false);
     m_pStatus->setMinimumWidth(220);
     m_pStatus->setWordWrap(true);
@@ -81,7 +98,11 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
     connect(m_pSend, &QPushButton::clicked, this, &CCommDlg::onSendClicked);
     connect(m_pReceive, &QPushButton::clicked, this, &CCommDlg::onReceiveClicked);
     connect(m_pCancel, &QPushButton::clicked, this, &CCommDlg::reject);
-    connect(&m_Timer, &QTimer::timeout, this, [this] { m_Engine.Resend(); });
+    connect(&m_Timer, &QTimer::timeout, this, [this] {
+        m_Engine.Resend();
+        // A transfer that gets no answer says so until the next frame is handled.
+        if (m_bTransferring) m_pStatus->setText(RetryingStatus(m_strStatus));
+    });
 }
 
 CCommDlg::~CCommDlg() { shutDown(); }
@@ -115,6 +136,7 @@ void CCommDlg::onConnectClicked() {
     if (m_bConnected) {
         m_pConnect->setText(QStringLiteral("Connect"));
         m_bConnected = false;
+        m_bTransferring = false;
         m_Reader.StopReader();
         m_Timer.stop();
         m_Engine.SetOutputOpen(false);
@@ -126,10 +148,12 @@ void CCommDlg::onConnectClicked() {
         m_pStatus->setText(QString::fromStdString(m_Port.lastError()));
         return;
     }
+    settings::RememberSerialPort(m_pPortCombo->currentText().trimmed());
     m_bConnected = true;
     setDirectionsEnabled(true);
     m_pConnect->setText(QStringLiteral("DisConnect"));
     m_pStatus->clear();
+    m_strStatus.clear();
     m_Engine.SetOutputOpen(true);
     m_Engine.WriteRaw(protocol::kWakeByte);
     // Kept for a transfer the receiver starts itself.
@@ -145,6 +169,7 @@ void CCommDlg::onSendClicked() {
         return;
     }
     setDirectionsEnabled(false);
+    m_bTransferring = true;
     // The buffer changes only while no reader can be using it.
     m_Reader.StopReader();
     ++m_nSession;  // timer requests still queued from the stopped reader would undo the first period
@@ -156,6 +181,7 @@ void CCommDlg::onSendClicked() {
 
 void CCommDlg::onReceiveClicked() {
     setDirectionsEnabled(false);
+    m_bTransferring = true;
     m_Reader.StopReader();
     ++m_nSession;
     m_Engine.PrepareReceive();
@@ -170,6 +196,7 @@ void CCommDlg::shutDown() {
     m_Engine.SetOutputOpen(false);
     if (m_bConnected) m_Port.close();
     m_bConnected = false;
+    m_bTransferring = false;
     m_bEnded = true;
 }
 
@@ -198,8 +225,13 @@ void CCommDlg::onTransferEnded(bool received, std::vector<std::uint8_t> image) {
 // The engine's requests arrive on the reader thread; none of them waits for the
 // GUI thread, so stopping the reader from there can never lock.
 void CCommDlg::SetStatus(const char* text) {
-    QMetaObject::invokeMethod(this, [this, t = QString::fromLatin1(text)] { m_pStatus->setText(t); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, t = QString::fromLatin1(text)] {
+            m_strStatus = t;
+            m_pStatus->setText(t);
+        },
+        Qt::QueuedConnection);
 }
 
 void CCommDlg::SetProgressRange(int max) {
@@ -218,7 +250,12 @@ void CCommDlg::ArmTimer(std::chrono::milliseconds period) {
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, period, s = m_nSession.load()] { if (s == m_nSession) m_Timer.start(period); },
+        this,
+        [this, period, s = m_nSession.load()] {
+            if (s != m_nSession) return;
+            m_Timer.start(period);
+            m_pStatus->setText(m_strStatus);  // a frame was handled: no longer retrying
+        },
         Qt::QueuedConnection);
 }
 

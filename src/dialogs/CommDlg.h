@@ -86,6 +86,8 @@ private:
     bool m_bConnected = false;
     bool m_bImageReceived = false;
     bool m_bEnded = false;
+    bool m_bTransferring = false;  // a direction was chosen: retries show on the status line
+    QString m_strStatus;           // the engine's last status text
 
     QGroupBox* m_pPortGroup;
     QGroupBox* m_pStatusGroup;

@@ -1,10 +1,13 @@
 #include "UserPrompt.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "Outcome.h"
+#include "RememberedSettings.h"
 
 void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QString& caption) {
     // Boxes under the application title are the framework's standard ones, with
@@ -34,10 +37,18 @@ UserPrompt::Answer WidgetPrompt::askYesNoCancel(QWidget* parent, const QString& 
 int WidgetPrompt::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 QString WidgetPrompt::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(parent, caption, korvel::settings::LastDirectory(), filter);
+    korvel::settings::RememberChosenFile(path);
+    return path;
 }
 
 QString WidgetPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                    const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    // A bare name is offered in the folder last used; a document's own path stays as it is.
+    const QString last = korvel::settings::LastDirectory();
+    const QString start =
+        QFileInfo(suggested).isRelative() && !last.isEmpty() ? QDir(last).filePath(suggested) : suggested;
+    const QString path = QFileDialog::getSaveFileName(parent, caption, start, filter);
+    korvel::settings::RememberChosenFile(path);
+    return path;
 }

@@ -80,5 +80,4 @@ void CQuendroView::execute(const QString& label, const Operation& op) {
     emit commandExecuted(label, outcome.changed);
 }
 
-void CQuendroView::OnInternetConnection() {}
 void CQuendroView::OnLanguageOpen() {}

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 
 struct ViewLayout {
     int u = 0;  // width unit: a fortieth of the client width
@@ -10,6 +11,10 @@ struct ViewLayout {
     QRect satList, tpList, listCombo, channelList, favCombo, favList;
     QList<int> satColumns, tpColumns, channelColumns, favColumns;
 };
+
+// The smallest client at which every list keeps its header and a few rows, and every
+// column (one width unit at least) stays wider than a digit.
+inline constexpr QSize kMinimumViewSize{640, 320};
 
 // Divisions truncate; rects may have zero or negative extents on tiny clients.
 ViewLayout ComputeViewLayout(const QRect& client);

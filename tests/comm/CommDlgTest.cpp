@@ -1,10 +1,13 @@
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include "ImageCodec.h"
 #include "PtyPair.h"
 #include "QtTestRegistry.h"
+#include "RememberedSettings.h"
 #include "ScriptedPrompt.h"
 #include "TransferSession.h"
 
@@ -105,7 +109,15 @@ class CommDlgTest : public QObject {
         std::unique_ptr<CCommDlg> dlg;
     };
 
+    QTemporaryDir m_SettingsDir;  // the remembered port goes here, never into the user's settings
+
 private slots:
+    void initTestCase() {
+        QVERIFY(m_SettingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_SettingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_SettingsDir.path());
+    }
+
     void startsDisconnected() {
         Harness h;
         QCOMPARE(h.dlg->windowTitle(), QStringLiteral("Serial Connection"));
@@ -379,6 +391,55 @@ private slots:
         QVERIFY(!h.dlg->connected());
         serial::SerialPort other;
         QVERIFY(other.open(pty.path));
+    }
+
+    // A transfer that stalls shows its retries on the status line until an answer comes.
+    void stalledTransferShowsItsRetries() {
+        PtyPair pty;
+        auto served = std::make_unique<Database>();
+        MakeDemoModel(*served);
+        const auto list = CCommDlg::EncodeModel(*served);
+        Receiver box(pty, protocol::kBoxSatellite, &list);
+        box.answerLimit = 2;  // the type report and the first chunk; then silence
+        Harness h;
+        h.Connect(QString::fromStdString(pty.path));
+        h.Click("receiveButton");
+        QTRY_COMPARE_WITH_TIMEOUT(h.Status(), QStringLiteral("Service 1/2"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.Status(), QStringLiteral("Service 1/2 \u2014 retrying"), 7000);
+        box.answerLimit = 1 << 30;
+        QTRY_VERIFY_WITH_TIMEOUT(!h.Status().contains(QStringLiteral("retrying")), 7000);
+    }
+
+    // The port last opened is offered the next time; a failed open is not remembered.
+    void lastOpenedPortIsOfferedAgain() {
+        PtyPair pty;
+        const QString path = QString::fromStdString(pty.path);
+        {
+            Harness h;
+            h.Connect(path);
+            QVERIFY(h.dlg->connected());
+        }
+        Harness h;
+        QCOMPARE(Child<QComboBox>(*h.dlg, "portCombo")->currentText(), path);
+        h.Connect(QStringLiteral("/dev/ttyUSB-korvel-none"));
+        QVERIFY(!h.dlg->connected());
+        Harness again;
+        QCOMPARE(Child<QComboBox>(*again.dlg, "portCombo")->currentText(), path);
+    }
+
+    void rememberedPortThatIsGoneIsNotOffered() {
+        const QString gone = m_SettingsDir.filePath(QStringLiteral("ttyUSB-unplugged"));
+        QFile device(gone);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        device.close();
+        settings::RememberSerialPort(gone);
+        {
+            Harness h;
+            QCOMPARE(Child<QComboBox>(*h.dlg, "portCombo")->currentText(), gone);
+        }
+        QVERIFY(QFile::remove(gone));
+        Harness h;
+        QVERIFY(Child<QComboBox>(*h.dlg, "portCombo")->currentText() != gone);
     }
 
     void languageTextsAtStartThenEnglishConnectTexts() {

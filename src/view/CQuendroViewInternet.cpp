@@ -1,0 +1,30 @@
+// Connection > Internet Connection: a downloaded channel list replaces the image and
+// the lists as one step of the command path, marks the document modified and keeps
+// its file name. A file that is not a channel list leaves the model and the file alone.
+#include "CQuendroDoc.h"
+#include "CQuendroView.h"
+#include "DownloadedList.h"
+#include "Outcome.h"
+#include "UrlDown.h"
+#include "UserPrompt.h"
+
+void CQuendroView::OnInternetConnection() {
+    CUrlDown dlg(m_Prompt, this);
+    m_Prompt.execDialog(dlg);
+    if (!dlg.downloaded()) return;
+    korvel::net::DownloadedList list =
+        korvel::net::ReadDownloadedList(QString::fromLatin1(korvel::net::kDownloadFileName));
+    if (list.status != korvel::net::DownloadedList::Status::Loaded) {
+        // Unlike the old loader, the lists are not redrawn from the image here: that
+        // would throw away every edit made since the image was loaded.
+        m_Prompt.showMessage(this, list.message, QString::fromLatin1(korvel::kAppTitle));
+        return;
+    }
+    execute(QStringLiteral("Load list from URL"), [this, &list](korvel::Database&) {
+        korvel::Outcome outcome;
+        outcome.changed = m_Doc.loadImage(list.image);
+        // Closing after a download must ask before the downloaded list is lost.
+        outcome.modified = outcome.changed;
+        return outcome;
+    });
+}

@@ -1,0 +1,181 @@
+// Connection > Internet Connection end to end: the dialog fetches from a server on
+// 127.0.0.1 or a file: URL, and the view takes the list or keeps what it had.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "CMainFrame.h"
+#include "CQuendroDoc.h"
+#include "CQuendroView.h"
+#include "CommandIds.h"
+#include "DemoModel.h"
+#include "GuiFixtures.h"
+#include "ScriptedPrompt.h"
+#include "TestHttpServer.h"
+
+namespace {
+
+enum class Result { Loaded, NotQnd, Failed };
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int Rows(const QTableView* list) { return list->model()->rowCount(); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Result)
+
+class UrlLoadTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPrompt m_Prompt;
+    std::unique_ptr<CMainFrame> m_Frame;
+    std::unique_ptr<TestHttpServer> m_Server;
+    QTemporaryDir m_Dir;
+    QString m_OldCwd;
+    QString m_SmallPath;
+    QString m_DemoPath;
+    int m_nDemoSats = 0;
+    int m_nDemoTv = 0;
+
+    CQuendroView& view() { return m_Frame->view(); }
+    QString tempQnd() const { return QDir::current().filePath(QStringLiteral("Temp.QND")); }
+
+    // Answers the loader dialog as a user would: paste the URL, Connect, wait for the
+    // outcome's box, and Exit if the dialog is still open.
+    void answerLoaderWith(const QString& url) {
+        m_Prompt.dialogActions.push_back([this, url](QDialog& dialog) {
+            dialog.show();
+            dialog.findChild<QLineEdit*>(QStringLiteral("urlEdit"))->setText(url);
+            dialog.findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
+            if (!QTest::qWaitFor([this] { return !m_Prompt.messages.isEmpty(); }, 10000)) return int(QDialog::Rejected);
+            if (dialog.isVisible()) dialog.reject();
+            return dialog.result();
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_Dir.isValid());
+        m_OldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_Dir.path()));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        auto db = std::make_unique<korvel::Database>();
+        MakeSmallModel(*db);
+        m_SmallPath = m_Dir.filePath("small.qnd");
+        QVERIFY(WriteModelFile(*db, m_SmallPath));
+        korvel::MakeDemoModel(*db);
+        m_nDemoSats = db->m_nSatCount;
+        m_nDemoTv = db->m_ServiceTable[korvel::kListTv].count;
+        m_DemoPath = m_Dir.filePath("demo.qnd");
+        QVERIFY(WriteModelFile(*db, m_DemoPath));
+    }
+    void init() {
+        m_Prompt = ScriptedPrompt();
+        QFile::remove(tempQnd());
+        m_Server = std::make_unique<TestHttpServer>();
+        TestHttpServer::Response list;
+        list.body = ReadAll(m_DemoPath);
+        list.pieces = 4;  // the bar moves before the list arrives
+        m_Server->routes.insert("/list.qnd", list);
+        TestHttpServer::Response wrongTag = list;
+        wrongTag.body.replace(0, 4, "V002");
+        m_Server->routes.insert("/wrong.qnd", wrongTag);
+        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
+        QVERIFY(m_Frame->processCommandLine({m_SmallPath}));
+        m_Frame->show();
+    }
+    void cleanup() {
+        m_Frame.reset();
+        m_Server.reset();
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_OldCwd); }
+
+    void download_data() {
+        QTest::addColumn<QString>("url");  // {http} or {file} stand for the server and the fixtures folder
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<Result>("result");
+        QTest::newRow("http list, globe button") << "{http}/list.qnd" << false << Result::Loaded;
+        QTest::newRow("file list, menu") << "{file}/demo.qnd" << true << Result::Loaded;
+        QTest::newRow("wrong tag") << "{http}/wrong.qnd" << false << Result::NotQnd;
+        QTest::newRow("not found") << "{http}/missing.qnd" << true << Result::Failed;
+    }
+    void download() {
+        QFETCH(QString, url);
+        QFETCH(bool, fromMenu);
+        QFETCH(Result, result);
+        url.replace("{http}", m_Server->url(QString())).replace("{file}", QUrl::fromLocalFile(m_Dir.path()).toString());
+        // An edit the lists show but the modified flag does not, so the load's own marking can be seen.
+        m_Frame->document().database().m_nSatCount = 2;
+        view().refreshAll();
+        QSignalSpy executed(&view(), &CQuendroView::commandExecuted);
+        answerLoaderWith(url);
+
+        QAction* command = m_Frame->action(cmd::kInternetConnection);
+        if (fromMenu) {
+            QMenu* connection = nullptr;
+            for (QAction* menu : m_Frame->menuBar()->actions())
+                if (menu->text() == QLatin1String("&Connection")) connection = menu->menu();
+            QVERIFY(connection && connection->actions().contains(command));
+            command->trigger();
+        } else {
+            auto* globe = qobject_cast<QToolButton*>(m_Frame->toolBar()->widgetForAction(command));
+            QVERIFY(globe);
+            globe->click();
+        }
+
+        QVERIFY(m_Prompt.dialogActions.empty());
+        QStringList texts;
+        for (const auto& shown : m_Prompt.messages) texts << shown.text;
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - small.qnd"));
+        QCOMPARE(m_Frame->document().pathName(), m_SmallPath);
+        switch (result) {
+        case Result::Loaded:
+            QCOMPARE(texts, QStringList{"Download completed successfully!"});
+            QCOMPARE(Rows(view().satList()), m_nDemoSats);
+            QCOMPARE(Rows(view().channelList()), m_nDemoTv);
+            QVERIFY(m_Frame->document().isModified());
+            QVERIFY(!QFile::exists(tempQnd()));
+            QCOMPARE(executed.size(), 1);
+            QCOMPARE(executed[0][0].toString(), QString("Load list from URL"));
+            QCOMPARE(executed[0][1].toBool(), true);
+            // Closing asks before the downloaded list is lost.
+            m_Prompt.answers = {UserPrompt::Answer::Cancel};
+            QVERIFY(!m_Frame->close());
+            QCOMPARE(m_Prompt.questions.size(), 1);
+            return;
+        case Result::NotQnd:
+            QCOMPARE(texts, (QStringList{"Download completed successfully!", "It is not vaild QND File"}));
+            QCOMPARE(m_Prompt.messages[1].caption, QString("Quendro"));
+            QCOMPARE(ReadAll(tempQnd()), m_Server->routes["/wrong.qnd"].body);
+            break;
+        case Result::Failed:
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].startsWith("Download failed.  Error = 0x"), qPrintable(texts[0]));
+            QVERIFY(!QFile::exists(tempQnd()));
+            break;
+        }
+        // Nothing lost: the lists still show the edited model, which was not redrawn from the image.
+        QCOMPARE(Rows(view().satList()), 2);
+        QCOMPARE(m_Frame->document().database().m_nSatCount, 2);
+        QVERIFY(!m_Frame->document().isModified());
+        QCOMPARE(executed.size(), 0);
+    }
+};
+
+static RegisterQtTest<UrlLoadTest> g_Register;
+#include "UrlLoadTest.moc"
