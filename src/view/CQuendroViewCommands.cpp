@@ -81,4 +81,3 @@ void CQuendroView::execute(const QString& label, const Operation& op) {
 }
 
 void CQuendroView::OnInternetConnection() {}
-void CQuendroView::OnLanguageOpen() {}
