@@ -3,6 +3,7 @@
 // runs every test class.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,10 @@ void MakeSmallModel(korvel::Database& db);
 
 // Writes the model as a .qnd file; fails the test on error.
 bool WriteModelFile(korvel::Database& db, const QString& path);
+
+class QTableView;
+// The column titles a list shows.
+QStringList Headers(const QTableView* list);
 
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 std::vector<TestFactory>& TestRegistry();
