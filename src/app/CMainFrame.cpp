@@ -61,6 +61,7 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
     connect(m_pDoc, &CQuendroDoc::titleChanged, this, &CMainFrame::updateTitle);
     updateTitle();
     updateRecentMenu();
+    setupLanguage(options);
 }
 
 CMainFrame::~CMainFrame() = default;

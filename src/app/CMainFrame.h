@@ -2,6 +2,7 @@
 // The main window: menu bar, toolbar, status bar and the main view, and the
 // document commands New, Open, Save, Save As, recent files and dropped files.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ class CMainFrame : public QMainWindow {
 public:
     struct Options {
         bool showSplash = true;
+        // Where "Setting.txt" is kept; empty: the directory current when the frame is made.
+        QString settingsDir = {};
+        // The bundled language files; empty: BundledLanguageDir().
+        QString languageDir = {};
     };
 
     CMainFrame(UserPrompt& prompt, Options options, QWidget* parent = nullptr);
@@ -48,6 +53,18 @@ public:
     bool OnFileSaveAs();
     void OnFileRecent(int index);
     void OnAppAbout();
+    // Language (CMainFrameLanguage.cpp)
+    // Reads the language file, applies it to the whole window and remembers its full path in
+    // "Setting.txt". Empty on success; else why, and nothing changed. Not being able to
+    // write "Setting.txt" is no failure: the status bar tells the language is not remembered.
+    QString LoadLanguage(const QString& path);
+    // Applies the language that "Setting.txt" names; without that file, nothing. A named
+    // file that cannot be loaded gives "Language file path is wrong".
+    void LoadLanguageFromSettings();
+    QString settingsDir() const { return m_SettingsDir; }
+    // A menu of the menu bar by its identity (korvel::lang::MenuBarMenu), or nullptr.
+    QMenu* menuBarMenu(int which) const { return m_MenuBarMenus.value(which); }
+
     // Asks to save a modified document first; false when cancelled or not opened.
     bool OpenDocumentFile(const QString& path);
     // "Save changes to %1?": true when the document may be discarded.
@@ -72,6 +89,11 @@ private:
     // Shows a failed open's or save's reason, or puts the file on the recent list.
     bool reportOrRemember(const QString& error, const QString& path);
 
+    void setupLanguage(const Options& options);
+    // Language > Open File or a bundled language: load it, then refill the lists.
+    void openLanguageFile(const QString& path);
+    void applyMenuBarTexts();
+
     UserPrompt& m_Prompt;
     CQuendroDoc* m_pDoc = nullptr;
     CQuendroView* m_pView = nullptr;
@@ -80,4 +102,9 @@ private:
     QAction* m_RecentAnchor = nullptr;
     QList<QAction*> m_RecentActions;
     RecentFileList m_Recent;
+    QString m_SettingsDir;
+    QHash<int, QMenu*> m_MenuBarMenus;
 };
+
+// The directory of the language files that come with the program.
+QString BundledLanguageDir();

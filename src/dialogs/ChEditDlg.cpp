@@ -10,18 +10,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "DialogLanguage.h"
 #include "FieldValidation.h"
+#include "LanguageSlots.h"
 #include "UserPrompt.h"
 
 namespace {
 
 const char* const kLabelTexts[6] = {"Channel Name :", "Video PID :",   "Audio PID :",
                                     "PCR PID :",      "Audio Output:", "Parent Lock"};
-constexpr int kFirstLabelSlot = 58;
-constexpr int kLockSlot = 64;
-constexpr int kUnlockSlot = 65;
-constexpr int kOkSlot = 66;
-constexpr int kCancelSlot = 67;
 
 }  // namespace
 
@@ -95,16 +92,15 @@ void CChEditDlg::setValues(const korvel::ChEditValues& values) {
     (m_Values.lock != 0 ? m_pLock : m_pUnlock)->setChecked(true);
     m_pAudioOutput->setCurrentIndex(m_Values.ac3 ? 1 : 0);
 
-    using FieldValidation::SlotText;
-    for (int i = 0; i < 6; ++i)
-        m_pLabels[i]->setText(SlotText(m_LangTexts, kFirstLabelSlot + i, QString::fromLatin1(kLabelTexts[i])));
-    m_pLock->setText(SlotText(m_LangTexts, kLockSlot, QStringLiteral("Lock")));
-    m_pUnlock->setText(SlotText(m_LangTexts, kUnlockSlot, QStringLiteral("UnLock")));
-    m_pOk->setText(SlotText(m_LangTexts, kOkSlot, QStringLiteral("OK")));
-    m_pCancel->setText(SlotText(m_LangTexts, kCancelSlot, QStringLiteral("Cancel")));
-
     m_pName->setFocus(Qt::OtherFocusReason);
     m_pName->selectAll();
+}
+
+void CChEditDlg::setLanguage(const korvel::LanguageTable& table) {
+    DialogLanguage::ApplyControlTexts(table, korvel::lang::kChannelDialog,
+                                      {{1030, m_pLabels[0]}, {1031, m_pLabels[1]}, {1032, m_pLabels[2]},
+                                       {1033, m_pLabels[3]}, {1034, m_pLabels[4]}, {1035, m_pLabels[5]},
+                                       {1007, m_pLock}, {1008, m_pUnlock}, {1, m_pOk}, {2, m_pCancel}});
 }
 
 bool CChEditDlg::run(korvel::ChEditValues& v) {

@@ -5,9 +5,8 @@
 // to the next use even from a cancelled showing.
 
 #include <QDialog>
-#include <QStringList>
-
 #include "EditValues.h"
+#include "LanguageFile.h"
 
 class QComboBox;
 class QLabel;
@@ -25,8 +24,8 @@ public:
     void setValues(const korvel::ChEditValues& values);
     // The fields as the last OK read them back, with the lock as last clicked.
     const korvel::ChEditValues& values() const { return m_Values; }
-    // Texts of a loaded language (slot table), used from the next setValues on.
-    void setLanguage(const QStringList& slotTexts) { m_LangTexts = slotTexts; }
+    // Takes the labels' and buttons' texts from the language table.
+    void setLanguage(const korvel::LanguageTable& table);
 
     // setValues, show modally through the prompt; on OK v takes the values read
     // back, on Cancel only the lock as last clicked.
@@ -37,7 +36,6 @@ public:
 private:
     UserPrompt& m_Prompt;
     korvel::ChEditValues m_Values;
-    QStringList m_LangTexts;
     QLineEdit* m_pName;
     QLineEdit* m_pVideoPid;
     QLineEdit* m_pAudioPid;

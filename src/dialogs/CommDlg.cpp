@@ -13,8 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "FieldValidation.h"
+#include "DialogLanguage.h"
 #include "ImageCodec.h"
+#include "LanguageSlots.h"
 #include "Outcome.h"
 #include "PortList.h"
 #include "ReceiverType.h"
@@ -114,15 +115,10 @@ CCommDlg::EncodedList CCommDlg::EncodeModel(Database& db) {
     return out;
 }
 
-void CCommDlg::setLanguage(const QStringList& slotTexts) {
-    using FieldValidation::SlotText;
-    m_pPortGroup->setTitle(SlotText(slotTexts, 68, m_pPortGroup->title()));
-    m_pStatusGroup->setTitle(SlotText(slotTexts, 69, m_pStatusGroup->title()));
-    m_pTransferGroup->setTitle(SlotText(slotTexts, 70, m_pTransferGroup->title()));
-    m_pConnect->setText(SlotText(slotTexts, 71, m_pConnect->text()));
-    m_pSend->setText(SlotText(slotTexts, 72, m_pSend->text()));
-    m_pReceive->setText(SlotText(slotTexts, 73, m_pReceive->text()));
-    m_pCancel->setText(SlotText(slotTexts, 74, m_pCancel->text()));
+void CCommDlg::setLanguage(const korvel::LanguageTable& table) {
+    DialogLanguage::ApplyControlTexts(table, lang::kSerialDialog,
+                                      {{1036, m_pPortGroup}, {1037, m_pStatusGroup}, {1026, m_pTransferGroup},
+                                       {1018, m_pConnect}, {1025, m_pSend}, {1017, m_pReceive}, {2, m_pCancel}});
 }
 
 void CCommDlg::setDirectionsEnabled(bool on) {

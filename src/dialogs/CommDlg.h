@@ -4,7 +4,6 @@
 // thread; the engine's requests reach the controls through queued calls.
 
 #include <QDialog>
-#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "BlockTable.h"
 #include "Database.h"
+#include "LanguageFile.h"
 #include "ReaderThread.h"
 #include "SerialPort.h"
 #include "TransferEngine.h"
@@ -44,8 +44,8 @@ public:
     // Encodes the model into a fresh image, as every path that sends the database out does.
     static EncodedList EncodeModel(korvel::Database& db);
 
-    // Texts of a loaded language (slot table); an empty list keeps the built-in texts.
-    void setLanguage(const QStringList& slotTexts);
+    // Takes the group boxes' titles and the buttons' texts from the language table.
+    void setLanguage(const korvel::LanguageTable& table);
 
     bool imageReceived() const { return m_bImageReceived; }
     bool connected() const { return m_bConnected; }

@@ -60,9 +60,4 @@ bool CheckMaxChars(QLineEdit& field, int maxChars, UserPrompt& prompt) {
     return false;
 }
 
-QString SlotText(const QStringList& slotTexts, int slot, const QString& builtIn) {
-    if (slot < 0 || slot >= slotTexts.size() || slotTexts[slot].isEmpty()) return builtIn;
-    return slotTexts[slot];
-}
-
 }  // namespace FieldValidation

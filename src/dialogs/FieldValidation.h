@@ -4,7 +4,6 @@
 // on the field and selects its text, so the dialog can stay open.
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -29,9 +28,5 @@ std::optional<std::uint32_t> ReadUnsigned(QLineEdit& field, std::uint32_t low, s
 // True when the field holds at most maxChars characters; otherwise shows the message
 // and focuses the field.
 bool CheckMaxChars(QLineEdit& field, int maxChars, UserPrompt& prompt);
-
-// Text of a language slot, or the built-in text when no language is loaded or the
-// slot was never filled.
-QString SlotText(const QStringList& slotTexts, int slot, const QString& builtIn);
 
 }  // namespace FieldValidation

@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FieldValidation.h"
+#include "DialogLanguage.h"
+#include "LanguageSlots.h"
 #include "Outcome.h"
 #include "UserPrompt.h"
 
 CFineChDlg::Opened CFineChDlg::Open(QPointer<CFineChDlg>& current, UserPrompt& prompt, QWidget* view,
-                                    const QStringList& slotTexts) {
+                                    const korvel::LanguageTable& language) {
     if (current) {
         current->show();
         current->raise();
@@ -20,7 +21,7 @@ CFineChDlg::Opened CFineChDlg::Open(QPointer<CFineChDlg>& current, UserPrompt& p
     }
     auto* dialog = new CFineChDlg(prompt, view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setLanguage(slotTexts);
+    dialog->setLanguage(language);
     current = dialog;
     dialog->show();
     dialog->raise();
@@ -65,12 +66,10 @@ CFineChDlg::CFineChDlg(UserPrompt& prompt, QWidget* parent)
     m_pEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void CFineChDlg::setLanguage(const QStringList& slotTexts) {
-    using FieldValidation::SlotText;
-    m_pNext->setText(SlotText(slotTexts, 75, m_pNext->text()));
-    m_pPrev->setText(SlotText(slotTexts, 76, m_pPrev->text()));
-    m_pExit->setText(SlotText(slotTexts, 77, m_pExit->text()));
-    setWindowTitle(SlotText(slotTexts, 78, windowTitle()));
+void CFineChDlg::setLanguage(const korvel::LanguageTable& table) {
+    using namespace korvel::lang;
+    DialogLanguage::ApplyControlTexts(table, kFindDialog, {{3, m_pNext}, {4, m_pPrev}, {2, m_pExit}});
+    setWindowTitle(DialogLanguage::Caption(table, kFindDialog, kCaptionOnly));
 }
 
 void CFineChDlg::showNotFound() {

@@ -4,7 +4,8 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QStringList>
+
+#include "LanguageFile.h"
 
 class QLineEdit;
 class QPushButton;
@@ -22,11 +23,12 @@ public:
         bool created;  // connect the signals only then
     };
     static Opened Open(QPointer<CFineChDlg>& current, UserPrompt& prompt, QWidget* view,
-                       const QStringList& slotTexts = {});
+                       const korvel::LanguageTable& language = {});
 
     explicit CFineChDlg(UserPrompt& prompt, QWidget* parent = nullptr);
 
-    void setLanguage(const QStringList& slotTexts);
+    // Takes the buttons' texts and the caption from the language table.
+    void setLanguage(const korvel::LanguageTable& table);
     void showNotFound();
 
     void accept() override;

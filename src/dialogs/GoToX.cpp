@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "DialogLanguage.h"
 #include "FieldValidation.h"
+#include "LanguageSlots.h"
 
 CGoToX::CGoToX(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
@@ -35,12 +37,10 @@ CGoToX::CGoToX(UserPrompt& prompt, QWidget* parent)
     m_pEdit->selectAll();
 }
 
-void CGoToX::setLanguage(const QStringList& slotTexts) {
-    using FieldValidation::SlotText;
-    m_pLabel->setText(SlotText(slotTexts, 79, m_pLabel->text()));
-    m_pGo->setText(SlotText(slotTexts, 80, m_pGo->text()));
-    m_pExit->setText(SlotText(slotTexts, 81, m_pExit->text()));
-    setWindowTitle(SlotText(slotTexts, 82, windowTitle()));
+void CGoToX::setLanguage(const korvel::LanguageTable& table) {
+    using namespace korvel::lang;
+    DialogLanguage::ApplyControlTexts(table, kGoToDialog, {{1038, m_pLabel}, {1019, m_pGo}, {1016, m_pExit}});
+    setWindowTitle(DialogLanguage::Caption(table, kGoToDialog, kCaptionOnly));
 }
 
 void CGoToX::accept() {

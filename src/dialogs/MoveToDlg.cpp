@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "DialogLanguage.h"
 #include "FieldValidation.h"
+#include "LanguageSlots.h"
 
 CMoveToDlg::CMoveToDlg(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
@@ -35,12 +37,10 @@ CMoveToDlg::CMoveToDlg(UserPrompt& prompt, QWidget* parent)
     m_pEdit->selectAll();
 }
 
-void CMoveToDlg::setLanguage(const QStringList& slotTexts) {
-    using FieldValidation::SlotText;
-    m_pLabel->setText(SlotText(slotTexts, 87, m_pLabel->text()));
-    m_pMove->setText(SlotText(slotTexts, 88, m_pMove->text()));
-    m_pExit->setText(SlotText(slotTexts, 89, m_pExit->text()));
-    setWindowTitle(SlotText(slotTexts, 90, windowTitle()));
+void CMoveToDlg::setLanguage(const korvel::LanguageTable& table) {
+    using namespace korvel::lang;
+    DialogLanguage::ApplyControlTexts(table, kMoveDialog, {{1040, m_pLabel}, {1, m_pMove}, {2, m_pExit}});
+    setWindowTitle(DialogLanguage::Caption(table, kMoveDialog, kCaptionOnly));
 }
 
 void CMoveToDlg::accept() {

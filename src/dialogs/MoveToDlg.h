@@ -2,8 +2,9 @@
 // "Channel Move": asks for the channel number the selected channels move to.
 
 #include <QDialog>
-#include <QStringList>
 #include <cstdint>
+
+#include "LanguageFile.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,8 +21,8 @@ public:
 
     // The confirmed number; 0 until the dialog has been confirmed.
     std::uint32_t number() const { return m_nNumber; }
-    // Texts of a loaded language (slot table); an empty list keeps the built-in texts.
-    void setLanguage(const QStringList& slotTexts);
+    // Takes the label's and buttons' texts and the caption from the language table.
+    void setLanguage(const korvel::LanguageTable& table);
 
     void accept() override;
 

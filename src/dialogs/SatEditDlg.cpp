@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DialogLanguage.h"
 #include "FieldValidation.h"
+#include "LanguageSlots.h"
 #include "UserPrompt.h"
 
 namespace {
@@ -23,11 +25,6 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const std::array<const c
 
 const char* const kLabelTexts[8] = {"Satellite Name", "LNB Type",    "LNB Freq",  "DiSEqC",
                                     "22Khz Tone",     "0/12 Switch", "LNB Power", "Search Mode"};
-constexpr int kFirstLabelSlot = 92;
-constexpr int kCaptionAddSlot = 91;
-constexpr int kCaptionEditSlot = 102;
-constexpr int kOkSlot = 100;
-constexpr int kCancelSlot = 101;
 
 }  // namespace
 
@@ -92,16 +89,19 @@ void CSatEditDlg::setValues(const korvel::SatEditValues& values) {
     m_pLnbPower->setCurrentIndex(view.choices.lnbPower);
     m_pSearchMode->setCurrentIndex(view.choices.searchMode);
 
-    using FieldValidation::SlotText;
-    setWindowTitle(SlotText(m_LangTexts, view.addMode ? kCaptionAddSlot : kCaptionEditSlot,
-                            QString::fromStdString(view.caption)));
-    for (int i = 0; i < 8; ++i)
-        m_pLabels[i]->setText(SlotText(m_LangTexts, kFirstLabelSlot + i, QString::fromLatin1(kLabelTexts[i])));
-    m_pOk->setText(SlotText(m_LangTexts, kOkSlot, QStringLiteral("OK")));
-    m_pCancel->setText(SlotText(m_LangTexts, kCancelSlot, QStringLiteral("Cancel")));
+    using namespace korvel::lang;
+    setWindowTitle(DialogLanguage::Caption(m_Language, kSatelliteDialog, view.addMode ? kCaptionAdd : kCaptionEdit));
 
     m_pName->setFocus(Qt::OtherFocusReason);
     m_pName->selectAll();
+}
+
+void CSatEditDlg::setLanguage(const korvel::LanguageTable& table) {
+    m_Language = table;
+    DialogLanguage::ApplyControlTexts(table, korvel::lang::kSatelliteDialog,
+                                      {{1041, m_pLabels[0]}, {1042, m_pLabels[1]}, {1043, m_pLabels[2]},
+                                       {1044, m_pLabels[3]}, {1045, m_pLabels[4]}, {1046, m_pLabels[5]},
+                                       {1047, m_pLabels[6]}, {1048, m_pLabels[7]}, {1, m_pOk}, {2, m_pCancel}});
 }
 
 bool CSatEditDlg::run(korvel::SatEditValues& v) {

@@ -4,9 +4,8 @@
 // Names are 8-bit text: one byte per character (Latin-1).
 
 #include <QDialog>
-#include <QStringList>
-
 #include "EditValues.h"
+#include "LanguageFile.h"
 
 class QComboBox;
 class QLabel;
@@ -24,9 +23,9 @@ public:
     void setValues(const korvel::SatEditValues& values);
     // The working copy as the last OK read it back.
     const korvel::SatEditValues& values() const { return m_Values; }
-    // Texts of a loaded language (slot table), used from the next setValues on;
-    // an empty list keeps the built-in texts.
-    void setLanguage(const QStringList& slotTexts) { m_LangTexts = slotTexts; }
+    // Takes the labels' and buttons' texts from the language table at once, and the
+    // caption from the next setValues on.
+    void setLanguage(const korvel::LanguageTable& table);
 
     // setValues, show modally through the prompt; on OK v takes the values read back.
     bool run(korvel::SatEditValues& v);
@@ -38,7 +37,7 @@ private:
 
     UserPrompt& m_Prompt;
     korvel::SatEditValues m_Values;
-    QStringList m_LangTexts;
+    korvel::LanguageTable m_Language;
     QLineEdit* m_pName;
     QComboBox* m_pLnbType;
     QLineEdit* m_pLnbFreq;

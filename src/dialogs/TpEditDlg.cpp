@@ -8,17 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "FieldValidation.h"
+#include "DialogLanguage.h"
+#include "LanguageSlots.h"
 #include "UserPrompt.h"
 
 namespace {
 
 const char* const kLabelTexts[4] = {"Frequency", "SymbolRate", "Polar", "FEC"};
-constexpr int kCaptionEditSlot = 103;
-constexpr int kCaptionNewSlot = 104;
-constexpr int kFirstLabelSlot = 105;
-constexpr int kOkSlot = 109;
-constexpr int kCancelSlot = 110;
 
 // A stored value beyond the items selects none.
 int ItemFor(std::uint8_t value, int itemCount) { return value < itemCount ? value : -1; }
@@ -76,22 +72,19 @@ void CTpEditDlg::setValues(const korvel::TpEditValues& values) {
     m_pFreq->setText(QString::number(m_Values.freq));
     m_pSymbolRate->setText(QString::number(m_Values.symbolRate));
 
-    const QString satName = QString::fromLatin1(m_Values.satName);
+    // The prefix is UTF-8 from the language, the name Latin-1 from the model.
     const bool edit = m_Values.mode == korvel::kTpModeEdit;
-    if (m_LangTexts.isEmpty()) {
-        setWindowTitle(QString::fromLatin1(korvel::TpDialogCaption(m_Values)));
-    } else {
-        const QString prefix = FieldValidation::SlotText(m_LangTexts, edit ? kCaptionEditSlot : kCaptionNewSlot,
-                                                         edit ? QStringLiteral("TP Edit") : QStringLiteral("TP New"));
-        setWindowTitle(QStringLiteral("%1 - %2").arg(prefix, satName));
-    }
-    for (int i = 0; i < 4; ++i)
-        m_pLabels[i]->setText(
-            FieldValidation::SlotText(m_LangTexts, kFirstLabelSlot + i, QString::fromLatin1(kLabelTexts[i])));
-    m_pOk->setText(FieldValidation::SlotText(m_LangTexts, kOkSlot, QStringLiteral("OK")));
-    m_pCancel->setText(FieldValidation::SlotText(m_LangTexts, kCancelSlot, QStringLiteral("Cancel")));
+    setWindowTitle(QString::fromStdString(korvel::TransponderCaption(m_Language, edit, {})) +
+                   QString::fromLatin1(m_Values.satName));
 
     m_pOk->setFocus(Qt::OtherFocusReason);
+}
+
+void CTpEditDlg::setLanguage(const korvel::LanguageTable& table) {
+    m_Language = table;
+    DialogLanguage::ApplyControlTexts(table, korvel::lang::kTransponderDialog,
+                                      {{1049, m_pLabels[0]}, {1050, m_pLabels[1]}, {1051, m_pLabels[2]},
+                                       {1052, m_pLabels[3]}, {1, m_pOk}, {2, m_pCancel}});
 }
 
 bool CTpEditDlg::run(korvel::TpEditValues& v) {

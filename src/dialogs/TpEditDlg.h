@@ -3,9 +3,8 @@
 // nothing itself; the command validates what it reads back.
 
 #include <QDialog>
-#include <QStringList>
-
 #include "EditValues.h"
+#include "LanguageFile.h"
 
 class QComboBox;
 class QLabel;
@@ -22,8 +21,9 @@ public:
     void setValues(const korvel::TpEditValues& values);
     // The working values as the last OK read them back.
     const korvel::TpEditValues& values() const { return m_Values; }
-    // Texts of a loaded language (slot table), used from the next setValues on.
-    void setLanguage(const QStringList& slotTexts) { m_LangTexts = slotTexts; }
+    // Takes the labels' and buttons' texts from the language table at once, and the
+    // caption's prefix from the next setValues on.
+    void setLanguage(const korvel::LanguageTable& table);
 
     // setValues, show modally through the prompt; on OK v takes the values read back.
     bool run(korvel::TpEditValues& v);
@@ -33,7 +33,7 @@ public:
 private:
     UserPrompt& m_Prompt;
     korvel::TpEditValues m_Values;
-    QStringList m_LangTexts;
+    korvel::LanguageTable m_Language;
     QLineEdit* m_pFreq;
     QLineEdit* m_pSymbolRate;
     QComboBox* m_pPolar;

@@ -7,7 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "FieldValidation.h"
+#include "DialogLanguage.h"
+#include "LanguageSlots.h"
 #include "Outcome.h"
 #include "UserPrompt.h"
 
@@ -48,12 +49,10 @@ CUrlDown::CUrlDown(UserPrompt& prompt, QWidget* parent, QString targetPath)
 
 CUrlDown::~CUrlDown() { m_Download.abort(); }
 
-void CUrlDown::setLanguage(const QStringList& slotTexts) {
-    using FieldValidation::SlotText;
-    m_pLabel->setText(SlotText(slotTexts, 83, m_pLabel->text()));
-    m_pConnect->setText(SlotText(slotTexts, 84, m_pConnect->text()));
-    m_pExit->setText(SlotText(slotTexts, 85, m_pExit->text()));
-    setWindowTitle(SlotText(slotTexts, 86, windowTitle()));
+void CUrlDown::setLanguage(const korvel::LanguageTable& table) {
+    using namespace korvel::lang;
+    DialogLanguage::ApplyControlTexts(table, kInternetDialog, {{1039, m_pLabel}, {3, m_pConnect}, {2, m_pExit}});
+    setWindowTitle(DialogLanguage::Caption(table, kInternetDialog, kCaptionOnly));
 }
 
 void CUrlDown::onConnectClicked() {

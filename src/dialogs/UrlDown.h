@@ -6,9 +6,9 @@
 
 #include <QDialog>
 #include <QString>
-#include <QStringList>
 
 #include "DownloadedList.h"
+#include "LanguageFile.h"
 #include "UrlDownload.h"
 
 class QLabel;
@@ -24,9 +24,8 @@ public:
                       QString targetPath = QString::fromLatin1(korvel::net::kDownloadFileName));
     ~CUrlDown() override;
 
-    // Texts of a loaded language (slot table: 83 label, 84 Connect, 85 Exit, 86 caption);
-    // an empty list keeps the built-in texts.
-    void setLanguage(const QStringList& slotTexts);
+    // Takes the label's and buttons' texts and the caption from the language table.
+    void setLanguage(const korvel::LanguageTable& table);
 
     // True once a download succeeded; the file is then complete at the target path.
     bool downloaded() const { return m_bDownloaded; }

@@ -14,6 +14,7 @@
 #include "Clipboard.h"
 #include "Database.h"
 #include "EditValues.h"
+#include "LanguageFile.h"
 #include "ListModels.h"
 #include "Outcome.h"
 
@@ -187,6 +188,26 @@ private:
     korvel::Clipboard m_Clipboard;
     QPointer<CFineChDlg> m_pFindDlg;
     ListDragDrop* m_pDragDrop = nullptr;
+
+    // Language (CQuendroViewLanguage.cpp)
+public:
+    // The texts of the language last applied; empty (English everywhere) until then.
+    const korvel::LanguageTable& languageTable() const { return m_LangTable; }
+    // Set by the first language applied, never cleared.
+    bool languageLoaded() const { return m_bLanguageLoaded; }
+    // Keeps the table and puts its texts on every command's action, the lists' submenus,
+    // the column headers (widths as for the present width), the selectors' items and the
+    // channel dialog; each dialog opened from now on takes them too. Rows, selections and
+    // the selectors' choices stay.
+    void applyLanguage(korvel::LanguageTable table);
+
+signals:
+    // Language > Open File: the user chose this language file.
+    void languageFileChosen(const QString& path);
+
+private:
+    korvel::LanguageTable m_LangTable;
+    bool m_bLanguageLoaded = false;
 };
 
 // Row selection helpers shared by the view and its tests.

@@ -80,4 +80,3 @@ void CQuendroView::execute(const QString& label, const Operation& op) {
     emit commandExecuted(label, outcome.changed);
 }
 
-void CQuendroView::OnLanguageOpen() {}

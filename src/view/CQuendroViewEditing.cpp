@@ -166,6 +166,7 @@ korvel::TellMessage Teller(UserPrompt& prompt, QWidget* parent) {
 void CQuendroView::OnSatAdd() {
     execute(QStringLiteral("Add Satellite"), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_Prompt, this);
+        dialog.setLanguage(m_LangTable);
         return korvel::AddSatellite(
             db, selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); }, Teller(m_Prompt, this));
     });
@@ -174,6 +175,7 @@ void CQuendroView::OnSatAdd() {
 void CQuendroView::OnSatEdit() {
     execute(QStringLiteral("Edit Satellite"), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_Prompt, this);
+        dialog.setLanguage(m_LangTable);
         const std::vector<int> tpRows = selectedTpRows();
         korvel::Outcome outcome = korvel::EditSatellite(
             db, selectedSatRows(), [&](korvel::SatEditValues& v) { return dialog.run(v); }, Teller(m_Prompt, this));
@@ -191,6 +193,7 @@ void CQuendroView::OnSatDelete() {
 void CQuendroView::OnTpAdd() {
     execute(QStringLiteral("Add Transponder"), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_Prompt, this);
+        dialog.setLanguage(m_LangTable);
         return korvel::AddTransponder(
             db, selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
             Teller(m_Prompt, this));
@@ -200,6 +203,7 @@ void CQuendroView::OnTpAdd() {
 void CQuendroView::OnTpEdit() {
     execute(QStringLiteral("Edit Transponder"), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_Prompt, this);
+        dialog.setLanguage(m_LangTable);
         return korvel::EditTransponder(
             db, selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
             Teller(m_Prompt, this));

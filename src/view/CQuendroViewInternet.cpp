@@ -10,6 +10,7 @@
 
 void CQuendroView::OnInternetConnection() {
     CUrlDown dlg(m_Prompt, this);
+    dlg.setLanguage(m_LangTable);
     m_Prompt.execDialog(dlg);
     if (!dlg.downloaded()) return;
     korvel::net::DownloadedList list =

@@ -32,6 +32,7 @@ std::optional<korvel::ListKind> CQuendroView::focusedList() const {
 void CQuendroView::OnChannelMoveTo() {
     execute(QStringLiteral("Move to X"), [this](korvel::Database& db) -> korvel::Outcome {
         CMoveToDlg dialog(m_Prompt, this);
+        dialog.setLanguage(m_LangTable);
         if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
         return korvel::MoveChannels(db, m_nCurList, selectedChannelRows(), static_cast<int>(dialog.number()));
     });
@@ -40,13 +41,14 @@ void CQuendroView::OnChannelMoveTo() {
 void CQuendroView::OnChannelGoTo() {
     execute(QStringLiteral("Go to X"), [this](korvel::Database& db) -> korvel::Outcome {
         CGoToX dialog(m_Prompt, this);
+        dialog.setLanguage(m_LangTable);
         if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
         return korvel::GoToLine(db, m_nCurList, static_cast<int>(dialog.number()));
     });
 }
 
 void CQuendroView::OnChannelFind() {
-    const CFineChDlg::Opened opened = CFineChDlg::Open(m_pFindDlg, m_Prompt, this);
+    const CFineChDlg::Opened opened = CFineChDlg::Open(m_pFindDlg, m_Prompt, this, m_LangTable);
     if (!opened.created) return;
     connect(opened.dialog, &CFineChDlg::findNext, this, [this](const QString& text) { FindChannel(true, text); });
     connect(opened.dialog, &CFineChDlg::findPrev, this, [this](const QString& text) { FindChannel(false, text); });

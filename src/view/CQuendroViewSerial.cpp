@@ -16,6 +16,7 @@ void CQuendroView::OnSerialConnection() {
         m_Prompt, [this] { return CCommDlg::EncodeModel(database()); },
         korvel::protocol::IsTerrestrialList(database()),
         [&received](const std::vector<std::uint8_t>& image) { received = image; }, this);
+    dlg.setLanguage(m_LangTable);
     m_Prompt.execDialog(dlg);
     if (!received) return;
     // A received list replaces the model: a change like any other.

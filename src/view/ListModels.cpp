@@ -42,6 +42,13 @@ QVariant ListModelBase::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+void ListModelBase::setHeaders(const QStringList& headers) {
+    const int count = std::min(static_cast<int>(headers.size()), columnCount());
+    if (count == 0) return;
+    for (int c = 0; c < count; ++c) m_Style.headers[c] = headers[c];
+    emit headerDataChanged(Qt::Horizontal, 0, count - 1);
+}
+
 void ListModelBase::reset() {
     beginResetModel();
     endResetModel();

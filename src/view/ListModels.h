@@ -30,6 +30,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const Style& style() const { return m_Style; }
+    // Replaces the titles of the first headers.size() columns; the column count stays.
+    void setHeaders(const QStringList& headers);
     // Re-reads every row; selections of attached views are cleared.
     void reset();
 

@@ -443,9 +443,9 @@ private slots:
     }
 
     void languageTextsAtStartThenEnglishConnectTexts() {
-        QStringList slotTexts(80);
-        const QStringList texts{"Port", "Zustand", "Daten", "Verbinden", "Senden", "Holen", "Abbruch"};
-        for (int i = 0; i < texts.size(); ++i) slotTexts[68 + i] = texts[i];
+        korvel::LanguageTable slotTexts;
+        const char* const texts[] = {"Port", "Zustand", "Daten", "Verbinden", "Senden", "Holen", "Abbruch"};
+        for (int i = 0; i < 7; ++i) slotTexts.fill(68 + i, texts[i], 68 + i);
         PtyPair pty;
         Harness h;
         h.dlg->setLanguage(slotTexts);

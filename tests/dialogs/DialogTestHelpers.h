@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Database.h"
+#include "LanguageFile.h"
 
 template <typename T>
 T* Child(QWidget& dialog, const char* name) {
@@ -45,10 +46,10 @@ inline void SetText(QWidget& dialog, const char* editName, const QString& text) 
 }
 
 // A table of 200 language slots where slot n reads "Ln".
-inline QStringList NumberedSlots() {
-    QStringList slotTexts;
-    for (int i = 0; i < 200; ++i) slotTexts << QStringLiteral("L%1").arg(i);
-    return slotTexts;
+inline korvel::LanguageTable NumberedSlots() {
+    korvel::LanguageTable table;
+    for (int i = 0; i < korvel::kLanguageSlotCount; ++i) table.fill(i, "L" + std::to_string(i), i);
+    return table;
 }
 
 // Shows the dialog and presses its OK button as a user would. Returns the result

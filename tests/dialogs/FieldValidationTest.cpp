@@ -92,14 +92,6 @@ private slots:
         QCOMPARE(prompt.messages[0].caption, QStringLiteral("Quendro"));
         QCOMPARE(QApplication::focusWidget(), field);
     }
-
-    void slotText() {
-        const QStringList slotTexts{QStringLiteral("Datei "), QString()};
-        QCOMPARE(FieldValidation::SlotText(slotTexts, 0, QStringLiteral("&File")), QStringLiteral("Datei "));
-        QCOMPARE(FieldValidation::SlotText(slotTexts, 1, QStringLiteral("Satellite")), QStringLiteral("Satellite"));
-        QCOMPARE(FieldValidation::SlotText(slotTexts, 150, QStringLiteral("OK")), QStringLiteral("OK"));
-        QCOMPARE(FieldValidation::SlotText({}, 0, QStringLiteral("OK")), QStringLiteral("OK"));
-    }
 };
 
 static RegisterQtTest<FieldValidationTest> registerFieldValidationTest;

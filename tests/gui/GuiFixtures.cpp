@@ -1,5 +1,7 @@
 #include "GuiFixtures.h"
 
+#include <QTableView>
+
 #include "ImageCodec.h"
 #include "QndFile.h"
 #include "DemoModel.h"
@@ -106,4 +108,11 @@ bool WriteModelFile(Database& db, const QString& path) {
     std::vector<std::uint8_t> image(image::kImageSize);
     Encode(db, ImageBytes(image.data(), image.size()));
     return WriteQndFile(path.toStdString(), image).empty();
+}
+
+QStringList Headers(const QTableView* list) {
+    QStringList headers;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        headers << list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return headers;
 }

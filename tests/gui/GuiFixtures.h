@@ -2,6 +2,8 @@
 // Models and files for the editor tests.
 
 #include <QString>
+#include <QStringList>
+
 #include "Database.h"
 
 // A small database whose every cell is known: three satellites (one with a
@@ -13,3 +15,7 @@ void MakeSmallModel(korvel::Database& db);
 
 // Writes the model as a .qnd file; fails the test on error.
 bool WriteModelFile(korvel::Database& db, const QString& path);
+
+class QTableView;
+// The column titles a list shows.
+QStringList Headers(const QTableView* list);

@@ -32,13 +32,6 @@ QStringList Row(const QTableView* list, int row) {
     return cells;
 }
 
-QStringList Headers(const QTableView* list) {
-    QStringList headers;
-    for (int c = 0; c < list->model()->columnCount(); ++c)
-        headers << list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    return headers;
-}
-
 // A user's choice in a selector (activated, not just a changed index).
 void Choose(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);

@@ -490,10 +490,10 @@ void UrlLoaderTest::httpsBackendPresent() {
 void UrlLoaderTest::languageTexts() {
     ScriptedPrompt prompt;
     CUrlDown dlg(prompt);
-    QStringList texts(90);
-    texts[83] = QStringLiteral("Adresse:");
-    texts[84] = QStringLiteral("Verbinden");
-    texts[86] = QStringLiteral("Senderliste laden");
+    korvel::LanguageTable texts;
+    texts.fill(83, "Adresse:", 83);
+    texts.fill(84, "Verbinden", 84);
+    texts.fill(86, "Senderliste laden", 86);
     dlg.setLanguage(texts);
     const auto* label = dlg.findChild<QLabel*>();
     QCOMPARE(label->text(), QStringLiteral("Adresse:"));

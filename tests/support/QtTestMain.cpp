@@ -1,6 +1,8 @@
-// Runs every registered test class; settings go to a temporary directory.
+// Runs every registered test class; settings go to a temporary directory, which is
+// also the current one, so no "Setting.txt" where the tests start changes their texts.
 // "<test executable> FrameTest [Qt Test options]" runs one class only.
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +14,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QDir::setCurrent(settingsDir.path());
     QStringList arguments = app.arguments();
     QString only;
     if (arguments.size() > 1 && !arguments[1].startsWith(QLatin1Char('-'))) only = arguments.takeAt(1);

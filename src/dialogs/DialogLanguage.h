@@ -1,0 +1,26 @@
+#pragma once
+// The texts a dialog takes from a language table: each control's by its control
+// id, and the caption. A slot that no line filled gives the control's English text,
+// so an empty table shows the dialog as built.
+
+#include <QString>
+#include <initializer_list>
+
+#include "LanguageFile.h"
+
+class QWidget;
+
+namespace DialogLanguage {
+
+struct Control {
+    int id;           // the control's id in the dialog's slot entries
+    QWidget* widget;  // a label, a button or a group box
+};
+
+// Sets each control's text (a group box's title) from the table.
+void ApplyControlTexts(const korvel::LanguageTable& table, int dialog, std::initializer_list<Control> controls);
+
+// The dialog's caption under the table; which is korvel::lang::kCaptionOnly, kCaptionAdd or kCaptionEdit.
+QString Caption(const korvel::LanguageTable& table, int dialog, int which);
+
+}  // namespace DialogLanguage

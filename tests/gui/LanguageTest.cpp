@@ -1,0 +1,442 @@
+// Language files in the editor: every element the slot table names shows its slot's
+// text after a load, English before; the choice is remembered in "Setting.txt" and
+// applied again at start, New and Open.
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CMainFrame.h"
+#include "CQuendroView.h"
+#include "ChEditDlg.h"
+#include "CommandIds.h"
+#include "FineChDlg.h"
+#include "GuiFixtures.h"
+#include "LanguageSlots.h"
+#include "Outcome.h"
+#include "Satellites.h"
+#include "ScriptedPrompt.h"
+
+namespace {
+
+using korvel::LangSlotEntry;
+using korvel::LangTarget;
+namespace lang = korvel::lang;
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A language file whose slot n reads "<tag>n", after a comment line that fills no slot.
+QByteArray NumberedLanguage(const QString& tag) {
+    QByteArray bytes = "; every slot named by its number\r\n";
+    for (int slot = 0; slot < korvel::kLanguageUsedSlots; ++slot)
+        bytes += QStringLiteral("STRING %1 %2%3\r\n").arg(slot, 3, 10, QLatin1Char('0')).arg(tag).arg(slot).toUtf8();
+    return bytes;
+}
+
+// What a numbered language shows for a slot: the text and the blank that loading appends.
+QString Numbered(const QString& tag, int slot) { return tag + QString::number(slot) + QLatin1Char(' '); }
+
+QString English(const LangSlotEntry& entry) { return QString::fromUtf8(entry.english); }
+
+QStringList MenuBarTitles(CMainFrame& frame) {
+    QStringList titles;
+    for (QAction* a : frame.menuBar()->actions()) titles << a->text();
+    return titles;
+}
+
+QList<int> Widths(const QTableView* list) {
+    QList<int> widths;
+    for (int c = 0; c < list->model()->columnCount(); ++c) widths << list->columnWidth(c);
+    return widths;
+}
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+}
+
+// The texts a dialog shows: caption, labels, buttons and group boxes.
+QSet<QString> DialogTexts(const QDialog& dialog) {
+    QSet<QString> texts{dialog.windowTitle()};
+    for (const QLabel* w : dialog.findChildren<QLabel*>()) texts << w->text();
+    for (const QAbstractButton* w : dialog.findChildren<QAbstractButton*>()) texts << w->text();
+    for (const QGroupBox* w : dialog.findChildren<QGroupBox*>()) texts << w->title();
+    return texts;
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPrompt m_Prompt;
+    std::unique_ptr<CMainFrame> m_Frame;
+    std::unique_ptr<QTemporaryDir> m_Dir;  // "Setting.txt" and the language files
+    QTemporaryDir m_ModelDir;
+    QString m_SmallPath;
+
+    CQuendroView& view() { return m_Frame->view(); }
+    QString path(const QString& name) const { return m_Dir->filePath(name); }
+    QString settingFile() const { return path(QStringLiteral("Setting.txt")); }
+
+    QString writeLanguage(const QString& tag) {
+        const QString file = path(tag + QStringLiteral(".lng"));
+        if (!WriteBytes(file, NumberedLanguage(tag))) qFatal("cannot write %s", qPrintable(file));
+        return file;
+    }
+
+    void makeFrame(const QString& settingsDir, const QString& languageDir = QString()) {
+        CMainFrame::Options options;
+        options.showSplash = false;
+        options.settingsDir = settingsDir;
+        options.languageDir = languageDir.isEmpty() ? path(QStringLiteral("no-bundled")) : languageDir;
+        m_Frame = std::make_unique<CMainFrame>(m_Prompt, options);
+        QVERIFY(m_Frame->processCommandLine({}));
+    }
+
+    // The text an element shows now, found by the slot entry that names it.
+    QString shown(const LangSlotEntry& e) {
+        switch (e.kind) {
+        case LangTarget::MenuBarItem:
+            return m_Frame->menuBarMenu(e.id)->title();
+        case LangTarget::MenuCommand:
+        case LangTarget::ContextCommand:
+            return m_Frame->action(e.id)->text();
+        case LangTarget::ContextSubmenu: {
+            QMenu* menu = e.group == lang::kChannelContextMenu ? view().channelMenu() : view().favMenu();
+            for (QAction* item : menu->actions()) {
+                if (item->menu() && item->menu()->actions().contains(m_Frame->action(e.id))) return item->text();
+            }
+            return QStringLiteral("<no submenu>");
+        }
+        case LangTarget::ColumnHeader: {
+            const QTableView* list = e.group == lang::kSatList       ? view().satList()
+                                     : e.group == lang::kTpList      ? view().tpList()
+                                     : e.group == lang::kChannelList ? view().channelList()
+                                                                     : view().favList();
+            return list->model()->headerData(e.id, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+        case LangTarget::SelectorItem:
+            return (e.group == lang::kListSelector ? view().listCombo() : view().favCombo())->itemText(e.id);
+        default:
+            return QStringLiteral("<dialog>");
+        }
+    }
+
+    // Each dialog the view opens, as opened now: its id, its mode and the texts it shows.
+    struct SeenDialog {
+        int id;
+        int caption;  // lang::kCaptionOnly / kCaptionAdd / kCaptionEdit
+        QSet<QString> texts;
+    };
+    std::vector<SeenDialog> openEveryDialog() {
+        std::vector<SeenDialog> seen;
+        const auto capture = [&](int id, int caption) {
+            m_Prompt.dialogActions.push_back([&seen, id, caption](QDialog& d) {
+                seen.push_back({id, caption, DialogTexts(d)});
+                return int(QDialog::Rejected);
+            });
+        };
+        const auto run = [&](int id, int caption, int command) {
+            capture(id, caption);
+            m_Frame->action(command)->trigger();
+        };
+        SelectRows(*view().satList(), {0});
+        SelectRows(*view().tpList(), {0});
+        SelectRows(*view().channelList(), {0});
+        view().satList()->setFocus();
+        run(lang::kSatelliteDialog, lang::kCaptionEdit, cmd::kSatEdit);
+        run(lang::kTransponderDialog, lang::kCaptionEdit, cmd::kTpEdit);
+        run(lang::kTransponderDialog, lang::kCaptionAdd, cmd::kTpAdd);
+        run(lang::kGoToDialog, lang::kCaptionOnly, cmd::kChannelGoTo);
+        run(lang::kMoveDialog, lang::kCaptionOnly, cmd::kChannelMoveTo);
+        run(lang::kSerialDialog, lang::kCaptionOnly, cmd::kSerialConnection);
+        run(lang::kChannelDialog, lang::kCaptionOnly, cmd::kChannelEdit);
+        view().satList()->clearSelection();
+        run(lang::kSatelliteDialog, lang::kCaptionAdd, cmd::kSatAdd);
+        m_Frame->action(cmd::kChannelFind)->trigger();
+        if (CFineChDlg* find = view().findDialog()) {
+            seen.push_back({lang::kFindDialog, lang::kCaptionOnly, DialogTexts(*find)});
+            find->close();
+        }
+        return seen;
+    }
+
+    // Every element of every entry (dialogs included) shows text(entry).
+    template <typename TextOf>
+    void checkEverywhere(const TextOf& text) {
+        for (const LangSlotEntry& e : korvel::LanguageSlotEntries()) {
+            if (e.kind == LangTarget::DialogControl || e.kind == LangTarget::DialogCaption ||
+                e.kind == LangTarget::CaptionPrefix)
+                continue;
+            if (shown(e) != text(e))
+                QFAIL(qPrintable(QStringLiteral("slot %1 (id %2): %3, not %4").arg(e.slot).arg(e.id).arg(shown(e), text(e))));
+        }
+        const QString satName = view().satList()->model()->index(0, 0).data().toString();
+        const std::vector<SeenDialog> dialogs = openEveryDialog();
+        QCOMPARE(int(dialogs.size()), 9);
+        for (const SeenDialog& d : dialogs) {
+            for (const LangSlotEntry& e : korvel::LanguageSlotEntries()) {
+                if (e.group != d.id) continue;
+                QString expected = text(e);
+                if (e.kind == LangTarget::CaptionPrefix) expected += QStringLiteral(" - ") + satName;
+                const bool applies = e.kind == LangTarget::DialogControl || e.id == d.caption;
+                if (applies && !d.texts.contains(expected))
+                    QFAIL(qPrintable(QStringLiteral("dialog %1 lacks slot %2 \"%3\"").arg(d.id).arg(e.slot).arg(expected)));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        auto db = std::make_unique<korvel::Database>();
+        MakeSmallModel(*db);
+        m_SmallPath = m_ModelDir.filePath(QStringLiteral("small.qnd"));
+        QVERIFY(WriteModelFile(*db, m_SmallPath));
+    }
+    void init() {
+        m_Prompt = ScriptedPrompt();
+        m_Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_Dir->isValid());
+    }
+    void cleanup() {
+        m_Frame.reset();
+        m_Dir.reset();
+    }
+
+    // Before any load every element shows the table's English text, which is the text
+    // it was built with; without "Setting.txt" nothing is said.
+    void englishBeforeAnyLoad() {
+        makeFrame(m_Dir->path());
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        QVERIFY(!view().languageLoaded());
+        checkEverywhere(English);
+        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(!QFile::exists(settingFile()));
+    }
+
+    // After a load every menu title, menu and context-menu item, header, selector item and
+    // dialog shows its slot's text; the menu's other texts and the About box stay.
+    void loadShowsEverySlot() {
+        makeFrame(m_Dir->path());
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        // A menu that the slot table does not name takes no slot and moves none.
+        m_Frame->menuBar()->insertMenu(m_Frame->menuBarMenu(lang::kSatelliteMenu)->menuAction(),
+                                       new QMenu(QStringLiteral("&Edit"), m_Frame.get()));
+        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QVERIFY(view().languageLoaded());
+        checkEverywhere([](const LangSlotEntry& e) { return Numbered(QStringLiteral("T"), e.slot); });
+        QCOMPARE(MenuBarTitles(*m_Frame), (QStringList{"T0 ", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
+        // A shortcut still shows beside a renamed item; Help > About keeps its English text.
+        QCOMPARE(m_Frame->action(cmd::kFileOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(m_Frame->action(cmd::kAppAbout)->text(), QStringLiteral("&About KORVEL 2.0..."));
+        QString aboutCaption;
+        m_Prompt.dialogActions.push_back([&](QDialog& d) {
+            aboutCaption = d.windowTitle();
+            return int(QDialog::Accepted);
+        });
+        m_Frame->action(cmd::kAppAbout)->trigger();
+        QCOMPARE(aboutCaption, QStringLiteral("About KORVEL 2.0"));
+    }
+
+    // Each item takes the slot of the text it shows, in the menu bar and in the channel
+    // list's menu alike: "Move to X" is slot 21, "Go to X" slot 22.
+    void moveAndGoToTakeTheirOwnSlots() {
+        makeFrame(m_Dir->path());
+        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QCOMPARE(m_Frame->action(cmd::kChannelMoveTo)->text(), QStringLiteral("T21 "));
+        QCOMPARE(m_Frame->action(cmd::kCtxChannelMoveTo)->text(), QStringLiteral("T21 "));
+        QCOMPARE(m_Frame->action(cmd::kChannelGoTo)->text(), QStringLiteral("T22 "));
+        QCOMPARE(m_Frame->action(cmd::kCtxChannelGoTo)->text(), QStringLiteral("T22 "));
+    }
+
+    void messageBoxesStayEnglish() {
+        makeFrame(m_Dir->path());
+        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        m_Frame->action(cmd::kSatEdit)->trigger();  // nothing selected
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_Prompt.messages[0].text, QString::fromLatin1(korvel::kSelectSatelliteText));
+        QCOMPARE(m_Prompt.messages[0].caption, QString::fromLatin1(korvel::kCaptionError));
+    }
+
+    // Headers in place and widths for the present width: the satellite list in pixels,
+    // the others in units of a fortieth of the width; loading twice adds no column.
+    void columnsAndWidths() {
+        makeFrame(m_Dir->path());
+        view().resize(1619, 500);  // u = 40
+        const QString file = writeLanguage(QStringLiteral("T"));
+        for (int load = 0; load < 2; ++load) {
+            QCOMPARE(m_Frame->LoadLanguage(file), QString());
+            QCOMPARE(Headers(view().satList()), (QStringList{"T28 ", "T29 "}));
+            QCOMPARE(Headers(view().tpList()), (QStringList{"T30 ", "T31 ", "T32 ", "T33 "}));
+            QCOMPARE(Headers(view().channelList()),
+                     (QStringList{"T36 ", "T37 ", "T38 ", "T39 ", "T40 ", "T41 ", "T42 ", "T43 "}));
+            QCOMPARE(Headers(view().favList()), (QStringList{"T51 ", "T52 "}));
+            QCOMPARE(Widths(view().satList()), (QList<int>{150, 170}));
+            QCOMPARE(Widths(view().tpList()), (QList<int>{80, 40, 80, 120}));
+            QCOMPARE(Widths(view().channelList()), (QList<int>{80, 200, 40, 80, 80, 80, 160, 160}));
+            QCOMPARE(Widths(view().favList()), (QList<int>{120, 280}));
+            for (const QTableView* list : {view().satList(), view().tpList(), view().channelList(), view().favList()})
+                QCOMPARE(list->horizontalHeader()->count(), list->model()->columnCount());
+        }
+    }
+
+    // The selectors keep their choice and the lists keep showing it; the items are renamed.
+    void selectorsKeepTheirChoice() {
+        makeFrame(m_Dir->path());
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        view().setCurList(korvel::kListRadio);
+        view().ShowFav(2);
+        QSignalSpy listChosen(view().listCombo(), &QComboBox::currentIndexChanged);
+        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QCOMPARE(listChosen.size(), 0);
+        QCOMPARE(view().listCombo()->currentIndex(), 1);
+        QCOMPARE(view().favCombo()->currentIndex(), 2);
+        QCOMPARE(view().channelModel().list(), korvel::kListRadio);
+        QCOMPARE(view().favModel().table(), 2);
+        QCOMPARE(Items(view().listCombo()), (QStringList{"T34 ", "T35 "}));
+        QCOMPARE(Items(view().favCombo()), (QStringList{"T44 ", "T45 ", "T46 ", "T47 ", "T48 ", "T49 ", "T50 "}));
+    }
+
+    // A file that fills fewer slots leaves the rest English, not the previous language.
+    void unfilledSlotsShowEnglish() {
+        makeFrame(m_Dir->path());
+        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        const QString shortFile = path(QStringLiteral("short.lng"));
+        QVERIFY(WriteBytes(shortFile, "STRING 000 Datei\nnot a string line\nSTRING 001 Satellit\n"));
+        QCOMPARE(m_Frame->LoadLanguage(shortFile), QString());
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("Datei "));
+        QCOMPARE(m_Frame->menuBarMenu(lang::kSatelliteMenu)->title(), QStringLiteral("Satellit "));
+        QCOMPARE(m_Frame->menuBarMenu(lang::kTransponderMenu)->title(), QStringLiteral("Transponder"));
+        QCOMPARE(m_Frame->action(cmd::kFileNew)->text(), QStringLiteral("&New\tCtrl+N"));
+    }
+
+    // A load writes the file's full path and a line break; a relative path is made full.
+    void loadIsRemembered() {
+        makeFrame(m_Dir->path());
+        const QString file = writeLanguage(QStringLiteral("T"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(m_Dir->path());
+        const QString error = m_Frame->LoadLanguage(QStringLiteral("T.lng"));
+        QDir::setCurrent(before);
+        QCOMPARE(error, QString());
+        QCOMPARE(ReadBytes(settingFile()), QFile::encodeName(QFileInfo(file).absoluteFilePath()) + "\n");
+    }
+
+    // Where "Setting.txt" cannot be written the language still applies, and the status bar says so.
+    void unwritableSettingStillApplies() {
+        makeFrame(path(QStringLiteral("missing-dir")));
+        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("T0 "));
+        QVERIFY2(m_Frame->statusBar()->currentMessage().contains(QStringLiteral("not be remembered")),
+                 qPrintable(m_Frame->statusBar()->currentMessage()));
+        QVERIFY(m_Prompt.messages.isEmpty());
+    }
+
+    // A start applies the remembered language; a New and an Open read "Setting.txt" again.
+    void rememberedAtStartNewAndOpen() {
+        QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("A"))) + "\r\n"));
+        makeFrame(m_Dir->path());
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("A0 "));
+        QCOMPARE(Headers(view().favList()), (QStringList{"A51 ", "A52 "}));
+
+        QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("B")))));
+        m_Frame->OnFileNew();
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("B0 "));
+
+        QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("C")))));
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("C0 "));
+        QCOMPARE(m_Frame->action(cmd::kCtxFavDelete)->text(), QStringLiteral("C14 "));
+        QVERIFY(m_Prompt.messages.isEmpty());
+    }
+
+    // A remembered file that is gone: the message, once per initial update, and the texts stay.
+    void wrongPathInSetting() {
+        QVERIFY(WriteBytes(settingFile(), QFile::encodeName(path(QStringLiteral("gone.lng"))) + "\n"));
+        makeFrame(m_Dir->path());
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_Prompt.messages[0].text, QStringLiteral("Language file path is wrong"));
+        QCOMPARE(m_Prompt.messages[0].caption, QStringLiteral("Quendro"));
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
+        QVERIFY(!view().languageLoaded());
+    }
+
+    // Language > Open File: Cancel changes nothing; a chosen file applies and refills the
+    // lists; a file that cannot be read changes nothing and says why on the status bar.
+    void openFileCommand() {
+        makeFrame(m_Dir->path());
+        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        SelectRows(*view().satList(), {0});
+        m_Frame->action(cmd::kLanguageOpen)->trigger();  // cancelled
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
+        QVERIFY(!QFile::exists(settingFile()));
+        QCOMPARE(view().selectedSatRows(), std::vector<int>{0});
+
+        m_Prompt.fileNames = {path(QStringLiteral("gone.lng"))};
+        m_Frame->action(cmd::kLanguageOpen)->trigger();
+        QVERIFY(!view().languageLoaded());
+        QVERIFY(!QFile::exists(settingFile()));
+        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(!m_Frame->statusBar()->currentMessage().isEmpty());
+
+        m_Prompt.fileNames = {writeLanguage(QStringLiteral("T"))};
+        m_Frame->action(cmd::kLanguageOpen)->trigger();
+        QCOMPARE(m_Frame->menuBarMenu(lang::kLanguageMenu)->title(), QStringLiteral("T111 "));
+        QCOMPARE(m_Frame->action(cmd::kLanguageOpen)->text(), QStringLiteral("T112 "));
+        QVERIFY(QFile::exists(settingFile()));
+        QVERIFY(view().selectedSatRows().empty());  // refilled
+        QCOMPARE(view().satList()->model()->rowCount(), 3);
+    }
+
+    // The bundled languages below Open File; one click loads it, accents and all, and
+    // a restart finds it again.
+    void bundledLanguages() {
+        makeFrame(m_Dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QMenu* menu = m_Frame->menuBarMenu(lang::kLanguageMenu);
+        QStringList items;
+        for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, (QStringList{"Open File", "-", "Deutsch", "English", "Espanol", "Francais"}));
+        menu->actions().at(2)->trigger();
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
+        QCOMPARE(m_Frame->action(cmd::kSatDelete)->text(), QStringLiteral("Löschen "));
+
+        makeFrame(m_Dir->path());
+        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
+        QCOMPARE(m_Frame->action(cmd::kFileOpen)->text(), QStringLiteral("Ö&ffnen... "));
+    }
+
+    // A file as older Windows editors save it: Windows-1252, CR LF line ends.
+    void windowsFileKeepsItsAccents() {
+        makeFrame(m_Dir->path());
+        const QString file = path(QStringLiteral("FRANCAIS.LNG"));
+        QVERIFY(WriteBytes(file, "; fran\xE7" "ais\r\nSTRING 000 &Fichier\r\nSTRING 001 Satellite\r\nSTRING 002 "
+                                 "R\xE9" "cepteur\r\nSTRING 003 Cha\xEEne\r\n"));
+        m_Prompt.fileNames = {file};
+        m_Frame->action(cmd::kLanguageOpen)->trigger();
+        QCOMPARE(m_Frame->menuBarMenu(lang::kTransponderMenu)->title(), QStringLiteral("Récepteur "));
+        QCOMPARE(m_Frame->menuBarMenu(lang::kChannelMenuBar)->title(), QStringLiteral("Chaîne "));
+    }
+};
+
+static RegisterGuiTest<LanguageTest> g_Register;
+#include "LanguageTest.moc"
