@@ -1,5 +1,6 @@
 // Opening a database until the window's lists are filled, laid out and painted,
-// and switching the channel list between TV and radio, on the offscreen platform.
+// and switching the channel list between TV and radio, on the offscreen platform;
+// beside one round that repaints the window with nothing changed.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -54,16 +55,29 @@ void OpenFile(benchmark::State& state, bool maximum) {
     state.counters["channels"] = window.frame.view().channelModel().rowCount();
 }
 
+bool OpenMaxDatabase(Window& window, benchmark::State& state) {
+    const QString path = WriteDatabase("max.qnd", true);
+    if (!path.isEmpty() && window.frame.OpenDocumentFile(path)) return true;
+    state.SkipWithError("cannot open the database");
+    return false;
+}
+
 void BM_OpenEmptyDatabase(benchmark::State& state) { OpenFile(state, false); }
 void BM_OpenMaxDatabase(benchmark::State& state) { OpenFile(state, true); }
 
-void BM_SwitchTvRadioMax(benchmark::State& state) {
-    const QString path = WriteDatabase("max.qnd", true);
+// The baseline: one event-loop round and a repaint of the window showing the maximum database.
+void BM_EmptyRoundMax(benchmark::State& state) {
     Window window;
-    if (path.isEmpty() || !window.frame.OpenDocumentFile(path)) {
-        state.SkipWithError("cannot open the database");
-        return;
+    if (!OpenMaxDatabase(window, state)) return;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        window.paint();
     }
+}
+
+void BM_SwitchTvRadioMax(benchmark::State& state) {
+    Window window;
+    if (!OpenMaxDatabase(window, state)) return;
     CQuendroView& view = window.frame.view();
     for (auto _ : state) {
         view.setCurList(1 - view.curList());
@@ -73,6 +87,7 @@ void BM_SwitchTvRadioMax(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_EmptyRoundMax)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenEmptyDatabase)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenMaxDatabase)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SwitchTvRadioMax)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

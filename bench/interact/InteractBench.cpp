@@ -84,6 +84,18 @@ void BM_EmptyEventLoopRound(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyEventLoopRound)->Unit(benchmark::kMicrosecond);
 
+// The baseline of the commands below: a round that repaints the view on the maximum database.
+void BM_EmptyRoundWithRepaintMax(benchmark::State& state) {
+    static const auto model = MaxModel();
+    Window window;
+    window.load(*model, {});
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        window.view.repaint();
+    }
+}
+BENCHMARK(BM_EmptyRoundWithRepaintMax)->Unit(benchmark::kMillisecond);
+
 void BM_DeleteChannels2000(benchmark::State& state) {
     static const auto model = MaxModel();
     Selection s;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "CQuendroDoc.h"
+#include "ListCellDelegate.h"
 #include "UserPrompt.h"
 #include "ViewLayout.h"
 
@@ -34,6 +35,7 @@ protected:
 QTableView* MakeReportList(ListModelBase* model, QWidget* parent) {
     auto* list = new ReportList(parent);
     list->setModel(model);
+    list->setItemDelegate(new ListCellDelegate(list));
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setShowGrid(true);

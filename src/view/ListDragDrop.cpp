@@ -1,6 +1,7 @@
 #include "ListDragDrop.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,7 +106,17 @@ QPixmap BuildDragImage(const QTableView& list, const std::vector<int>& rows, int
         y += h;
     }
     painter.end();
-    pixmap.setMask(pixmap.createMaskFromColor(QColor(0, 255, 0), Qt::MaskInColor));
+    // Pure green shows through; a mask that would hide nothing is not set, as setting it costs a copy of every pixel.
+    const QRgb transparent = qRgb(0, 255, 0);
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        if (std::find_if(line, line + image.width(), [&](QRgb p) { return (p & 0xFFFFFF) == (transparent & 0xFFFFFF); }) !=
+            line + image.width()) {
+            pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent, Qt::MaskInColor)));
+            break;
+        }
+    }
     return pixmap;
 }
 

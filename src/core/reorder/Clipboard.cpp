@@ -1,6 +1,8 @@
 #include "Clipboard.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "Channels.h"
 #include "FavRemap.h"
@@ -88,27 +90,41 @@ Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<c
     if (clip.channels.empty()) return {};
 
     const auto favBefore = db.m_FavEntry;
-    int p = start;
+    // Records are only appended while pasting, so a tuning's first match stays
+    // where it was found: each distinct tuning is searched for once.
+    std::map<std::tuple<int, std::uint32_t, std::uint32_t, bool>, int> tuningOf;
+    const int firstSlot = db.m_nServiceCount;
+    int added = 0;
     for (std::size_t k = 0; k < clip.channels.records.size(); ++k) {
-        if (db.m_ServiceTable[kListTv].count >= kMaxTv || db.m_ServiceTable[kListRadio].count >= kMaxRadio) break;
-        const int tuning = PastedTuning(db, clip.channels.tuning[k]);
-        if (tuning == kNoRoomForTuning) break;
+        const int tv = db.m_ServiceTable[kListTv].count + (list == kListTv ? added : 0);
+        const int radio = db.m_ServiceTable[kListRadio].count + (list == kListRadio ? added : 0);
+        if (tv >= kMaxTv || radio >= kMaxRadio) break;
+        const std::optional<TpRecord>& copied = clip.channels.tuning[k];
+        int tuning = kNoServiceTp;
+        if (copied) {
+            const auto key = std::make_tuple(int{copied->satId}, std::uint32_t(copied->freq),
+                                             std::uint32_t(copied->symbolRate), bool(copied->polarH));
+            const auto found = tuningOf.find(key);
+            tuning = found != tuningOf.end() ? found->second : PastedTuning(db, copied);
+            if (tuning == kNoRoomForTuning) break;
+            tuningOf.emplace(key, tuning);
+        }
 
-        const int n = db.m_nServiceCount;
-        ServiceRecord& s = db.m_Service[n];
+        ServiceRecord& s = db.m_Service[firstSlot + added];
         s = clip.channels.records[k];
         s.isRadio = list == kListRadio ? 1 : 0;
         s.favMask = 0;
         s.serviceTp = tuning;
-
-        std::copy_backward(table.entry.begin() + p, table.entry.begin() + table.count,
-                           table.entry.begin() + table.count + 1);
-        table.entry[p] = n;
-        ++table.count;
-        ++db.m_nServiceCount;
-        ShiftFavEntriesForInsert(db, list, p);
-        ++p;
+        ++added;
     }
+    // One shift of the play order and the favourites for all the pasted rows.
+    std::copy_backward(table.entry.begin() + start, table.entry.begin() + table.count,
+                       table.entry.begin() + table.count + added);
+    for (int i = 0; i < added; ++i) table.entry[start + i] = firstSlot + i;
+    table.count += added;
+    db.m_nServiceCount += added;
+    if (added > 0) ShiftFavEntriesForInsert(db, list, start, added);
+    const int p = start + added;
 
     Outcome out;
     out.changed = p > start;
