@@ -438,5 +438,5 @@ private slots:
     }
 };
 
-static RegisterGuiTest<LanguageTest> g_Register;
+static RegisterQtTest<LanguageTest> g_Register;
 #include "LanguageTest.moc"

@@ -71,7 +71,7 @@ private slots:
     }
 };
 
-RegisterGuiTest<ListCellDelegateTest> g_Register;
+RegisterQtTest<ListCellDelegateTest> g_Register;
 
 }  // namespace
 
