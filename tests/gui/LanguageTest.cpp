@@ -22,6 +22,7 @@
 #include "CommandIds.h"
 #include "FineChDlg.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "LanguageSlots.h"
 #include "Outcome.h"
 #include "Satellites.h"

@@ -7,6 +7,7 @@
 
 #include "DemoModel.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "ListCellDelegate.h"
 #include "ListModels.h"
 

@@ -19,6 +19,7 @@
 #include "CQuendroView.h"
 #include "CommandIds.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "RememberedSettings.h"
 #include "ScriptedPrompt.h"
 #include "UserPrompt.h"

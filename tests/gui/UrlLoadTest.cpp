@@ -21,6 +21,7 @@
 #include "CommandIds.h"
 #include "DemoModel.h"
 #include "GuiFixtures.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "TestHttpServer.h"
 
