@@ -1,5 +1,7 @@
 #include "GuiFixtures.h"
 
+#include "FileNames.h"
+
 #include "ImageCodec.h"
 #include "QndFile.h"
 #include "DemoModel.h"
@@ -110,5 +112,5 @@ void MakeSmallModel(Database& db) {
 bool WriteModelFile(Database& db, const QString& path) {
     std::vector<std::uint8_t> image(image::kImageSize);
     Encode(db, ImageBytes(image.data(), image.size()));
-    return WriteQndFile(path.toStdString(), image).empty();
+    return WriteQndFile(FileNameBytes(path), image).empty();
 }
