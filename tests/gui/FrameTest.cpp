@@ -164,7 +164,8 @@ private slots:
         f.write(bytes);
         f.close();
         const QStringList recent = m_Frame->recentFiles().files();
-        doc().recordChange("Edit");
+        korvel::SetName(doc().database().m_Service[0].name, "Unsaved");
+        doc().recordChange("Edit channel");
         m_Prompt.answers = {UserPrompt::Answer::No};
         QVERIFY(!m_Frame->OpenDocumentFile(bad));
         QCOMPARE(m_Prompt.messages.size(), 1);
