@@ -20,6 +20,7 @@
 #include "CommandIds.h"
 #include "CSplashScreenEx.h"
 #include "CommandActions.h"
+#include "FileNames.h"
 #include "Resources.h"
 #include "UserPrompt.h"
 #include "ViewLayout.h"
@@ -34,6 +35,7 @@ const QString kFileFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)
 // Toolbar buttons in their order; 0 is a separator.
 constexpr int kToolBarButtons[] = {
     cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs, 0,
+    cmd::kEditUndo, cmd::kEditRedo, 0,
     cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete, 0,
     cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete, 0,
     cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelGoTo, cmd::kChannelMoveTo,
@@ -86,7 +88,14 @@ QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text) {
 
 void CMainFrame::createMenus() {
     QMenuBar* bar = menuBar();
-    m_FileMenu = bar->addMenu(QStringLiteral("&File"));
+    // Menus carry their identity as an object name: a language file finds its menu
+    // by it, never by its position in the menu bar.
+    const auto addMenu = [bar](const char* name, const QString& text) {
+        QMenu* menu = bar->addMenu(text);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    m_FileMenu = addMenu("fileMenu", QStringLiteral("&File"));
     addCommand(m_FileMenu, cmd::kFileNew, QStringLiteral("&New\tCtrl+N"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     addCommand(m_FileMenu, cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     addCommand(m_FileMenu, cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -104,12 +113,13 @@ void CMainFrame::createMenus() {
     const auto place = [this](QMenu* menu, std::initializer_list<int> ids) {
         for (int id : ids) menu->addAction(action(id));
     };
-    place(bar->addMenu(QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
-    place(bar->addMenu(QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
-    place(bar->addMenu(QStringLiteral("Channel")), {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete,
-                                                   cmd::kChannelMoveTo, cmd::kChannelGoTo, cmd::kChannelFind});
+    place(addMenu("editMenu", QStringLiteral("&Edit")), {cmd::kEditUndo, cmd::kEditRedo});
+    place(addMenu("satelliteMenu", QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
+    place(addMenu("transponderMenu", QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
+    place(addMenu("channelMenu", QStringLiteral("Channel")), {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete,
+                                                             cmd::kChannelMoveTo, cmd::kChannelGoTo, cmd::kChannelFind});
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = addMenu("viewMenu", QStringLiteral("&View"));
     QAction* toolbar = addCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"));
     QAction* statusbar = addCommand(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"));
     toolbar->setCheckable(true);
@@ -118,13 +128,13 @@ void CMainFrame::createMenus() {
     statusbar->setChecked(true);
     connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    place(bar->addMenu(QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
+    place(addMenu("connectionMenu", QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = addMenu("helpMenu", QStringLiteral("&Help"));
     connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About KORVEL 2.0...")), &QAction::triggered, this,
             &CMainFrame::OnAppAbout);
 
-    place(bar->addMenu(QStringLiteral("Language")), {cmd::kLanguageOpen});
+    place(addMenu("languageMenu", QStringLiteral("Language")), {cmd::kLanguageOpen});
 }
 
 void CMainFrame::createToolBar() {
@@ -189,7 +199,7 @@ void CMainFrame::updateRecentMenu() {
     }
     for (int i = 0; i < files.size(); ++i) {
         const int id = cmd::kFileMru1 + i;
-        QAction* a = addCommand(nullptr, id, QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+        QAction* a = addCommand(nullptr, id, QStringLiteral("&%1 %2").arg(i + 1).arg(DisplayFileName(files[i])));
         m_FileMenu->insertAction(m_RecentAnchor, a);
         connect(a, &QAction::triggered, this, [this, i] { OnFileRecent(i); });
         m_RecentActions.append(a);
@@ -225,7 +235,7 @@ void CMainFrame::rememberWindow() const {
 
 bool CMainFrame::SaveModified() {
     if (!m_pDoc->isModified()) return true;
-    const QString name = m_pDoc->pathName().isEmpty() ? m_pDoc->title() : QDir::toNativeSeparators(m_pDoc->pathName());
+    const QString name = m_pDoc->pathName().isEmpty() ? m_pDoc->title() : DisplayFileName(m_pDoc->pathName());
     switch (m_Prompt.askYesNoCancel(this, QStringLiteral("Save changes to %1?").arg(name), kAppTitle)) {
     case UserPrompt::Answer::Yes:
         return OnFileSave();
@@ -253,7 +263,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path) {
 void CMainFrame::OnFileRecent(int index) {
     if (index < 0 || index >= m_Recent.files().size()) return;
     const QString path = m_Recent.files()[index];
-    if (!OpenDocumentFile(path) && !QFileInfo::exists(path)) {
+    if (!OpenDocumentFile(path) && !FileNameExists(path)) {
         m_Recent.remove(path);
         updateRecentMenu();
     }
@@ -318,6 +328,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     activateWindow();
     // As with Open, one file after the other; the last one opened stays.
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && !OpenDocumentFile(url.toLocalFile())) break;
+        if (url.isLocalFile() && !OpenDocumentFile(LocalFileOfUrl(url))) break;
     }
 }

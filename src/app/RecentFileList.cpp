@@ -1,8 +1,8 @@
 #include "RecentFileList.h"
 
-#include <QFileInfo>
 #include <QSettings>
 
+#include "FileNames.h"
 #include "RememberedSettings.h"
 
 using korvel::settings::kApplication;
@@ -14,14 +14,24 @@ const char* const kSection = "Recent File List";
 QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }
 
 // Files compare by absolute path, as the list stores them.
-QString Normalised(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+QString Normalised(const QString& path) { return AbsoluteFileName(path); }
+
+// A name that is not UTF-8 is stored as its bytes; the settings would write it as text with its odd bytes lost.
+QVariant Stored(const QString& file) {
+    const QByteArray bytes = EncodeFileName(file);
+    return QString::fromUtf8(bytes).toUtf8() == bytes ? QVariant(file) : QVariant(bytes);
+}
+
+QString Loaded(const QVariant& value) {
+    return value.typeId() == QMetaType::QByteArray ? DecodeFileName(value.toByteArray()) : value.toString();
+}
 }  // namespace
 
 RecentFileList::RecentFileList() {
     QSettings settings(kOrganisation, kApplication);
     settings.beginGroup(kSection);
     for (int i = 0; i < kSize; ++i) {
-        const QString file = settings.value(Key(i)).toString();
+        const QString file = Loaded(settings.value(Key(i)));
         if (!file.isEmpty() && !m_Files.contains(file)) m_Files.append(file);
     }
 }
@@ -43,7 +53,7 @@ void RecentFileList::save() const {
     settings.beginGroup(kSection);
     for (int i = 0; i < kSize; ++i) {
         if (i < m_Files.size()) {
-            settings.setValue(Key(i), m_Files[i]);
+            settings.setValue(Key(i), Stored(m_Files[i]));
         } else {
             settings.remove(Key(i));
         }

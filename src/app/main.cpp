@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "CMainFrame.h"
+#include "FileNames.h"
 #include "UserPrompt.h"
 
 int main(int argc, char* argv[]) {
@@ -12,7 +13,10 @@ int main(int argc, char* argv[]) {
     CMainFrame::Options options;
     options.showSplash = qEnvironmentVariableIsEmpty("KORVEL_NO_SPLASH");
     CMainFrame frame(prompt, options);
-    if (!frame.processCommandLine(app.arguments().mid(1))) return 1;
+    // File names as the system gives them: arguments() would lose bytes that are not UTF-8.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(DecodeFileName(QByteArray(argv[i])));
+    if (!frame.processCommandLine(arguments)) return 1;
     frame.showAsRemembered();
     return app.exec();
 }

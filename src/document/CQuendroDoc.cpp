@@ -3,18 +3,23 @@
 #include <QFileInfo>
 
 #include "DemoModel.h"
+#include "FileNames.h"
 #include "ImageCodec.h"
 #include "QndFile.h"
+#include "SaveBackup.h"
 
 CQuendroDoc::CQuendroDoc(QObject* parent)
-    : QObject(parent), m_pDb(std::make_unique<korvel::Database>()), m_pImage(korvel::MakeEmptyImage()) {}
+    : QObject(parent),
+      m_pDb(std::make_unique<korvel::Database>()),
+      m_pRecorded(std::make_unique<korvel::Database>()),
+      m_pImage(korvel::MakeEmptyImage()) {
+    m_History.clear(*m_pDb);
+}
 
 CQuendroDoc::~CQuendroDoc() = default;
 
-void CQuendroDoc::setModified(bool modified) { m_bModified = modified; }
-
 QString CQuendroDoc::title() const {
-    return m_strPathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_strPathName).fileName();
+    return m_strPathName.isEmpty() ? QStringLiteral("Untitled") : DisplayFileName(QFileInfo(m_strPathName).fileName());
 }
 
 void CQuendroDoc::initialUpdate() {
@@ -25,37 +30,59 @@ void CQuendroDoc::initialUpdate() {
     emit documentReplaced();
 }
 
+void CQuendroDoc::resetHistory() {
+    *m_pRecorded = *m_pDb;
+    m_History.clear(*m_pDb);
+    emit historyChanged();
+}
+
 void CQuendroDoc::newDocument() {
     korvel::FillEmptyImage(korvel::ImageBytes(m_pImage.data(), m_pImage.size()));
     m_strPathName.clear();
-    setModified(false);
+    m_SavedFiles.clear();
     initialUpdate();
+    resetHistory();
     emit titleChanged();
 }
 
 QString CQuendroDoc::openDocument(const QString& path) {
-    korvel::QndReadResult read = korvel::ReadQndFile(path.toStdString());
+    korvel::QndReadResult read = korvel::ReadQndFile(FileNameBytes(path));
     if (!read.ok) return QString::fromStdString(read.error);
     m_pImage = std::move(read.image);
     m_bImageValid = true;
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    setModified(false);
+    m_strPathName = AbsoluteFileName(path);
+    m_SavedFiles.clear();
     initialUpdate();
+    resetHistory();
     emit titleChanged();
     return {};
 }
 
-std::vector<std::uint8_t> CQuendroDoc::encodeImage() {
-    std::vector<std::uint8_t> buffer(korvel::image::kImageSize);
-    korvel::Encode(*m_pDb, korvel::ImageBytes(buffer.data(), buffer.size()));
-    return buffer;
-}
+std::vector<std::uint8_t> CQuendroDoc::encodeImage() const { return korvel::EncodeImage(*m_pDb); }
 
 QString CQuendroDoc::saveDocument(const QString& path) {
-    const std::string error = korvel::WriteQndFile(path.toStdString(), encodeImage());
+    recordChange(QStringLiteral("Change"));
+    const QString absolute = AbsoluteFileName(path);
+    const std::string bytes = FileNameBytes(absolute);
+    std::string error;
+    const std::string backup = BackupTargetOf(bytes, error);
+    // Keyed by the file the links lead to: saving through another link to it is the same file.
+    const QString target = backup.empty() ? absolute : DecodeFileName(QByteArray::fromStdString(backup));
+    const bool keep = !backup.empty() && !m_SavedFiles.contains(target);
+    if (error.empty() && keep) error = KeepBackup(bytes);
+    if (error.empty()) error = korvel::WriteQndFile(bytes, encodeImage());
     if (!error.empty()) return QString::fromStdString(error);
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    setModified(false);
+    m_SavedFiles.insert(target);
+    if (backup.empty()) {
+        // A new file: later saves over it find it existing and must not keep a copy of our own save.
+        std::string ignored;
+        const std::string created = BackupTargetOf(bytes, ignored);
+        if (!created.empty()) m_SavedFiles.insert(DecodeFileName(QByteArray::fromStdString(created)));
+    }
+    m_strPathName = absolute;
+    *m_pRecorded = *m_pDb;
+    m_History.markClean(*m_pDb);
+    emit historyChanged();
     emit titleChanged();
     return {};
 }
@@ -66,4 +93,32 @@ bool CQuendroDoc::loadImage(const std::vector<std::uint8_t>& image) {
     m_bImageValid = true;
     initialUpdate();
     return true;
+}
+
+bool CQuendroDoc::recordChange(const QString& label, korvel::Selections before, korvel::Selections after) {
+    if (!m_History.record(label.toStdString(), *m_pRecorded, *m_pDb, std::move(before), std::move(after)))
+        return false;
+    *m_pRecorded = *m_pDb;
+    emit historyChanged();
+    return true;
+}
+
+std::optional<korvel::HistoryMove> CQuendroDoc::undo() {
+    // A change that bypassed the command path becomes a step of its own, so the
+    // history always applies its differences to the state it recorded.
+    recordChange(QStringLiteral("Change"));
+    std::optional<korvel::HistoryMove> move = m_History.undo(*m_pDb);
+    if (!move) return move;
+    *m_pRecorded = *m_pDb;
+    emit historyChanged();
+    return move;
+}
+
+std::optional<korvel::HistoryMove> CQuendroDoc::redo() {
+    recordChange(QStringLiteral("Change"));
+    std::optional<korvel::HistoryMove> move = m_History.redo(*m_pDb);
+    if (!move) return move;
+    *m_pRecorded = *m_pDb;
+    emit historyChanged();
+    return move;
 }

@@ -1,15 +1,19 @@
 #pragma once
 // The single document: the working model, the database image it was decoded
-// from, the modified flag and the file it belongs to. Opening and saving never
-// ask anything; the main frame does the asking.
+// from, its undo history and the file it belongs to. The document is modified
+// exactly when its model differs from what was last opened, saved or created
+// with New. Opening and saving never ask anything; the main frame does the asking.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Database.h"
+#include "UndoHistory.h"
 
 class CQuendroDoc : public QObject {
     Q_OBJECT
@@ -17,43 +21,69 @@ public:
     explicit CQuendroDoc(QObject* parent = nullptr);
     ~CQuendroDoc() override;
 
+    // Every change to the model must reach recordChange() before the next undo,
+    // redo or save (the view's execute() does it).
     korvel::Database& database() { return *m_pDb; }
     const korvel::Database& database() const { return *m_pDb; }
 
     // Whether the model came from an image (a file, a receive); saving never writes into it.
     bool imageValid() const { return m_bImageValid; }
 
-    bool isModified() const { return m_bModified; }
-    void setModified(bool modified);
+    bool isModified() const { return !m_History.isClean(); }
+    // The path as the file system spells it (see FileNames.h).
     QString pathName() const { return m_strPathName; }
-    // The file's name, or "Untitled" for a new document.
+    // The file's name as the user reads it, or "Untitled" for a new document.
     QString title() const;
 
     // The empty image; the model is decoded from it when an image was ever loaded, else cleared.
     void newDocument();
     // Empty string on success. On failure (unreadable file, wrong tag) the
-    // document, its image and its model stay as they were.
+    // document, its image, its model and its history stay as they were.
     QString openDocument(const QString& path);
-    // Encodes into a fresh buffer and writes it atomically. Empty string on
-    // success; on failure the old file, the path and the modified flag stay.
+    // Encodes into a fresh buffer and writes it atomically. The first save over an
+    // existing file after New or Open keeps that file as NAME~ beside it first.
+    // Empty string on success; on failure the old file, the path and the modified flag stay.
     QString saveDocument(const QString& path);
     // The model as a fresh image, for every path that sends the database out.
-    std::vector<std::uint8_t> encodeImage();
+    std::vector<std::uint8_t> encodeImage() const;
     // Puts a complete image in (a received or downloaded database) and decodes it;
-    // false, and nothing changes, when it is not exactly one image long.
+    // false, and nothing changes, when it is not exactly one image long. The caller
+    // records the change like any other.
     bool loadImage(const std::vector<std::uint8_t>& image);
+
+    // Records the model's change since the state last recorded as one step; false,
+    // and nothing recorded, when the model is unchanged.
+    bool recordChange(const QString& label, korvel::Selections before = {}, korvel::Selections after = {});
+    bool canUndo() const { return m_History.canUndo(); }
+    bool canRedo() const { return m_History.canRedo(); }
+    // Label of the step undo or redo would apply; empty when there is none.
+    QString undoLabel() const { return QString::fromStdString(m_History.undoLabel()); }
+    QString redoLabel() const { return QString::fromStdString(m_History.redoLabel()); }
+    // The model goes back (forward) one step; the caller refills the lists.
+    std::optional<korvel::HistoryMove> undo();
+    std::optional<korvel::HistoryMove> redo();
+    // The model as it now stands (put in directly, by a test or a benchmark) becomes
+    // the clean state of an empty history.
+    void resetHistory();
 
 signals:
     void titleChanged();
     // The model was replaced: every list must be refilled.
     void documentReplaced();
+    // A step was recorded, undone or redone, the history started again or the
+    // clean point moved: undo, redo and the modified flag may read differently.
+    void historyChanged();
 
 private:
     void initialUpdate();
 
     std::unique_ptr<korvel::Database> m_pDb;
+    // The state the history last recorded, undid or redid to.
+    std::unique_ptr<korvel::Database> m_pRecorded;
+    korvel::UndoHistory m_History;
     std::vector<std::uint8_t> m_pImage;
     bool m_bImageValid = false;
-    bool m_bModified = false;
     QString m_strPathName;
+    // Files this document has saved over (or created) since New or Open: their backup is kept.
+    QSet<QString> m_SavedFiles;
 };

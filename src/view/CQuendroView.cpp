@@ -209,7 +209,6 @@ void CQuendroView::applyOutcome(const korvel::Outcome& outcome) {
     for (const korvel::Message& message : outcome.messages) {
         m_Prompt.showMessage(this, QString::fromStdString(message.text), QString::fromStdString(message.caption));
     }
-    if (outcome.modified) m_Doc.setModified(true);
 
     const auto refresh = [](QTableView& list, ListModelBase& model, bool changed,
                             const std::optional<std::vector<int>>& selection) {

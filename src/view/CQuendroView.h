@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "LanguageFile.h"
 #include "ListModels.h"
 #include "Outcome.h"
+#include "UndoHistory.h"
 
 class CChEditDlg;
 class CommandActions;
@@ -72,7 +74,19 @@ public:
     // document's model, applies its outcome, then reports the command with
     // commandExecuted(). op may ask the user (a dialog) before it changes anything.
     using Operation = std::function<korvel::Outcome(korvel::Database&)>;
+    // A change is recorded as one undo step named label ("Move channels"); a
+    // command that leaves the model as it was records nothing.
     void execute(const QString& label, const Operation& op);
+    // Edit > Undo and Redo: the model goes back (forward) one step and the lists
+    // show it, with the rows the step touched selected and in view.
+    void undo();
+    void redo();
+    // What the four lists select and which tables they show.
+    korvel::Selections selections() const;
+    // A complete image received from the receiver, or loaded from a URL, replaces
+    // the model as one undo step; an image of the wrong size changes nothing.
+    void receiveList(const std::vector<std::uint8_t>& image);
+    void loadListFromUrl(const std::vector<std::uint8_t>& image);
     // Refills every list from the model, as after a decode: nothing selected.
     void refreshAll();
 
@@ -110,9 +124,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Shows an operation's messages, marks the document, refreshes the lists it
+    // Shows an operation's messages, refreshes the lists it
     // changed and sets the selections it gives (others keep theirs, clamped).
     void applyOutcome(const korvel::Outcome& outcome);
+    void replaceList(const QString& label, const std::vector<std::uint8_t>& image);
+    void showHistoryMove(const std::optional<korvel::HistoryMove>& move);
+    void updateHistoryActions();
     void setupCommands();
     void applyLayout();
     void onSatSelectionChanged();
@@ -184,6 +201,8 @@ public:
 
 private:
     void setupReorder();
+    // "Cut channels", "Paste favourites": named after the list with the focus.
+    QString clipboardLabel(const char* verb) const;
     korvel::ClipboardTarget clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const;
     korvel::Clipboard m_Clipboard;
     QPointer<CFineChDlg> m_pFindDlg;
@@ -209,6 +228,9 @@ private:
     korvel::LanguageTable m_LangTable;
     bool m_bLanguageLoaded = false;
 };
+
+// An undo step's name: "Delete channel", "Delete 3 channels".
+QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many);
 
 // Row selection helpers shared by the view and its tests.
 std::vector<int> SelectedRows(const QTableView& list);

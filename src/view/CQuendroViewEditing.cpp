@@ -164,7 +164,7 @@ korvel::TellMessage Teller(UserPrompt& prompt, QWidget* parent) {
 }  // namespace
 
 void CQuendroView::OnSatAdd() {
-    execute(QStringLiteral("Add Satellite"), [this](korvel::Database& db) {
+    execute(QStringLiteral("Add satellite"), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         return korvel::AddSatellite(
@@ -173,7 +173,7 @@ void CQuendroView::OnSatAdd() {
 }
 
 void CQuendroView::OnSatEdit() {
-    execute(QStringLiteral("Edit Satellite"), [this](korvel::Database& db) {
+    execute(QStringLiteral("Edit satellite"), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         const std::vector<int> tpRows = selectedTpRows();
@@ -186,12 +186,12 @@ void CQuendroView::OnSatEdit() {
 }
 
 void CQuendroView::OnSatDelete() {
-    execute(QStringLiteral("Delete Satellite"),
+    execute(QStringLiteral("Delete satellite"),
             [this](korvel::Database& db) { return korvel::DeleteSatellite(db, selectedSatRows()); });
 }
 
 void CQuendroView::OnTpAdd() {
-    execute(QStringLiteral("Add Transponder"), [this](korvel::Database& db) {
+    execute(QStringLiteral("Add transponder"), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         return korvel::AddTransponder(
@@ -201,7 +201,7 @@ void CQuendroView::OnTpAdd() {
 }
 
 void CQuendroView::OnTpEdit() {
-    execute(QStringLiteral("Edit Transponder"), [this](korvel::Database& db) {
+    execute(QStringLiteral("Edit transponder"), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         return korvel::EditTransponder(
@@ -211,13 +211,13 @@ void CQuendroView::OnTpEdit() {
 }
 
 void CQuendroView::OnTpDelete() {
-    execute(QStringLiteral("Delete Transponder"), [this](korvel::Database& db) {
+    execute(StepLabel("Delete", selectedTpRows().size(), "transponder", "transponders"), [this](korvel::Database& db) {
         return korvel::DeleteTransponders(db, selectedSatRows(), selectedTpRows());
     });
 }
 
 void CQuendroView::OnChannelAdd() {
-    execute(QStringLiteral("Add Channel"), [this](korvel::Database& db) {
+    execute(QStringLiteral("Add channel"), [this](korvel::Database& db) {
         return korvel::AddChannel(
             db, selectedSatRows(), selectedTpRows(), m_nCurList, selectedChannelRows(), m_ChEditValues,
             [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this));
@@ -225,7 +225,7 @@ void CQuendroView::OnChannelAdd() {
 }
 
 void CQuendroView::OnChannelEdit() {
-    execute(QStringLiteral("Edit Channel"), [this](korvel::Database& db) {
+    execute(StepLabel("Edit", selectedChannelRows().size(), "channel", "channels"), [this](korvel::Database& db) {
         return korvel::EditChannel(
             db, m_nCurList, selectedChannelRows(), m_ChEditValues,
             [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this));
@@ -233,19 +233,19 @@ void CQuendroView::OnChannelEdit() {
 }
 
 void CQuendroView::OnChannelDelete() {
-    execute(QStringLiteral("Delete Channel"), [this](korvel::Database& db) {
+    execute(StepLabel("Delete", selectedChannelRows().size(), "channel", "channels"), [this](korvel::Database& db) {
         return korvel::DeleteChannels(db, m_nCurList, selectedChannelRows());
     });
 }
 
 void CQuendroView::OnAddSelectionToFav(int table) {
-    execute(QStringLiteral("Add to Fav List"), [this, table](korvel::Database& db) {
+    execute(QStringLiteral("Add to favourite list"), [this, table](korvel::Database& db) {
         return korvel::AddSelectionToFav(db, table, m_nCurList, selectedChannelRows());
     });
 }
 
 void CQuendroView::OnFavDelete() {
-    execute(QStringLiteral("Delete Fav Channel"), [this](korvel::Database& db) {
+    execute(QStringLiteral("Delete from favourite list"), [this](korvel::Database& db) {
         return korvel::DeleteSelectedFavEntries(db, shownFav(), selectedFavRows());
     });
 }

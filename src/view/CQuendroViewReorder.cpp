@@ -30,7 +30,7 @@ std::optional<korvel::ListKind> CQuendroView::focusedList() const {
 }
 
 void CQuendroView::OnChannelMoveTo() {
-    execute(QStringLiteral("Move to X"), [this](korvel::Database& db) -> korvel::Outcome {
+    execute(QStringLiteral("Move channels"), [this](korvel::Database& db) -> korvel::Outcome {
         CMoveToDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
@@ -99,8 +99,13 @@ korvel::ClipboardTarget CQuendroView::clipboardTarget(std::vector<int>& channelR
     return target;
 }
 
+QString CQuendroView::clipboardLabel(const char* verb) const {
+    const bool fav = focusedList() == korvel::ListKind::Favourite;
+    return QStringLiteral("%1 %2").arg(QLatin1String(verb), fav ? QStringLiteral("favourites") : QStringLiteral("channels"));
+}
+
 void CQuendroView::OnClipboardCut() {
-    execute(QStringLiteral("Cut"), [this](korvel::Database& db) {
+    execute(clipboardLabel("Cut"), [this](korvel::Database& db) {
         std::vector<int> channelRows, favRows;
         return korvel::ClipboardCut(m_Clipboard, db, clipboardTarget(channelRows, favRows));
     });
@@ -114,7 +119,7 @@ void CQuendroView::OnClipboardCopy() {
 }
 
 void CQuendroView::OnClipboardPaste() {
-    execute(QStringLiteral("Paste"), [this](korvel::Database& db) {
+    execute(clipboardLabel("Paste"), [this](korvel::Database& db) {
         std::vector<int> channelRows, favRows;
         return korvel::ClipboardPaste(m_Clipboard, db, clipboardTarget(channelRows, favRows));
     });

@@ -1,6 +1,7 @@
 // Connection > Serial Connection: the list goes to the receiver as the model
-// stands; a completed receive replaces the image and the lists, and keeps the
-// document's name and modified flag.
+// stands; a completed receive replaces the image and the lists, keeps the
+// document's name and is one undo step.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,16 +14,33 @@
 void CQuendroView::OnSerialConnection() {
     std::optional<std::vector<std::uint8_t>> received;
     CCommDlg dlg(
-        m_Prompt, [this] { return CCommDlg::EncodeModel(database()); },
+        m_Prompt,
+        [this] {
+            // Encoding recomputes fields of the model it is given: it gets a copy, so
+            // sending never changes the document behind its history.
+            const auto copy = std::make_unique<korvel::Database>(database());
+            return CCommDlg::EncodeModel(*copy);
+        },
         korvel::protocol::IsTerrestrialList(database()),
         [&received](const std::vector<std::uint8_t>& image) { received = image; }, this);
     dlg.setLanguage(m_LangTable);
     m_Prompt.execDialog(dlg);
-    if (!received) return;
-    // A received list replaces the model: a change like any other.
-    execute(QStringLiteral("Receive"), [this, &received](korvel::Database&) {
+    if (received) receiveList(*received);
+}
+
+void CQuendroView::receiveList(const std::vector<std::uint8_t>& image) {
+    replaceList(QStringLiteral("Receive list from Tarvio"), image);
+}
+
+void CQuendroView::loadListFromUrl(const std::vector<std::uint8_t>& image) {
+    replaceList(QStringLiteral("Load list from URL"), image);
+}
+
+// A list from outside replaces the model: a change like any other, one undo step.
+void CQuendroView::replaceList(const QString& label, const std::vector<std::uint8_t>& image) {
+    execute(label, [this, &image](korvel::Database&) {
         korvel::Outcome outcome;
-        outcome.changed = m_Doc.loadImage(*received);
+        outcome.changed = m_Doc.loadImage(image);
         return outcome;
     });
 }

@@ -16,6 +16,7 @@ QString IconName(int id) {
         {cmd::kTpDelete, "tp-delete"},   {cmd::kChannelAdd, "ch-add"},     {cmd::kChannelEdit, "ch-edit"},
         {cmd::kChannelDelete, "ch-delete"}, {cmd::kChannelGoTo, "goto"},   {cmd::kChannelMoveTo, "move"},
         {cmd::kChannelFind, "find"},     {cmd::kSerialConnection, "serial"}, {cmd::kInternetConnection, "internet"},
+        {cmd::kEditUndo, "undo"},        {cmd::kEditRedo, "redo"},
     };
     const QString name = kIcons.value(id);
     return name.isEmpty() ? QString() : QStringLiteral(":/korvel/icons/%1.svg").arg(name);

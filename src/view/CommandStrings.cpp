@@ -29,6 +29,8 @@ QString CommandString(int id) {
         {cmd::kFileMru1 + 1, "Open this document"},
         {cmd::kFileMru1 + 2, "Open this document"},
         {cmd::kFileMru1 + 3, "Open this document"},
+        {cmd::kEditUndo, "Undo the last change\nUndo"},
+        {cmd::kEditRedo, "Redo the change last undone\nRedo"},
         {cmd::kAppExit, "Quit the application; prompts to save documents\nExit"},
         {cmd::kAppAbout, "Display program information, version number and copyright\nAbout"},
         {cmd::kViewToolbar, "Show or hide the toolbar\nToggle ToolBar"},

@@ -238,6 +238,24 @@ void ListDragDrop::EndListDrag(const QPoint& globalPos) {
     m_nDropRow = -1;
 }
 
+namespace {
+
+// The undo step of a drop: a reorder inside one list, or channels put on a favourite list.
+QString DropLabel(const korvel::DropRequest& request) {
+    using korvel::ListKind;
+    if (request.target == ListKind::Favourite && request.source != ListKind::Favourite)
+        return QStringLiteral("Add to favourite list");
+    switch (request.source) {
+    case ListKind::Satellite: return QStringLiteral("Drag satellites");
+    case ListKind::Transponder: return QStringLiteral("Drag transponders");
+    case ListKind::Favourite: return QStringLiteral("Drag favourites");
+    case ListKind::Channel: break;
+    }
+    return QStringLiteral("Drag channels");
+}
+
+}  // namespace
+
 void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow) {
     clearHighlight(&target);
     if (aimedRow == -1 && &target != m_View.favList()) {
@@ -252,7 +270,7 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
     request.aimedRow = aimedRow;
     request.curList = m_View.curList();
     request.favTable = m_View.shownFav();
-    m_View.execute(QStringLiteral("Drop"), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
+    m_View.execute(DropLabel(request), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
     // The dropped satellites are selected one by one from the top, so the transponder
     // list ends up showing the first of them even when several stay selected.
     const std::vector<int> satRows = m_View.selectedSatRows();

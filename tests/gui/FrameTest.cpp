@@ -111,7 +111,7 @@ private slots:
         QVERIFY(m_Frame->OpenDocumentFile(edited));
         const QByteArray before = ReadAll(edited);
         doc().database().m_nSatCount = 2;  // an edit
-        doc().setModified(true);
+        doc().recordChange("Edit");
         m_Prompt.answers = {answer};
         m_Frame->show();
 
@@ -165,7 +165,8 @@ private slots:
         f.write(bytes);
         f.close();
         const QStringList recent = m_Frame->recentFiles().files();
-        doc().setModified(true);
+        korvel::SetName(doc().database().m_Service[0].name, "Unsaved");
+        doc().recordChange("Edit channel");
         m_Prompt.answers = {UserPrompt::Answer::No};
         QVERIFY(!m_Frame->OpenDocumentFile(bad));
         QCOMPARE(m_Prompt.messages.size(), 1);
@@ -194,7 +195,7 @@ private slots:
     void saveAndReopenKeepsModel() {
         QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
         korvel::SetName(doc().database().m_Service[0].name, "Saved Name");
-        doc().setModified(true);
+        doc().recordChange("Edit");
         const QString copy = m_Dir.filePath("copy.qnd");
         m_Prompt.fileNames = {copy};
         QVERIFY(m_Frame->OnFileSaveAs());
@@ -213,7 +214,7 @@ private slots:
         QVERIFY(m_Frame->OpenDocumentFile(path));
         const QByteArray before = ReadAll(path);
         doc().database().m_nSatCount = 1;
-        doc().setModified(true);
+        doc().recordChange("Edit");
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         rlimit small = old;
@@ -234,7 +235,8 @@ private slots:
     // Saving into a folder that does not exist fails the same way, also as root.
     void saveIntoMissingFolder() {
         QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
-        doc().setModified(true);
+        korvel::SetName(doc().database().m_Service[0].name, "Unsaved");
+        doc().recordChange("Edit channel");
         m_Prompt.fileNames = {m_Dir.filePath("no/such/folder/x.qnd")};
         QVERIFY(!m_Frame->OnFileSaveAs());
         QCOMPARE(m_Prompt.messages.size(), 1);
@@ -277,7 +279,7 @@ private slots:
         m_Frame->view().refreshAll();
         QCOMPARE(satRows(), 3);
         m_Prompt.answers = {UserPrompt::Answer::No};
-        doc().setModified(true);
+        doc().recordChange("Edit");
         m_Frame->OnFileNew();
         QCOMPARE(satRows(), 0);
         QCOMPARE(m_Frame->view().channelList()->model()->rowCount(), 0);
@@ -301,7 +303,7 @@ private slots:
     void toolbarOrderAndPrompts() {
         QList<int> ids;
         for (QAction* a : m_Frame->toolBar()->actions()) ids << (a->isSeparator() ? 0 : a->data().toInt());
-        QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 57604, 0, 32810, 32811, 32812, 0, 32813, 32814, 32815, 0,
+        QCOMPARE(ids, (QList<int>{57600, 57601, 57603, 57604, 0, 57643, 57644, 0, 32810, 32811, 32812, 0, 32813, 32814, 32815, 0,
                                   32816, 32817, 32818, 32820, 32819, 32821, 0, 32806, 32830}));
         for (int id : ids) {
             if (id == 0) continue;
@@ -319,7 +321,7 @@ private slots:
         QCOMPARE(m_Frame->action(32783)->shortcut(), QKeySequence("Ctrl+G"));
         QStringList menus;
         for (QAction* a : m_Frame->menuBar()->actions()) menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "Satellite", "Transponder", "Channel", "&View", "&Connection", "&Help",
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "Satellite", "Transponder", "Channel", "&View", "&Connection", "&Help",
                                      "Language"}));
     }
 

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include "FileNames.h"
+
 #include "ImageCodec.h"
 #include "QndFile.h"
 #include "DemoModel.h"
@@ -107,7 +109,7 @@ void MakeSmallModel(Database& db) {
 bool WriteModelFile(Database& db, const QString& path) {
     std::vector<std::uint8_t> image(image::kImageSize);
     Encode(db, ImageBytes(image.data(), image.size()));
-    return WriteQndFile(path.toStdString(), image).empty();
+    return WriteQndFile(FileNameBytes(path), image).empty();
 }
 
 QStringList Headers(const QTableView* list) {

@@ -428,7 +428,7 @@ private slots:
         v.dragDrop().DragMove(aimed);
         v.dragDrop().EndListDrag(aimed);
         QCOMPARE(executed.size(), 3);
-        QCOMPARE(executed[2][0].toString(), QString("Drop"));
+        QCOMPARE(executed[2][0].toString(), QString("Drag channels"));
         QCOMPARE(executed[2][1].toBool(), true);
     }
 

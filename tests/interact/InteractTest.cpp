@@ -101,7 +101,7 @@ struct Window {
         frame.processCommandLine({});
         frame.document().database() = *MakeFixture();
         view.refreshAll();
-        frame.document().setModified(false);
+        frame.document().resetHistory();
         frame.move(0, 0);
         frame.resize(1024, 700);
         frame.show();
@@ -277,11 +277,11 @@ private slots:
         QTest::newRow("delete channels") << "channelMenu" << "Delete" << none << none << QList<int>{0, 2} << none
                                          << "sats=3 tps=3 tv=1 radio=1 fav1=0 fav3=0 shown=1 modified=1" << "";
         QTest::newRow("add to FAV 3") << "channelMenu" << "Add to Fav List/FAV 3" << none << none << QList<int>{1, 2}
-                                      << none << "sats=3 tps=3 tv=3 radio=1 fav1=2 fav3=2 shown=1 modified=0" << "";
+                                      << none << "sats=3 tps=3 tv=3 radio=1 fav1=2 fav3=2 shown=1 modified=1" << "";
         QTest::newRow("view FAV 3") << "favMenu" << "View Other Fav List/FAV 3" << none << none << none << none
                                     << "sats=3 tps=3 tv=3 radio=1 fav1=2 fav3=0 shown=3 modified=0" << "";
         QTest::newRow("delete fav entry") << "favMenu" << "Delete" << none << none << none << QList<int>{1}
-                                          << "sats=3 tps=3 tv=3 radio=1 fav1=1 fav3=0 shown=1 modified=0" << "";
+                                          << "sats=3 tps=3 tv=3 radio=1 fav1=1 fav3=0 shown=1 modified=1" << "";
         QTest::newRow("delete unused satellite") << "satMenu" << "Delete" << QList<int>{2} << none << none << none
                                                  << "sats=2 tps=3 tv=3 radio=1 fav1=2 fav3=0 shown=1 modified=1" << "";
         QTest::newRow("delete satellite in use")
@@ -359,7 +359,7 @@ private slots:
         QTest::newRow("satellites") << "satList" << "sats=2 tps=2 tv=3 radio=1 fav1=2 fav3=0 shown=1 modified=1";
         QTest::newRow("transponders") << "tpList" << "sats=3 tps=2 tv=3 radio=1 fav1=2 fav3=0 shown=1 modified=1";
         QTest::newRow("channels") << "channelList" << "sats=3 tps=3 tv=2 radio=1 fav1=1 fav3=0 shown=1 modified=1";
-        QTest::newRow("favourites") << "favList" << "sats=3 tps=3 tv=3 radio=1 fav1=1 fav3=0 shown=1 modified=0";
+        QTest::newRow("favourites") << "favList" << "sats=3 tps=3 tv=3 radio=1 fav1=1 fav3=0 shown=1 modified=1";
         QTest::newRow("TV/Radio combo") << "listCombo" << kUnchanged;
         QTest::newRow("favourite combo") << "favCombo" << kUnchanged;
     }

@@ -78,6 +78,7 @@ class ReorderGuiTest : public QObject {
     void load(const korvel::Database& model) {
         QVERIFY(korvel::FindInvariantViolation(model).empty());
         db() = model;
+        m_Frame->document().resetHistory();
         view().refreshAll();
         QCoreApplication::processEvents();
     }
@@ -154,7 +155,8 @@ private slots:
         QCOMPARE(view().selectedChannelRows(), selection);
         QCOMPARE(list->model()->index(2, 1).data().toString(), order.mid(2, 1));
         QVERIFY(AllFavNames(db()) == favsBefore);
-        QVERIFY(!m_Frame->document().isModified());
+        // A reorder is a change like any other; a drop that moves nothing is none.
+        QCOMPARE(m_Frame->document().isModified(), order != "ABCDE");
     }
 
     void dragChannelsOntoFav_data() {

@@ -1,0 +1,495 @@
+// Undo, redo and the modified flag in the window: every change through the
+// command path is one step, undoing to the file's state clears the flag, the Edit
+// menu names the step, and the keys reach it after drags, pastes and receives.
+// Mouse events go through the window system, so the view's mouse capture routes them.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CMainFrame.h"
+#include "CQuendroDoc.h"
+#include "CQuendroView.h"
+#include "CommandIds.h"
+#include "FileNames.h"
+#include "GuiFixtures.h"
+#include "QtTestRegistry.h"
+#include "ListDragDrop.h"
+#include "ModelBuilder.h"
+#include "RecentFileList.h"
+#include "ScriptedPrompt.h"
+
+using korvel::kListRadio;
+using korvel::kListTv;
+using korvel::test::ModelBuilder;
+using korvel::test::Order;
+
+namespace {
+
+// TV A B C D E, radio R S T, FAV 1: C A T, FAV 2: E B; a second satellite with no channels.
+ModelBuilder TestModel() {
+    ModelBuilder b = korvel::test::AbcdeModel();
+    b.AddSat(13, "Hotbird", {10971});
+    return b;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool SameModel(const korvel::Database& a, const korvel::Database& b) {
+    return std::memcmp(&a, &b, sizeof(korvel::Database)) == 0;
+}
+
+}  // namespace
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPrompt m_Prompt;
+    std::unique_ptr<CMainFrame> m_Frame;
+    QTemporaryDir m_Dir;
+    QString m_Path;
+
+    CQuendroView& view() { return m_Frame->view(); }
+    CQuendroDoc& doc() { return m_Frame->document(); }
+    korvel::Database& db() { return doc().database(); }
+    QAction* undoAction() { return view().action(cmd::kEditUndo); }
+    QAction* redoAction() { return view().action(cmd::kEditRedo); }
+
+    void answerNumber(const QString& text) {
+        m_Prompt.dialogActions.push_back([text](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("numberEdit");
+            if (!edit) return int(QDialog::Rejected);
+            edit->setText(text);
+            dialog.accept();
+            return dialog.result();
+        });
+    }
+
+    // Drags the selected rows of source, taken at fromRow, onto row `to` of target (-1: below its rows).
+    void drag(QTableView* source, int fromRow, QTableView* target, int to) {
+        QWidget* from = source->viewport();
+        const QPoint start = source->visualRect(source->model()->index(fromRow, 0)).center();
+        const int rows = target->model()->rowCount();
+        const QPoint end = to >= 0 ? target->visualRect(target->model()->index(to, 0)).center()
+                                   : QPoint(10, rows == 0 ? 5 : target->rowViewportPosition(rows - 1) + target->rowHeight(rows - 1) + 5);
+        QTest::mousePress(from, Qt::LeftButton, {}, start);
+        QTest::mouseMove(from, start + QPoint(QApplication::startDragDistance() + 2, 0));
+        QVERIFY(view().isDragging());
+        QTest::mouseMove(target->viewport(), end);
+        QTest::mouseRelease(target->viewport(), Qt::LeftButton, {}, end);
+        QVERIFY(!view().isDragging());
+    }
+
+    void select(QTableView* list, const std::vector<int>& rows) {
+        list->setFocus(Qt::OtherFocusReason);
+        SelectRows(*list, rows);
+    }
+
+    // The changes a user makes, by name; each goes through the window's commands.
+    void change(const QString& name) {
+        QTableView* channels = view().channelList();
+        if (name == "delete channels") {
+            select(channels, {1, 2});
+            view().action(cmd::kChannelDelete)->trigger();
+        } else if (name == "move to") {
+            select(channels, {0});
+            answerNumber("4");
+            view().action(cmd::kChannelMoveTo)->trigger();
+        } else if (name == "drag") {
+            select(channels, {1, 3});
+            drag(channels, 3, channels, 0);
+        } else if (name == "drag onto favourites") {
+            select(channels, {3});
+            drag(channels, 3, view().favList(), -1);
+        } else if (name == "cut") {
+            select(channels, {0, 1});
+            view().action(cmd::kCtxChannelCut)->trigger();
+        } else if (name == "paste") {
+            select(channels, {0, 1});
+            view().action(cmd::kCtxChannelCopy)->trigger();
+            select(channels, {4});
+            view().action(cmd::kCtxChannelPaste)->trigger();
+        } else if (name == "add to favourites") {
+            select(channels, {3, 4});
+            view().action(cmd::kCtxAddToFav1 + 1)->trigger();
+        } else if (name == "delete favourite") {
+            select(view().favList(), {0});
+            view().action(cmd::kCtxFavDelete)->trigger();
+        } else if (name == "delete satellite") {
+            select(view().satList(), {1});
+            view().action(cmd::kSatDelete)->trigger();
+        } else if (name == "receive" || name == "load from URL") {
+            ModelBuilder other = TestModel();
+            other.AddChannels(kListRadio, "UVW", 0);
+            const auto image = korvel::test::EncodedImage(*other.db);
+            if (name == "receive") view().receiveList(image);
+            else view().loadListFromUrl(image);
+        } else if (name == "satellite in use") {
+            select(view().satList(), {0});
+            view().action(cmd::kSatDelete)->trigger();
+        } else if (name == "move cancelled") {
+            select(channels, {0});
+            view().action(cmd::kChannelMoveTo)->trigger();
+        } else if (name == "move in place") {
+            select(channels, {2});
+            answerNumber("3");
+            view().action(cmd::kChannelMoveTo)->trigger();
+        } else if (name == "go to") {
+            answerNumber("3");
+            view().action(cmd::kChannelGoTo)->trigger();
+        } else if (name == "find") {
+            view().FindChannel(true, "D");
+        } else if (name == "copy") {
+            select(channels, {0, 1});
+            view().action(cmd::kCtxChannelCopy)->trigger();
+        } else if (name == "wrong-sized receive") {
+            view().receiveList(std::vector<std::uint8_t>(100));
+        } else {
+            QFAIL(qPrintable("unknown change " + name));
+        }
+    }
+
+private slots:
+    void init() {
+        m_Prompt = ScriptedPrompt{};
+        m_Path = m_Dir.filePath("list.qnd");
+        QFile::remove(m_Path);
+        QFile::remove(m_Path + "~");
+        QVERIFY(WriteModelFile(*TestModel().db, m_Path));
+        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
+        m_Frame->resize(1000, 700);
+        m_Frame->show();
+        QApplication::setActiveWindow(m_Frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame.get()));
+        QVERIFY(m_Frame->processCommandLine({m_Path}));
+    }
+    void cleanup() { m_Frame.reset(); }
+
+    void eachChangeIsOneStep_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("delete channels") << "delete channels" << "Delete 2 channels";
+        QTest::newRow("move to") << "move to" << "Move channels";
+        QTest::newRow("drag") << "drag" << "Drag channels";
+        QTest::newRow("drag onto favourites") << "drag onto favourites" << "Add to favourite list";
+        QTest::newRow("cut") << "cut" << "Cut channels";
+        QTest::newRow("paste") << "paste" << "Paste channels";
+        QTest::newRow("add to favourites") << "add to favourites" << "Add to favourite list";
+        QTest::newRow("delete favourite") << "delete favourite" << "Delete from favourite list";
+        QTest::newRow("delete satellite") << "delete satellite" << "Delete satellite";
+        QTest::newRow("receive") << "receive" << "Receive list from Tarvio";
+        QTest::newRow("load from URL") << "load from URL" << "Load list from URL";
+    }
+    // Each change marks the document and is one step; undoing it gives back the
+    // file's model exactly and clears the flag; redoing gives the change again.
+    void eachChangeIsOneStep() {
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        const auto opened = std::make_unique<korvel::Database>(db());
+        QVERIFY(!doc().isModified());
+        QVERIFY(!undoAction()->isEnabled());
+        change(name);
+        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(doc().isModified());
+        QVERIFY(!SameModel(db(), *opened));
+        QCOMPARE(doc().undoLabel(), label);
+        const auto changed = std::make_unique<korvel::Database>(db());
+
+        undoAction()->trigger();
+        QVERIFY(SameModel(db(), *opened));
+        QVERIFY(!doc().isModified());
+        QVERIFY(!doc().canUndo());  // one step, however many rows it touched
+        QCOMPARE(doc().redoLabel(), label);
+        QCOMPARE(view().channelList()->model()->rowCount(), 5);
+
+        redoAction()->trigger();
+        QVERIFY(SameModel(db(), *changed));
+        QVERIFY(doc().isModified());
+        undoAction()->trigger();
+        QVERIFY(!doc().isModified());
+    }
+
+    void unchangedModelRecordsNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("delete of a satellite in use") << "satellite in use" << 1;
+        QTest::newRow("move cancelled") << "move cancelled" << 0;
+        QTest::newRow("move to where it stands") << "move in place" << 0;
+        QTest::newRow("go to") << "go to" << 0;
+        QTest::newRow("find") << "find" << 0;
+        QTest::newRow("copy") << "copy" << 0;
+        QTest::newRow("wrong-sized receive") << "wrong-sized receive" << 0;
+    }
+    void unchangedModelRecordsNothing() {
+        QFETCH(QString, name);
+        QFETCH(int, messages);
+        change(name);
+        QCOMPARE(m_Prompt.messages.size(), messages);
+        QVERIFY(!doc().isModified());
+        QVERIFY(!doc().canUndo());
+        QVERIFY(!undoAction()->isEnabled());
+    }
+
+    // The clean point moves with Save; undo and redo across it mark the document again.
+    void saveMovesCleanPoint() {
+        change("move to");
+        QVERIFY(m_Frame->OnFileSave());
+        QVERIFY(!doc().isModified());
+        undoAction()->trigger();
+        QVERIFY(doc().isModified());
+        redoAction()->trigger();
+        QVERIFY(!doc().isModified());
+        change("drag");
+        undoAction()->trigger();
+        QVERIFY(!doc().isModified());
+    }
+
+    void newAndOpenStartEmptyHistory_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("new") << false;
+        QTest::newRow("open") << true;
+    }
+    void newAndOpenStartEmptyHistory() {
+        QFETCH(bool, open);
+        change("delete channels");
+        m_Prompt.answers = {UserPrompt::Answer::No};
+        if (open) {
+            QVERIFY(m_Frame->OpenDocumentFile(m_Path));
+        } else {
+            m_Frame->OnFileNew();
+        }
+        QCOMPARE(m_Prompt.questions.size(), 1);
+        QVERIFY(!doc().isModified());
+        QVERIFY(!doc().canUndo());
+        QVERIFY(!doc().canRedo());
+        QVERIFY(!undoAction()->isEnabled());
+        QCOMPARE(undoAction()->text(), QString("Undo"));
+    }
+
+    // A reorder alone is a change worth asking about.
+    void closingAfterReorderAsks() {
+        change("drag");
+        m_Prompt.answers = {UserPrompt::Answer::Cancel};
+        QVERIFY(!m_Frame->close());
+        QCOMPARE(m_Prompt.questions.size(), 1);
+        QCOMPARE(m_Prompt.questions[0].text, QString("Save changes to %1?").arg(QDir::toNativeSeparators(m_Path)));
+        undoAction()->trigger();
+        QVERIFY(m_Frame->close());
+        QCOMPARE(m_Prompt.questions.size(), 1);
+    }
+
+    void editMenuNamesTheStep() {
+        QList<QAction*> menus = m_Frame->menuBar()->actions();
+        QCOMPARE(menus[1]->text(), QString("&Edit"));
+        QCOMPARE(menus[1]->menu()->objectName(), QString("editMenu"));
+        QCOMPARE(menus[1]->menu()->actions(), (QList<QAction*>{undoAction(), redoAction()}));
+        QCOMPARE(undoAction()->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+        QCOMPARE(redoAction()->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+        QVERIFY(m_Frame->toolBar()->actions().contains(undoAction()));
+        QVERIFY(!undoAction()->icon().isNull());
+        QCOMPARE(undoAction()->statusTip(), QString("Undo the last change"));
+        QCOMPARE(undoAction()->text(), QString("Undo"));
+        QVERIFY(!undoAction()->isEnabled());
+
+        change("move to");
+        QCOMPARE(undoAction()->text(), QString("Undo Move channels"));
+        QVERIFY(undoAction()->isEnabled());
+        QCOMPARE(redoAction()->text(), QString("Redo"));
+        QVERIFY(!redoAction()->isEnabled());
+        select(view().channelList(), {0, 2, 4});
+        view().action(cmd::kChannelDelete)->trigger();
+        QCOMPARE(undoAction()->text(), QString("Undo Delete 3 channels"));
+        undoAction()->trigger();
+        QCOMPARE(undoAction()->text(), QString("Undo Move channels"));
+        QCOMPARE(redoAction()->text(), QString("Redo Delete 3 channels"));
+        QVERIFY(redoAction()->isEnabled());
+        undoAction()->trigger();
+        QCOMPARE(redoAction()->text(), QString("Redo Move channels"));
+        QVERIFY(!undoAction()->isEnabled());
+        // A new change ends what could be redone.
+        change("drag");
+        QVERIFY(!redoAction()->isEnabled());
+    }
+
+    // Undo selects the rows the step took from where they stood; redo where they went.
+    void undoShowsTouchedRows() {
+        select(view().channelList(), {0});
+        answerNumber("4");
+        view().action(cmd::kChannelMoveTo)->trigger();
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("BCDAE"));
+        const std::vector<int> after = view().selectedChannelRows();
+        select(view().channelList(), {});
+        view().setCurList(kListRadio);
+        undoAction()->trigger();
+        QCOMPARE(view().curList(), kListTv);
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("ABCDE"));
+        QCOMPARE(view().channelList()->model()->index(0, 1).data().toString(), QString("A"));
+        QCOMPARE(view().selectedChannelRows(), std::vector<int>{0});
+        redoAction()->trigger();
+        QCOMPARE(view().selectedChannelRows(), after);
+    }
+
+    void keysInTheWindow_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("redoKey");
+        QTest::newRow("drag, Ctrl+Y") << "drag" << int(Qt::ControlModifier | Qt::Key_Y);
+        QTest::newRow("paste, Ctrl+Shift+Z") << "paste" << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
+        QTest::newRow("receive, Ctrl+Y") << "receive" << int(Qt::ControlModifier | Qt::Key_Y);
+    }
+    void keysInTheWindow() {
+        QFETCH(QString, name);
+        QFETCH(int, redoKey);
+        const auto opened = std::make_unique<korvel::Database>(db());
+        change(name);
+        const auto changed = std::make_unique<korvel::Database>(db());
+        QWidget* focus = view().channelList();
+        focus->setFocus(Qt::OtherFocusReason);
+        QTest::keySequence(m_Frame.get(), QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+        QVERIFY(SameModel(db(), *opened));
+        QVERIFY(!doc().isModified());
+        QTest::keySequence(m_Frame.get(), QKeySequence(redoKey));
+        QVERIFY(SameModel(db(), *changed));
+        QVERIFY(doc().isModified());
+    }
+
+    // The first save over the opened file keeps it as NAME~; later saves keep that
+    // backup; a new file has none; a backup that cannot be made stops the save.
+    void backupOnFirstSave_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("first save keeps the file") << "first";
+        QTest::newRow("second save keeps the first backup") << "second";
+        QTest::newRow("save as a new file") << "new file";
+        QTest::newRow("through a link") << "link";
+        QTest::newRow("backup impossible") << "blocked";
+    }
+    void backupOnFirstSave() {
+        QFETCH(QString, how);
+        const QByteArray original = ReadAll(m_Path);
+        const QString backup = m_Path + "~";
+        const QString target = m_Dir.filePath("target.qnd");
+        QFile::remove(target);
+        QFile::remove(target + "~");
+        QFile::remove(m_Dir.filePath("link.qnd"));
+        QFile::remove(m_Dir.filePath("fresh.qnd"));
+        if (how == "link") {
+            QVERIFY(QFile::rename(m_Path, target));
+            QVERIFY(QFile::link(target, m_Path));
+        }
+        if (how == "blocked") QVERIFY(QDir().mkdir(backup));
+        change("move to");
+        if (how == "new file") {
+            m_Prompt.fileNames = {m_Dir.filePath("fresh.qnd")};
+            QVERIFY(m_Frame->OnFileSaveAs());
+            QVERIFY(!QFile::exists(m_Dir.filePath("fresh.qnd~")));
+            change("drag");
+            QVERIFY(m_Frame->OnFileSave());
+            QVERIFY(!QFile::exists(m_Dir.filePath("fresh.qnd~")));
+            QCOMPARE(ReadAll(m_Path), original);
+            return;
+        }
+        const bool saved = m_Frame->OnFileSave();
+        if (how == "blocked") {
+            QVERIFY(!saved);
+            QCOMPARE(m_Prompt.messages.size(), 1);
+            QVERIFY(m_Prompt.messages[0].text.contains("backup"));
+            QCOMPARE(ReadAll(m_Path), original);
+            QVERIFY(doc().isModified());
+            QVERIFY(QDir().rmdir(backup));
+            return;
+        }
+        QVERIFY(saved);
+        if (how == "link") {
+            // The backup is of the file the link leads to, beside it.
+            QCOMPARE(ReadAll(target + "~"), original);
+            QVERIFY(!QFile::exists(backup));
+            return;
+        }
+        QCOMPARE(ReadAll(backup), original);
+        const QByteArray first = ReadAll(m_Path);
+        QVERIFY(first != original);
+        if (how == "second") {
+            change("drag");
+            QVERIFY(m_Frame->OnFileSave());
+            QVERIFY(ReadAll(m_Path) != first);
+            QCOMPARE(ReadAll(backup), original);
+            // Opening again starts a new session: its first save keeps the file as it then was.
+            QVERIFY(m_Frame->OpenDocumentFile(m_Path));
+            const QByteArray reopened = ReadAll(m_Path);
+            change("cut");
+            QVERIFY(m_Frame->OnFileSave());
+            QCOMPARE(ReadAll(backup), reopened);
+        }
+    }
+
+    void fileNameBytesRoundTrip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QByteArray("/tmp/list.qnd");
+        QTest::newRow("utf-8") << QByteArray("/tmp/caf\xc3\xa9.qnd");
+        QTest::newRow("latin-1") << QByteArray("/tmp/caf\xe9.qnd");
+        QTest::newRow("cut sequence") << QByteArray("a\xe2\x82");
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b");
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xb3\xa9");
+        QTest::newRow("four-byte") << QByteArray("\xf0\x9f\x93\xba.qnd");
+    }
+    void fileNameBytesRoundTrip() {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(EncodeFileName(DecodeFileName(bytes)), bytes);
+    }
+
+    // A Latin-1 name opens from the command line, the recent list and a drop, and saves back to itself.
+    void nonUtf8FileName() {
+        const QByteArray bytes = QFile::encodeName(m_Dir.path()) + "/caf\xe9.qnd";
+        QVERIFY(WriteModelFile(*TestModel().db, DecodeFileName(bytes)));
+        const QString name = DecodeFileName(bytes);
+        QVERIFY(m_Frame->processCommandLine({name}));
+        QVERIFY(m_Prompt.messages.isEmpty());
+        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - caf\u00e9.qnd"));
+        QCOMPARE(view().channelList()->model()->rowCount(), 5);
+        change("move to");
+        QVERIFY(m_Frame->OnFileSave());
+        struct stat st{};
+        QCOMPARE(::stat(QByteArray(bytes + "~").constData(), &st), 0);
+        QCOMPARE(RecentFileList().files().value(0), name);
+        QVERIFY(m_Frame->recentFileMenu()->actions().contains(m_Frame->action(cmd::kFileMru1)));
+        QCOMPARE(m_Frame->action(cmd::kFileMru1)->text(), "&1 " + QString::fromLatin1(bytes));
+
+        m_Frame->OnFileNew();
+        m_Frame->action(cmd::kFileMru1)->trigger();
+        QCOMPARE(doc().pathName(), name);
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("BCDAE"));
+
+        m_Frame->OnFileNew();
+        QMimeData mime;
+        mime.setUrls({QUrl(QString::fromLatin1("file://" + bytes.toPercentEncoding("/")))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_Frame.get(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_Frame.get(), &drop);
+        QVERIFY(m_Prompt.messages.isEmpty());
+        QCOMPARE(doc().pathName(), name);
+        // Qt's own directory walk cannot see these names: the temporary folder needs them gone.
+        ::unlink(bytes.constData());
+        ::unlink(QByteArray(bytes + "~").constData());
+    }
+};
+
+static RegisterQtTest<UndoTest> g_Register;
+#include "UndoTest.moc"
