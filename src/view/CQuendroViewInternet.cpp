@@ -21,11 +21,5 @@ void CQuendroView::OnInternetConnection() {
         m_Prompt.showMessage(this, list.message, QString::fromLatin1(korvel::kAppTitle));
         return;
     }
-    execute(QStringLiteral("Load list from URL"), [this, &list](korvel::Database&) {
-        korvel::Outcome outcome;
-        outcome.changed = m_Doc.loadImage(list.image);
-        // Closing after a download must ask before the downloaded list is lost.
-        outcome.modified = outcome.changed;
-        return outcome;
-    });
+    loadListFromUrl(list.image);
 }
