@@ -3,14 +3,28 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "Outcome.h"
+#include "TitleFit.h"
+
+namespace {
+
+// "qnd" of "Quendro Files (*.qnd);;All Files (*)": the first filter's first extension.
+QString DefaultSuffix(const QString& filter) {
+    static const QRegularExpression kPattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch match = kPattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
 
 void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QString& caption) {
     // Boxes under the application title are the framework's standard ones, with
     // an exclamation icon; the editing commands' own boxes have none.
     const auto icon = caption == QLatin1String(korvel::kAppTitle) ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    FitTitle(box);
     box.exec();
 }
 
@@ -19,6 +33,7 @@ void WidgetPrompt::showIconMessage(QWidget* parent, const QString& text, const Q
                          : icon == Icon::Error     ? QMessageBox::Critical
                                                    : QMessageBox::Warning;
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
+    FitTitle(box);
     box.exec();
 }
 
@@ -39,5 +54,13 @@ QString WidgetPrompt::openFileName(QWidget* parent, const QString& caption, cons
 
 QString WidgetPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                    const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    QFileDialog dialog(parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the extension itself, so a typed name without it is checked,
+    // and confirmed before an existing file is replaced, under its full name.
+    dialog.setDefaultSuffix(DefaultSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }
