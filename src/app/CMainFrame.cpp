@@ -308,23 +308,39 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
 }
 
+namespace {
+
+// A dropped file is only read: the drop is taken as a copy whatever the source
+// proposes, so a source that honours Move never deletes the user's file.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+}  // namespace
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* data = event->mimeData();
     if (data && data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile()) {
-                event->acceptProposedAction();
-                return;
-            }
+            if (url.isLocalFile() && AcceptAsCopy(event)) return;
         }
     }
     event->ignore();
 }
 
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (!AcceptAsCopy(event)) event->ignore();
+}
+
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls()) return;
-    event->acceptProposedAction();
+    if (!data || !data->hasUrls() || !AcceptAsCopy(event)) {
+        event->ignore();
+        return;
+    }
     activateWindow();
     // As with Open, one file after the other; the last one opened stays.
     for (const QUrl& url : data->urls()) {

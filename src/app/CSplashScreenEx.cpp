@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QRegion>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -96,15 +96,10 @@ void CSplashScreenEx::Show() {
         startTimeout();
         return;
     }
-    if ((m_nStyle & kStyleFadeIn) && CanFade()) {
+    if ((m_nStyle & kStyleFadeIn) && fades()) {
         setWindowOpacity(0.0);
         show();
-        auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
-        fade->setDuration(m_nFadeInMs);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        connect(fade, &QPropertyAnimation::finished, this, &CSplashScreenEx::startTimeout);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        fade(0.0, 1.0, m_nFadeInMs, &CSplashScreenEx::startTimeout);
     } else {
         show();
         startTimeout();
@@ -118,17 +113,35 @@ void CSplashScreenEx::startTimeout() {
 void CSplashScreenEx::Hide() {
     if (m_bHiding) return;
     m_bHiding = true;
-    if ((m_nStyle & kStyleFadeOut) && CanFade() && isVisible()) {
-        auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
-        fade->setDuration(m_nFadeOutMs);
-        fade->setStartValue(windowOpacity());
-        fade->setEndValue(0.0);
-        connect(fade, &QPropertyAnimation::finished, this, &QWidget::close);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    if ((m_nStyle & kStyleFadeOut) && fades() && isVisible()) {
+        fade(windowOpacity(), 0.0, m_nFadeOutMs, &CSplashScreenEx::closeSplash);
     } else {
         close();
     }
 }
+
+bool CSplashScreenEx::fades() const { return m_bFadeForced || CanFade(); }
+
+void CSplashScreenEx::fade(double from, double to, int durationMs, void (CSplashScreenEx::*finished)()) {
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(durationMs);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { fadeStep(v.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this, finished);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CSplashScreenEx::fadeStep(double opacity) {
+    setWindowOpacity(opacity);
+    // A new opacity waits in the window system connection's buffer until something
+    // flushes it; painting the window now sends it with this step, not with the
+    // next burst of events.
+    repaint();
+    if (m_FadeStepHook) m_FadeStepHook(windowOpacity());
+}
+
+void CSplashScreenEx::closeSplash() { close(); }
 
 void CSplashScreenEx::setFadeDurations(int fadeInMs, int fadeOutMs) {
     m_nFadeInMs = fadeInMs;

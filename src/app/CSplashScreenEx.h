@@ -9,9 +9,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <optional>
-
-class QPropertyAnimation;
 
 // One rectangle, one pixel high, per maximal run of pixels in a row whose colour
 // differs from the transparent one. Their union is the visible shape.
@@ -43,6 +42,11 @@ public:
 
     // Shorter fades for tests; the order of events stays.
     void setFadeDurations(int fadeInMs, int fadeOutMs);
+    // Fades also where the platform shows none (offscreen tests of the steps).
+    void setFadeForced(bool forced) { m_bFadeForced = forced; }
+    // Called after every fade step, once the step's opacity is set and the window
+    // repainted, with that opacity.
+    void setFadeStepHook(std::function<void(double)> hook) { m_FadeStepHook = std::move(hook); }
     const QImage& picture() const { return m_Picture; }
     int style() const { return m_nStyle; }
 
@@ -54,6 +58,11 @@ protected:
 
 private:
     void startTimeout();
+    bool fades() const;
+    // Runs the window's opacity from `from` to `to` in steps, then calls `finished`.
+    void fade(double from, double to, int durationMs, void (CSplashScreenEx::*finished)());
+    void fadeStep(double opacity);
+    void closeSplash();
 
     QImage m_Picture;
     int m_nTimeout = kDefaultTimeoutMs;
@@ -63,4 +72,6 @@ private:
     QPoint m_Position;
     bool m_bHiding = false;
     bool m_bEmptyShape = false;
+    bool m_bFadeForced = false;
+    std::function<void(double)> m_FadeStepHook;
 };

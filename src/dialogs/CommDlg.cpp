@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -14,6 +15,8 @@
 #include <algorithm>
 
 #include "DialogLanguage.h"
+#include "FieldValidation.h"
+#include "GrowForWrappedText.h"
 #include "ImageCodec.h"
 #include "LanguageSlots.h"
 #include "Outcome.h"
@@ -30,6 +33,37 @@ namespace {
 QString RetryingStatus(const QString& status) {
     return status.isEmpty() ? QStringLiteral("Retrying") : status + QStringLiteral(" \u2014 retrying");
 }
+
+// A device path has no spaces to wrap at: a zero-width space after each separator
+// lets the status line break inside it instead of widening the dialog.
+QString BreakablePathText(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const QChar c : text) {
+        out += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('_')) out += QChar(0x200B);
+    }
+    return out;
+}
+
+// Enter in the editable port box takes the path as completed (the inline
+// completion's proposal included) and keeps the dialog open; elsewhere Enter ends it.
+class PortEnterKey final : public QObject {
+public:
+    explicit PortEnterKey(QLineEdit* edit) : QObject(edit), m_pEdit(edit) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_pEdit || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        m_pEdit->deselect();
+        m_pEdit->end(false);
+        return true;
+    }
+
+private:
+    QLineEdit* m_pEdit;
+};
 
 }  // namespace
 
@@ -73,6 +107,7 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
         if (listed >= 0) m_pPortCombo->setCurrentIndex(listed);
         else m_pPortCombo->setEditText(port);
     }
+    m_pPortCombo->lineEdit()->installEventFilter(new PortEnterKey(m_pPortCombo->lineEdit()));
     m_pProgress->setTextVisible(false);
     m_pStatus->setMinimumWidth(220);
     m_pStatus->setWordWrap(true);
@@ -92,6 +127,9 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
     layout->addWidget(m_pStatusGroup, 1, 0, 2, 1);
     layout->addWidget(m_pTransferGroup, 0, 1);
     layout->addWidget(m_pCancel, 2, 1, Qt::AlignBottom | Qt::AlignRight);
+
+    // A long device path or error wraps the status line; the dialog grows for it.
+    GrowForWrappedText(*this);
 
     setDirectionsEnabled(false);
     m_Engine.SetOutputOpen(false);
@@ -141,7 +179,7 @@ void CCommDlg::onConnectClicked() {
         return;
     }
     if (!m_Port.open(m_pPortCombo->currentText().trimmed().toStdString())) {
-        m_pStatus->setText(QString::fromStdString(m_Port.lastError()));
+        m_pStatus->setText(BreakablePathText(QString::fromStdString(m_Port.lastError())));
         return;
     }
     settings::RememberSerialPort(m_pPortCombo->currentText().trimmed());

@@ -5,15 +5,29 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "Outcome.h"
 #include "RememberedSettings.h"
+#include "TitleFit.h"
+
+namespace {
+
+// "qnd" of "Quendro Files (*.qnd);;All Files (*)": the first filter's first extension.
+QString DefaultSuffix(const QString& filter) {
+    static const QRegularExpression kPattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch match = kPattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
 
 void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QString& caption) {
     // Boxes under the application title are the framework's standard ones, with
     // an exclamation icon; the editing commands' own boxes have none.
     const auto icon = caption == QLatin1String(korvel::kAppTitle) ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    FitTitle(box);
     box.exec();
 }
 
@@ -22,6 +36,7 @@ void WidgetPrompt::showIconMessage(QWidget* parent, const QString& text, const Q
                          : icon == Icon::Error     ? QMessageBox::Critical
                                                    : QMessageBox::Warning;
     QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent);
+    FitTitle(box);
     box.exec();
 }
 
@@ -48,7 +63,15 @@ QString WidgetPrompt::saveFileName(QWidget* parent, const QString& caption, cons
     const QString last = korvel::settings::LastDirectory();
     const QString start =
         QFileInfo(suggested).isRelative() && !last.isEmpty() ? QDir(last).filePath(suggested) : suggested;
-    const QString path = QFileDialog::getSaveFileName(parent, caption, start, filter);
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the extension itself, so a typed name without it is checked,
+    // and confirmed before an existing file is replaced, under its full name.
+    dialog.setDefaultSuffix(DefaultSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    const QString path = files.isEmpty() ? QString() : files.first();
     korvel::settings::RememberChosenFile(path);
     return path;
 }

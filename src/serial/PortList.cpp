@@ -53,7 +53,17 @@ std::vector<std::string> ListSerialPorts(const std::string& devRoot, const std::
         if (!wanted && HasDigitSuffix(name, kUartPrefix)) wanted = UartPresent(sysRoot, name);
         if (wanted) ports.push_back(entry.path().string());
     }
-    std::sort(ports.begin(), ports.end(), NaturalLess);
+    // Adapters first: a plugged-in adapter is the port the user most likely wants,
+    // and the dialog preselects the first entry.
+    const auto onBoard = [](const std::string& path) {
+        return HasDigitSuffix(fs::path(path).filename().string(), kUartPrefix);
+    };
+    std::sort(ports.begin(), ports.end(), [&](const std::string& a, const std::string& b) {
+        const bool aOnBoard = onBoard(a);
+        const bool bOnBoard = onBoard(b);
+        if (aOnBoard != bOnBoard) return bOnBoard;
+        return NaturalLess(a, b);
+    });
     return ports;
 }
 

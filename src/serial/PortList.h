@@ -6,8 +6,8 @@
 
 namespace korvel::serial {
 
-// USB and ACM adapters, and the on-board ports whose UART is really there, in
-// natural order (/dev/ttyS2 before /dev/ttyS10). devRoot and sysRoot are for tests.
+// USB and ACM adapters, then the on-board ports whose UART is really there, each
+// group in natural order (/dev/ttyS2 before /dev/ttyS10). devRoot and sysRoot are for tests.
 std::vector<std::string> ListSerialPorts(const std::string& devRoot = "/dev",
                                          const std::string& sysRoot = "/sys/class/tty");
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "CQuendroDoc.h"
+#include "Latin1Text.h"
 #include "ListCellDelegate.h"
 #include "UserPrompt.h"
 #include "ViewLayout.h"
@@ -47,6 +48,8 @@ QTableView* MakeReportList(ListModelBase* model, QWidget* parent) {
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The layout gives one-unit columns as little as the window's width allows.
+    list->horizontalHeader()->setMinimumSectionSize(0);
     list->horizontalHeader()->setStretchLastSection(false);
     list->horizontalHeader()->setHighlightSections(false);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -176,7 +179,11 @@ void CQuendroView::onSatSelectionChanged() { FillTpList(); }
 void CQuendroView::FillTpList() {
     if (isDragging()) return;
     const std::vector<int> rows = selectedSatRows();
-    if (rows.size() > 1) return;
+    if (rows.size() > 1) {
+        // The list keeps the satellite it shows, unless that satellite was deleted.
+        if (m_TpModel->satellite() < 0) m_TpModel->setSatellite(-1);
+        return;
+    }
     const int satellite = rows.empty() ? -1 : rows.front();
     // Known by its id: deleting a satellite can put another one at the same row.
     const int id = satellite < 0 ? -1 : database().m_Sat[static_cast<std::size_t>(satellite)].id;
@@ -207,7 +214,7 @@ void CQuendroView::refreshAll() {
 
 void CQuendroView::applyOutcome(const korvel::Outcome& outcome) {
     for (const korvel::Message& message : outcome.messages) {
-        m_Prompt.showMessage(this, QString::fromStdString(message.text), QString::fromStdString(message.caption));
+        m_Prompt.showMessage(this, Latin1QString(message.text), Latin1QString(message.caption));
     }
 
     const auto refresh = [](QTableView& list, ListModelBase& model, bool changed,

@@ -13,6 +13,7 @@
 #include "ChEditDlg.h"
 #include "CommandIds.h"
 #include "Favourites.h"
+#include "Latin1Text.h"
 #include "SatEditDlg.h"
 #include "Satellites.h"
 #include "TpEditDlg.h"
@@ -155,9 +156,16 @@ void CQuendroView::onKeyPress(QWidget* receiver, const QKeyEvent& key) {
 
 namespace {
 
+// The transponder and channel-add commands act on the satellite whose transponders
+// the list shows, which is not the first selected one while several are selected.
+std::vector<int> ShownSatRows(const TpListModel& tpModel) {
+    const int row = tpModel.satellite();
+    return row < 0 ? std::vector<int>{} : std::vector<int>{row};
+}
+
 korvel::TellMessage Teller(UserPrompt& prompt, QWidget* parent) {
     return [&prompt, parent](const korvel::Message& m) {
-        prompt.showMessage(parent, QString::fromStdString(m.text), QString::fromStdString(m.caption));
+        prompt.showMessage(parent, Latin1QString(m.text), Latin1QString(m.caption));
     };
 }
 
@@ -195,7 +203,7 @@ void CQuendroView::OnTpAdd() {
         CTpEditDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         return korvel::AddTransponder(
-            db, selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
+            db, ShownSatRows(*m_TpModel), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
             Teller(m_Prompt, this));
     });
 }
@@ -205,21 +213,21 @@ void CQuendroView::OnTpEdit() {
         CTpEditDlg dialog(m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         return korvel::EditTransponder(
-            db, selectedSatRows(), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
+            db, ShownSatRows(*m_TpModel), selectedTpRows(), [&](korvel::TpEditValues& v) { return dialog.run(v); },
             Teller(m_Prompt, this));
     });
 }
 
 void CQuendroView::OnTpDelete() {
     execute(StepLabel("Delete", selectedTpRows().size(), "transponder", "transponders"), [this](korvel::Database& db) {
-        return korvel::DeleteTransponders(db, selectedSatRows(), selectedTpRows());
+        return korvel::DeleteTransponders(db, ShownSatRows(*m_TpModel), selectedTpRows());
     });
 }
 
 void CQuendroView::OnChannelAdd() {
     execute(QStringLiteral("Add channel"), [this](korvel::Database& db) {
         return korvel::AddChannel(
-            db, selectedSatRows(), selectedTpRows(), m_nCurList, selectedChannelRows(), m_ChEditValues,
+            db, ShownSatRows(*m_TpModel), selectedTpRows(), m_nCurList, selectedChannelRows(), m_ChEditValues,
             [this](korvel::ChEditValues& v) { return m_ChEditDlg->run(v); }, Teller(m_Prompt, this));
     });
 }

@@ -101,19 +101,36 @@ QString SatListModel::cellText(int row, int column) const {
 TpListModel::TpListModel(const Database& db, QObject* parent) : ListModelBase(db, TpStyle(), parent) {}
 
 int TpListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || m_nSat < 0 || m_nSat >= m_Db.VisibleSatCount()) return 0;
-    return ClampedCount(m_Db.m_Sat[m_nSat].tpCount, korvel::kMaxTpPerSat);
+    const int sat = satellite();
+    if (parent.isValid() || sat < 0) return 0;
+    return ClampedCount(m_Db.m_Sat[sat].tpCount, korvel::kMaxTpPerSat);
 }
 
 void TpListModel::setSatellite(int satIndex) {
     beginResetModel();
-    m_nSat = satIndex;
+    const bool valid = satIndex >= 0 && satIndex < m_Db.VisibleSatCount();
+    m_nSatId = valid ? m_Db.m_Sat[satIndex].id : -1;
+    m_nSatRow = valid ? satIndex : -1;
     endResetModel();
+}
+
+int TpListModel::satellite() const {
+    if (m_nSatId < 0) return -1;
+    const int count = m_Db.VisibleSatCount();
+    if (m_nSatRow >= 0 && m_nSatRow < count && m_Db.m_Sat[m_nSatRow].id == m_nSatId) return m_nSatRow;
+    m_nSatRow = -1;
+    for (int i = 0; i < count; ++i) {
+        if (m_Db.m_Sat[i].id == m_nSatId) {
+            m_nSatRow = i;
+            break;
+        }
+    }
+    return m_nSatRow;
 }
 
 int TpListModel::tpIndexAt(int row) const {
     if (row < 0 || row >= rowCount()) return -1;
-    const int tp = m_Db.m_Sat[m_nSat].tpIndex[row];
+    const int tp = m_Db.m_Sat[satellite()].tpIndex[row];
     return tp < std::min(m_Db.m_nTpCount, korvel::kMaxTp) ? tp : -1;
 }
 

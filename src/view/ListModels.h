@@ -53,14 +53,17 @@ protected:
     QString cellText(int row, int column) const override;
 };
 
-// The transponders of one satellite, or no rows when none is chosen.
+// The transponders of one satellite, or no rows when none is chosen. The satellite
+// is held by its id: inserting or deleting satellites before it moves its row, not
+// the list's content.
 class TpListModel final : public ListModelBase {
     Q_OBJECT
 public:
     TpListModel(const korvel::Database& db, QObject* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     void setSatellite(int satIndex);  // -1: none
-    int satellite() const { return m_nSat; }
+    // Row of the satellite shown, or -1 when none is chosen or it no longer exists.
+    int satellite() const;
     // Transponder index shown in a row, or -1.
     int tpIndexAt(int row) const;
 
@@ -68,7 +71,8 @@ protected:
     QString cellText(int row, int column) const override;
 
 private:
-    int m_nSat = -1;
+    int m_nSatId = -1;
+    mutable int m_nSatRow = -1;  // where the id was last found
 };
 
 // The TV or the radio play order.

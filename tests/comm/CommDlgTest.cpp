@@ -371,10 +371,11 @@ private slots:
 
     void enterAndEscapeEndTheDialogLikeCancel_data() {
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("inPortList");  // the key goes to the port list's text field
+        // the key goes to the port list's text field; Enter there completes the typed
+        // path instead (SerialDialogLayoutTest)
+        QTest::addColumn<bool>("inPortList");
         QTest::newRow("Enter") << int(Qt::Key_Return) << false;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
-        QTest::newRow("Enter in the port list") << int(Qt::Key_Return) << true;
         QTest::newRow("Escape in the port list") << int(Qt::Key_Escape) << true;
     }
     void enterAndEscapeEndTheDialogLikeCancel() {

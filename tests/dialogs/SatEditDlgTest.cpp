@@ -273,8 +273,9 @@ private slots:
         QCOMPARE(Child<QLineEdit>(dlg, "lnbFreqEdit")->text(), text);
     }
 
-    // Clearing the name of an existing satellite brings the dialog back in add
-    // mode; its defaults then reach the satellite being edited.
+    // Clearing the name of an existing satellite brings the dialog back in edit
+    // mode with what was entered (a changed 22 kHz tone included); the satellite
+    // keeps its LNB, DiSEqC and power settings.
     void emptyNameRetryThroughEditCommand() {
         auto db = OneSatellite();
         ScriptedPrompt prompt;
@@ -283,12 +284,15 @@ private slots:
         prompt.dialogActions.push_back([&](QDialog& d) {
             captions << d.windowTitle();
             Child<QLineEdit>(d, "nameEdit")->clear();
+            Choose(d, "tone22kCombo", 1);
             return PressOk(d);
         });
         prompt.dialogActions.push_back([&](QDialog& d) {
             captions << d.windowTitle();
-            if (Child<QComboBox>(d, "lnbTypeCombo")->currentText() != QLatin1String("UNIVERSAL")) return -1;
-            if (Item(d, "diseqcCombo") != 0 || Item(d, "lnbPowerCombo") != 0) return -1;
+            if (Child<QComboBox>(d, "lnbTypeCombo")->currentText() != QLatin1String("STANDARD")) return -1;
+            if (Child<QLineEdit>(d, "lnbFreqEdit")->text() != QLatin1String("9750")) return -1;
+            if (Item(d, "diseqcCombo") != 5 || Item(d, "lnbPowerCombo") != 1 || Item(d, "tone22kCombo") != 1)
+                return -1;
             Child<QLineEdit>(d, "nameEdit")->setText(QStringLiteral("Hotbird 13E is long"));
             return PressOk(d);
         });
@@ -297,16 +301,18 @@ private slots:
         const korvel::Outcome out = korvel::EditSatellite(
             *db, rows, [&](SatEditValues& v) { return dlg.run(v); },
             [&](const korvel::Message& m) { told << QString::fromStdString(m.text + "|" + m.caption); });
-        QCOMPARE(captions, QStringList({"Satellite Edit", "Add New Satellite"}));
+        QCOMPARE(captions, QStringList({"Satellite Edit", "Satellite Edit"}));
         QCOMPARE(told, QStringList({"Satellite Name Invalid!|ERROR"}));
         QVERIFY(prompt.dialogActions.empty());
         QVERIFY(out.modified);
         QCOMPARE(korvel::NameText(db->m_Sat[0].name), std::string("Hotbird 13E is "));
         const auto& a = db->m_Antenna[0];
         QCOMPARE(int(a.lnbFreqLow), 9750);
-        QCOMPARE(int(a.lnbFreqHigh), 10600);
-        QCOMPARE(int(a.diseqcMode), korvel::kDiseqcModeAuto);
-        QCOMPARE(int(a.lnbPower), 0);
+        QCOMPARE(int(a.lnbFreqHigh), 0);
+        QCOMPARE(int(a.diseqcMode), korvel::kDiseqcModePort);
+        QCOMPARE(int(a.diseqcPort), 2);
+        QCOMPARE(int(a.lnbPower), 1);
+        QCOMPARE(int(a.tone22k), 1);
         QCOMPARE(int(a.satId), 3);
         QCOMPARE(int(a.antAux2), 1);
     }

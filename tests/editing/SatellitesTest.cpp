@@ -231,14 +231,18 @@ TEST(EditSatellite, StoresNameAndAntennaButKeepsIdAndAntAux2) {
     EXPECT_VALID(*db);
 }
 
-// The edit dialog loop: an emptied name is refused, the dialog opens again in add
-// mode (its defaults written into the working copy), and OK stores those defaults.
-TEST(EditSatellite, EmptiedNameComesBackInAddModeAndItsDefaultsAreStored) {
+// The dialog loop after "Satellite Name Invalid!": the dialog comes back in the
+// mode it was opened in, with the values as entered, and OK stores those values.
+// An emptied name in edit mode must not bring back the add-mode defaults.
+TEST(EditSatellite, EmptiedNameComesBackInEditModeWithTheValuesAsEntered) {
     auto db = TenSatellites();
     db->m_Antenna[1].lnbFreqLow = 5150;
+    db->m_Antenna[1].lnbFreqHigh = 0;
     db->m_Antenna[1].diseqcMode = kDiseqcModePort;
     db->m_Antenna[1].diseqcPort = 2;
     db->m_Antenna[1].lnbPower = 1;
+    db->m_Antenna[1].tone22k = 1;
+    db->m_Antenna[1].searchMode = 1;
     std::vector<std::string> captions;
     std::vector<Message> told;
     int shown = 0;
@@ -247,6 +251,7 @@ TEST(EditSatellite, EmptiedNameComesBackInAddModeAndItsDefaultsAreStored) {
         captions.push_back(view.caption);
         if (shown++ == 0) {
             v.name.clear();
+            view.choices.switch012 = 1;  // a change the retry must keep
         } else {
             v.name = "Renamed";
         }
@@ -255,15 +260,55 @@ TEST(EditSatellite, EmptiedNameComesBackInAddModeAndItsDefaultsAreStored) {
     };
     const Outcome out = EditSatellite(*db, Rows({1}), show, [&](const Message& m) { told.push_back(m); });
 
-    EXPECT_EQ(captions, (std::vector<std::string>{"Satellite Edit", "Add New Satellite"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Satellite Edit", "Satellite Edit"}));
     EXPECT_EQ(told, (std::vector<Message>{{"Satellite Name Invalid!", "ERROR"}}));
     EXPECT_TRUE(out.modified);
     const AntennaRecord& a = db->m_Antenna[1];
     EXPECT_EQ(NameText(db->m_Sat[1].name), "Renamed");
-    EXPECT_EQ(a.lnbFreqLow, 9750);
-    EXPECT_EQ(a.lnbFreqHigh, 10600);
-    EXPECT_EQ(a.diseqcMode, 4u);
-    EXPECT_EQ(a.lnbPower, 0u);
+    EXPECT_EQ(a.lnbFreqLow, 5150);
+    EXPECT_EQ(a.lnbFreqHigh, 0);
+    EXPECT_EQ(a.diseqcMode, unsigned(kDiseqcModePort));
+    EXPECT_EQ(a.diseqcPort, 2u);
+    EXPECT_EQ(a.lnbPower, 1u);
+    EXPECT_EQ(a.tone22k, 1u);
+    EXPECT_EQ(a.switch012, 1u);
+    EXPECT_EQ(a.searchMode, 1u);
+    EXPECT_VALID(*db);
+}
+
+// Add mode keeps its caption on the retry, and the choices made before the refused
+// OK instead of the add-mode defaults.
+TEST(AddSatellite, EmptyNameRetryKeepsAddModeAndTheValuesAsEntered) {
+    auto db = TenSatellites();
+    std::vector<std::string> captions;
+    std::vector<SatDialogChoices> shownChoices;
+    int shown = 0;
+    auto show = [&](SatEditValues& v) {
+        SatDialogView view = OpenSatDialog(v);
+        captions.push_back(view.caption);
+        shownChoices.push_back(view.choices);
+        std::int32_t freq = static_cast<std::int32_t>(view.freqEntry);
+        if (shown++ == 0) {
+            view.choices.lnbType = kLnbItemStandard;
+            view.choices.lnbPower = 1;
+            freq = 10750;
+        } else {
+            v.name = "New";
+        }
+        AcceptSatDialog(v, view.choices, freq);
+        return true;
+    };
+    const Outcome out = AddSatellite(*db, Rows({}), show, kNoTell);
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"Add New Satellite", "Add New Satellite"}));
+    ASSERT_EQ(shownChoices.size(), 2u);
+    EXPECT_EQ(shownChoices[1].lnbType, kLnbItemStandard);
+    EXPECT_EQ(shownChoices[1].lnbPower, 1);
+    EXPECT_TRUE(out.modified);
+    EXPECT_EQ(NameText(db->m_Sat[0].name), "New");
+    EXPECT_EQ(db->m_Antenna[0].lnbFreqLow, 10750);
+    EXPECT_EQ(db->m_Antenna[0].lnbFreqHigh, 0);
+    EXPECT_EQ(db->m_Antenna[0].lnbPower, 1u);
     EXPECT_VALID(*db);
 }
 

@@ -125,7 +125,8 @@ TEST(SerialPort, WakeEndsAReadWaitingInAnotherThread) {
     EXPECT_TRUE(returned);
 }
 
-TEST(PortList, OffersAdaptersAndOnlyTheUartsThatExist) {
+// Adapters come before the on-board ports, each group in natural order.
+TEST(PortList, OffersAdaptersFirstAndOnlyTheUartsThatExist) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("korvel-ports-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -138,7 +139,7 @@ TEST(PortList, OffersAdaptersAndOnlyTheUartsThatExist) {
     }
     const auto d = (root / "dev").string() + "/";
     EXPECT_EQ(ListSerialPorts((root / "dev").string(), (root / "sys").string()),
-              (std::vector<std::string>{d + "ttyACM0", d + "ttyS0", d + "ttyS12", d + "ttyUSB2", d + "ttyUSB10"}));
+              (std::vector<std::string>{d + "ttyACM0", d + "ttyUSB2", d + "ttyUSB10", d + "ttyS0", d + "ttyS12"}));
     fs::remove_all(root);
     EXPECT_TRUE(ListSerialPorts((root / "dev").string(), (root / "sys").string()).empty());
 }

@@ -58,6 +58,9 @@ struct SatEditValues {
     int antAux5 = 0;
     int antAux6 = 0;
 
+    // The mode of the first showing, kept for the showings after a refused OK.
+    std::optional<bool> openedInAddMode;
+
     bool operator==(const SatEditValues&) const = default;
 };
 
@@ -81,8 +84,9 @@ struct SatDialogView {
     SatDialogChoices choices;
 };
 
-// The mode is not stored: an empty name at opening means add mode.
-inline bool IsSatAddMode(const SatEditValues& v) { return v.name.empty(); }
+// An empty name at the first opening means add mode; a dialog shown again after a
+// refused OK keeps that mode, whatever the name now holds.
+inline bool IsSatAddMode(const SatEditValues& v) { return v.openedInAddMode.value_or(v.name.empty()); }
 
 // DiSEqC item shown for the working copy's fields, kNoItem for modes 3 and 5-7.
 inline int SatDiseqcItem(const SatEditValues& v) {
@@ -122,12 +126,15 @@ inline int SatComboItem(int fieldValue) {
     return fieldValue == 0 || fieldValue == 1 ? fieldValue : kNoItem;
 }
 
-// Dialog initialisation. Add mode also writes its defaults into the working copy.
+// Dialog initialisation. The first opening in add mode writes the add-mode
+// defaults into the working copy; every later one shows the values as entered.
 inline SatDialogView OpenSatDialog(SatEditValues& v) {
     SatDialogView view;
+    const bool firstOpening = !v.openedInAddMode.has_value();
     view.addMode = IsSatAddMode(v);
+    v.openedInAddMode = view.addMode;
     view.freqEntry = v.lnbFreqEntry;
-    if (view.addMode) {
+    if (view.addMode && firstOpening) {
         view.caption = kSatCaptionAdd;
         view.freqEnabled = false;
         v.lnbFreqLow = kUniversalLnbLow;
@@ -135,7 +142,7 @@ inline SatDialogView OpenSatDialog(SatEditValues& v) {
         view.choices = SatDialogChoices{};
         return view;
     }
-    view.caption = kSatCaptionEdit;
+    view.caption = view.addMode ? kSatCaptionAdd : kSatCaptionEdit;
     if (IsUniversalLnb(v.lnbFreqLow, v.lnbFreqHigh)) {
         view.choices.lnbType = kLnbItemUniversal;
         view.freqEnabled = false;
