@@ -11,7 +11,7 @@
 
 #include "CommDlg.h"
 #include "DialogTestHelpers.h"
-#include "DialogTestMain.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 
 namespace {
@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-static RegisterDialogTest<SerialDialogLayoutTest> g_Register;
+static RegisterQtTest<SerialDialogLayoutTest> g_Register;
 #include "SerialDialogLayoutTest.moc"
