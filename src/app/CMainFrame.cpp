@@ -101,8 +101,14 @@ void CMainFrame::createMenus() {
     };
     place(bar->addMenu(QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
     place(bar->addMenu(QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
-    place(bar->addMenu(QStringLiteral("Channel")), {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete,
-                                                   cmd::kChannelMoveTo, cmd::kChannelGoTo, cmd::kChannelFind});
+    QMenu* channel = bar->addMenu(QStringLiteral("Channel"));
+    place(channel, {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelMoveTo, cmd::kChannelGoTo,
+                    cmd::kChannelFind});
+    // The channel list tools come last, so every earlier item keeps its place.
+    channel->addSeparator();
+    channel->addMenu(m_pView->sortMenu());
+    channel->addMenu(m_pView->tidyMenu());
+    place(channel, {cmd::kChannelOrderLike});
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     QAction* toolbar = addCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"));

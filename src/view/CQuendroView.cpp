@@ -137,6 +137,7 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent
     setupCommands();
     setupEditing();
     setupReorder();
+    setupTools();
     applyLayout();
 }
 

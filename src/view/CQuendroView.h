@@ -17,6 +17,11 @@
 #include "ListModels.h"
 #include "Outcome.h"
 
+namespace korvel {
+enum class ChannelSortKey;
+enum class TidyKind;
+}  // namespace korvel
+
 class CChEditDlg;
 class CommandActions;
 class CFineChDlg;
@@ -187,6 +192,21 @@ private:
     korvel::Clipboard m_Clipboard;
     QPointer<CFineChDlg> m_pFindDlg;
     ListDragDrop* m_pDragDrop = nullptr;
+
+    // Channel list tools: sort, tidy, order like another file (CQuendroViewTools.cpp)
+public:
+    // Channel > Sort, also at the end of the channel list's menu; Channel > Tidy.
+    QMenu* sortMenu() const { return m_SortMenu; }
+    QMenu* tidyMenu() const { return m_TidyMenu; }
+
+private:
+    void setupTools();
+    void OnChannelSort(korvel::ChannelSortKey key);
+    void OnChannelSelectTidy(korvel::TidyKind kind);
+    void OnChannelDeleteTidy(korvel::TidyKind kind);
+    void OnChannelOrderLike();
+    QMenu* m_SortMenu = nullptr;
+    QMenu* m_TidyMenu = nullptr;
 };
 
 // Row selection helpers shared by the view and its tests.
