@@ -1,5 +1,6 @@
 #include "BenchModels.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,26 @@ std::unique_ptr<Database> SatelliteWith200Transponders() {
     }
     for (int n = 0; n < kFavLists; ++n)
         for (int j = 0; j < kFavCapacity; ++j) AdmitFavEntry(m, n, MakeFavEntry(j % 2, 10 * j + n));
+    return d;
+}
+
+std::unique_ptr<Database> MaxWithDuplicateTv() {
+    auto d = MaxModel();
+    const ServiceTable& t = d->m_ServiceTable[kListTv];
+    for (int r = 3; r < t.count; r += 4) {
+        const ServiceRecord& prev = d->m_Service[t.entry[r - 1]];
+        ServiceRecord& s = d->m_Service[t.entry[r]];
+        s.name = prev.name;
+        s.serviceId = prev.serviceId;
+        s.serviceTp = prev.serviceTp;
+    }
+    return d;
+}
+
+std::unique_ptr<Database> MaxWithReversedTv() {
+    auto d = MaxModel();
+    ServiceTable& t = d->m_ServiceTable[kListTv];
+    std::reverse(t.entry.begin(), t.entry.begin() + t.count);
     return d;
 }
 

@@ -17,5 +17,10 @@ std::unique_ptr<Database> MaxWithEmptyFav1();
 // through the table, and no channel. The other satellites carry 1200 tuning
 // records, 4096 TV and 2048 radio channels and seven full favourite lists.
 std::unique_ptr<Database> SatelliteWith200Transponders();
+// The maximum model with every fourth TV channel turned into a copy of the one
+// before it (name, service id, tuning record): 1,024 duplicates to delete.
+std::unique_ptr<Database> MaxWithDuplicateTv();
+// The maximum model with its TV list reversed.
+std::unique_ptr<Database> MaxWithReversedTv();
 
 }  // namespace korvel

@@ -1,21 +1,26 @@
-// Moving, dragging, pasting and finding on the maximum-size database through the
-// window, each followed by the event-loop round and repaint that show the result;
-// beside one such round with no command, on the offscreen platform.
+// Moving, dragging, pasting, finding and the channel list tools on the maximum-size
+// database through the window, each followed by the event-loop round and repaint
+// that show the result; beside one such round with no command, on the offscreen platform.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
+#include "BenchModels.h"
 #include "CMainFrame.h"
 #include "CQuendroView.h"
 #include "CommandIds.h"
 #include "DemoModel.h"
 #include "FineChDlg.h"
+#include "ImageCodec.h"
+#include "QndFile.h"
 #include "ScriptedPrompt.h"
 
 namespace {
@@ -131,6 +136,54 @@ void BM_FindThrough4096NoMatch(benchmark::State& state) {
         state.SkipWithError("the search did not end in Not Found");
 }
 
+// Runs a channel list tool on the 4,096 TV channels of `start`, which each iteration
+// gets back untimed; `prepare` answers the tool's question or file dialog. Returns
+// the TV channel count the last run left.
+int RunTool(benchmark::State& state, const korvel::Database& start, int id,
+            const std::function<void(ScriptedPrompt&)>& prepare) {
+    Window window;
+    bool changed = false;
+    QObject::connect(&window.view, &CQuendroView::commandExecuted,
+                     [&changed](const QString&, bool c) { changed = c; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.view.database() = start;
+        window.view.refreshAll();
+        window.refresh();
+        prepare(window.prompt);
+        changed = false;
+        state.ResumeTiming();
+        window.view.action(id)->trigger();
+        window.refresh();
+    }
+    if (!changed) state.SkipWithError("the tool changed nothing");
+    return window.view.channelModel().rowCount();
+}
+
+void BM_SortByName4096(benchmark::State& state) {
+    RunTool(state, *korvel::MaxModel(), cmd::kChannelSortByName, [](ScriptedPrompt&) {});
+}
+
+void BM_DeleteDuplicates4096(benchmark::State& state) {
+    const auto start = korvel::MaxWithDuplicateTv();
+    const int left = RunTool(state, *start, cmd::kChannelDeleteDuplicates,
+                             [](ScriptedPrompt& prompt) { prompt.answers = {UserPrompt::Answer::Yes}; });
+    state.counters["deleted"] = start->m_ServiceTable[korvel::kListTv].count - left;
+}
+
+// The reference is the maximum list reversed: every channel matches and moves. The
+// file is read and decoded within the command.
+void BM_OrderLikeReversed4096(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reversed.qnd"));
+    if (!korvel::WriteQndFile(path.toStdString(), korvel::EncodeImage(*korvel::MaxWithReversedTv())).empty()) {
+        state.SkipWithError("cannot write the reference file");
+        return;
+    }
+    RunTool(state, *korvel::MaxModel(), cmd::kChannelOrderLike,
+            [&path](ScriptedPrompt& prompt) { prompt.fileNames = {path}; });
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyRound)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -138,6 +191,9 @@ BENCHMARK(BM_Move1000ToNumber1)->Unit(benchmark::kMillisecond)->Repetitions(9)->
 BENCHMARK(BM_Drag1000WithinList)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Paste1000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindThrough4096NoMatch)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SortByName4096)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DeleteDuplicates4096)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OrderLikeReversed4096)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

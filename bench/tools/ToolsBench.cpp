@@ -36,32 +36,15 @@ const Database& Max() {
     return *db;
 }
 
-// The maximum model with every fourth TV channel turned into a copy of the one
-// before it (name, service id, tuning record): 1,024 duplicates to delete.
+// 1,024 duplicates to delete.
 const Database& MaxWithDuplicates() {
-    static const std::unique_ptr<Database> db = [] {
-        auto d = std::make_unique<Database>(Max());
-        const ServiceTable& t = d->m_ServiceTable[kListTv];
-        for (int r = 3; r < t.count; r += 4) {
-            const ServiceRecord& prev = d->m_Service[t.entry[r - 1]];
-            ServiceRecord& s = d->m_Service[t.entry[r]];
-            s.name = prev.name;
-            s.serviceId = prev.serviceId;
-            s.serviceTp = prev.serviceTp;
-        }
-        return d;
-    }();
+    static const std::unique_ptr<Database> db = MaxWithDuplicateTv();
     return *db;
 }
 
-// The maximum model with its TV list reversed: every channel matches, all move.
+// Every channel matches, all move.
 const Database& ReversedMax() {
-    static const std::unique_ptr<Database> db = [] {
-        auto d = std::make_unique<Database>(Max());
-        ServiceTable& t = d->m_ServiceTable[kListTv];
-        std::reverse(t.entry.begin(), t.entry.begin() + t.count);
-        return d;
-    }();
+    static const std::unique_ptr<Database> db = MaxWithReversedTv();
     return *db;
 }
 

@@ -116,8 +116,14 @@ void CMainFrame::createMenus() {
     place(addMenu("editMenu", QStringLiteral("&Edit")), {cmd::kEditUndo, cmd::kEditRedo});
     place(addMenu("satelliteMenu", QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
     place(addMenu("transponderMenu", QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
-    place(addMenu("channelMenu", QStringLiteral("Channel")), {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete,
-                                                             cmd::kChannelMoveTo, cmd::kChannelGoTo, cmd::kChannelFind});
+    QMenu* channel = addMenu("channelMenu", QStringLiteral("Channel"));
+    place(channel, {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelMoveTo, cmd::kChannelGoTo,
+                    cmd::kChannelFind});
+    // The channel list tools come last, so every earlier item keeps its place.
+    channel->addSeparator();
+    channel->addMenu(m_pView->sortMenu());
+    channel->addMenu(m_pView->tidyMenu());
+    place(channel, {cmd::kChannelOrderLike});
 
     QMenu* view = addMenu("viewMenu", QStringLiteral("&View"));
     QAction* toolbar = addCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"));

@@ -49,6 +49,12 @@ UserPrompt::Answer WidgetPrompt::askYesNoCancel(QWidget* parent, const QString& 
     return Answer::Cancel;
 }
 
+UserPrompt::Answer WidgetPrompt::askYesNo(QWidget* parent, const QString& text, const QString& caption) {
+    // No is the default: the questions asked this way come before a deletion.
+    const auto button = QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 int WidgetPrompt::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 QString WidgetPrompt::openFileName(QWidget* parent, const QString& caption, const QString& filter) {

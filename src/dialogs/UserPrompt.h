@@ -21,6 +21,10 @@ public:
     virtual void showIconMessage(QWidget* parent, const QString& text, const QString& caption, Icon icon) = 0;
     // Yes, No and Cancel, as asked before a modified document is discarded.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) = 0;
+    // Yes and No. A prompt without a box of its own asks askYesNoCancel and takes Cancel for No.
+    virtual Answer askYesNo(QWidget* parent, const QString& text, const QString& caption) {
+        return askYesNoCancel(parent, text, caption) == Answer::Yes ? Answer::Yes : Answer::No;
+    }
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
     virtual int execDialog(QDialog& dialog) = 0;
     // Empty when cancelled.
@@ -35,6 +39,7 @@ public:
     void showMessage(QWidget* parent, const QString& text, const QString& caption) override;
     void showIconMessage(QWidget* parent, const QString& text, const QString& caption, Icon icon) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) override;
+    Answer askYesNo(QWidget* parent, const QString& text, const QString& caption) override;
     int execDialog(QDialog& dialog) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,

@@ -142,6 +142,7 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent
     setupCommands();
     setupEditing();
     setupReorder();
+    setupTools();
     applyLayout();
 }
 

@@ -20,6 +20,11 @@
 #include "Outcome.h"
 #include "UndoHistory.h"
 
+namespace korvel {
+enum class ChannelSortKey;
+enum class TidyKind;
+}  // namespace korvel
+
 class CChEditDlg;
 class CommandActions;
 class CFineChDlg;
@@ -227,6 +232,21 @@ signals:
 private:
     korvel::LanguageTable m_LangTable;
     bool m_bLanguageLoaded = false;
+
+    // Channel list tools: sort, tidy, order like another file (CQuendroViewTools.cpp)
+public:
+    // Channel > Sort, also at the end of the channel list's menu; Channel > Tidy.
+    QMenu* sortMenu() const { return m_SortMenu; }
+    QMenu* tidyMenu() const { return m_TidyMenu; }
+
+private:
+    void setupTools();
+    void OnChannelSort(korvel::ChannelSortKey key);
+    void OnChannelSelectTidy(korvel::TidyKind kind);
+    void OnChannelDeleteTidy(korvel::TidyKind kind);
+    void OnChannelOrderLike();
+    QMenu* m_SortMenu = nullptr;
+    QMenu* m_TidyMenu = nullptr;
 };
 
 // An undo step's name: "Delete channel", "Delete 3 channels".

@@ -56,4 +56,19 @@ inline constexpr int kCtxFavPaste = 32837;
 inline constexpr int kCtxShowFav1 = 32799;       // .. 32805
 inline constexpr int kCtxFavDelete = 32798;
 
+// Channel list tools (Channel > Sort, Tidy, Order Like...; Sort also in the channel
+// list's menu). Numbers of our own, clear of the resource numbers above; they have
+// no language slot.
+inline constexpr int kChannelSortByName = 33000;
+inline constexpr int kChannelSortBySatellite = 33001;
+inline constexpr int kChannelSortByServiceId = 33002;
+inline constexpr int kChannelSortFreeFirst = 33003;
+inline constexpr int kChannelSelectDuplicates = 33010;
+inline constexpr int kChannelDeleteDuplicates = 33011;
+inline constexpr int kChannelSelectUnnamed = 33012;
+inline constexpr int kChannelDeleteUnnamed = 33013;
+inline constexpr int kChannelSelectScrambled = 33014;
+inline constexpr int kChannelDeleteScrambled = 33015;
+inline constexpr int kChannelOrderLike = 33020;
+
 }  // namespace cmd

@@ -211,6 +211,8 @@ private slots:
                             "32834 Paste          (Ctrl + V)", "32841 Add", "32781 Edit", "32773 Delete",
                             "32783 Go to X", "32774 Move to X", "32782 Search Channel Name"};
         for (int n = 0; n < 7; ++n) channel << QStringLiteral("Add to Fav List/%1 FAV %2").arg(32788 + n).arg(n + 1);
+        channel << "0 " << "Sort/33000 By Name" << "Sort/33001 By Satellite and Frequency" << "Sort/33002 By Service ID"
+                << "Sort/33003 Free-to-Air First";
         QTest::newRow("channels") << "channelList" << "channelMenu" << "Channel Menu" << channel;
         QStringList fav{"32835 Cut           ( Ctrl + X )", "32842 Copy         (Ctrl + C )",
                         "32837 Paste         (Ctrl + V)"};
