@@ -21,7 +21,7 @@
 #include "FuzzSupport.h"
 #include "Channels.h"
 #include "Clipboard.h"
-#include "DemoModel.h"
+#include "RandomModel.h"
 #include "Favourites.h"
 #include "ImageCodec.h"
 #include "Invariants.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoModel.h"
+#include "RandomModel.h"
 #include "ImageCodec.h"
 #include "Invariants.h"
 #include "QndFile.h"

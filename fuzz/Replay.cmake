@@ -9,15 +9,13 @@ function(korvel_fuzz_replay name source corpus)
 endfunction()
 
 korvel_fuzz_replay(fuzz_corpus_replay FuzzQnd.cpp corpus)
-target_link_libraries(fuzz_corpus_replay PRIVATE korvel_core)
+target_link_libraries(fuzz_corpus_replay PRIVATE korvel_test_models korvel_core)
 
 korvel_fuzz_replay(fuzz_serial_replay FuzzSerial.cpp corpus-serial)
 target_link_libraries(fuzz_serial_replay PRIVATE korvel_protocol korvel_core)
 
-find_package(nlohmann_json REQUIRED)
-korvel_fuzz_replay(fuzz_json_replay FuzzModelJson.cpp corpus-json ${KORVEL_FUZZ_DIR}/../src/cli/ModelJson.cpp)
-target_include_directories(fuzz_json_replay PRIVATE ${KORVEL_FUZZ_DIR}/../src/cli)
-target_link_libraries(fuzz_json_replay PRIVATE korvel_core nlohmann_json::nlohmann_json)
+korvel_fuzz_replay(fuzz_json_replay FuzzModelJson.cpp corpus-json)
+target_link_libraries(fuzz_json_replay PRIVATE korvel_model_json korvel_core)
 
 korvel_fuzz_replay(fuzz_editing_replay FuzzEditing.cpp corpus-editing)
-target_link_libraries(fuzz_editing_replay PRIVATE korvel_reorder korvel_editing korvel_core)
+target_link_libraries(fuzz_editing_replay PRIVATE korvel_test_models korvel_reorder korvel_editing korvel_core)

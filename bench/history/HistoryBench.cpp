@@ -9,7 +9,7 @@
 #include "BenchModels.h"
 #include "ChannelMove.h"
 #include "Channels.h"
-#include "DemoModel.h"
+#include "RandomModel.h"
 #include "UndoHistory.h"
 
 namespace korvel {

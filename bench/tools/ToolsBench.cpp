@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +20,10 @@
 #include "BenchModels.h"
 #include "ImageCodec.h"
 #include "ModelDiff.h"
+#include "Process.h"
 #include "QndFile.h"
 #include "ReferenceOrder.h"
 
-extern char** environ;
 
 using namespace korvel;
 
@@ -113,20 +111,7 @@ const DiffFiles& Files() {
 }
 
 // Runs a program without a shell, its output discarded; returns its exit status.
-int Run(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (std::string& s : argv) args.push_back(s.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Run(const std::vector<std::string>& argv) { return test::RunQuietly(argv); }
 
 void BM_CliDiff(benchmark::State& state) {
     int code = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Generators of valid working models (FindInvariantViolation() is empty for
-// each): the demo database, the maximum-size one, and random ones of a chosen
-// size for tests. The same arguments always give the same model.
+// each): the demo database and the maximum-size one (random ones of a chosen size
+// are made by MakeRandomModel in tests/support). The same call always gives the
+// same model.
 //
 // Every generated model survives Encode and Decode unchanged: its service slots
 // follow the TV and then the Radio table (unless shuffleSlots), each transponder
@@ -24,7 +25,8 @@ struct ModelSizes {
     int tv = 0;            // 0..4096
     int radio = 0;         // 0..2048
     std::array<int, kFavLists> favourites{};  // 0..150 each, at most the number of services
-    // Service records stored in a random slot order instead of TV list, then Radio list.
+    // Random models only: service records stored in a random slot order instead of
+    // TV list, then Radio list.
     bool shuffleSlots = false;
 };
 
@@ -45,10 +47,6 @@ void MakeDemoModel(Database& db);
 
 // The maximum-size model with plausible content.
 void MakeMaxModel(Database& db);
-
-// Arbitrary values in every field the image stores (names of any bytes, every
-// carried bit), valid by the model's rules. Any previous content of db is replaced.
-void MakeRandomModel(Database& db, std::uint32_t seed, const ModelSizes& sizes);
 
 // The linkIndex a tuning record gets from decoding the encoder's zero bytes.
 inline constexpr std::int32_t kDecodedZeroLinkIndex = 44844322;

@@ -4,9 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,10 +17,11 @@
 #include <vector>
 
 #include "DemoModel.h"
+#include "RandomModel.h"
 #include "ImageCodec.h"
+#include "Process.h"
 #include "QndFile.h"
 
-extern char** environ;
 
 using namespace korvel;
 using namespace korvel::image;
@@ -76,28 +75,8 @@ protected:
     RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) const {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargs;
-        for (std::string& a : argv) cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        const std::string outPath = (m_dir / ".stdout").string();
-        const std::string errPath = (m_dir / ".stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        RunResult r;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        r.out = ReadText(outPath);
-        r.err = ReadText(errPath);
-        fs::remove(outPath);
-        fs::remove(errPath);
-        return r;
+        const test::ProcessResult p = test::RunProcess(argv, m_dir.string());
+        return RunResult{p.exitCode, p.out, p.err};
     }
 
     std::string SaveModel(Database& db, const std::string& name) const {

@@ -10,6 +10,7 @@
 
 #include "ByteOrder.h"
 #include "DemoModel.h"
+#include "RandomModel.h"
 #include "ImageCodec.h"
 #include "Invariants.h"
 

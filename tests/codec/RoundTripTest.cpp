@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DemoModel.h"
+#include "RandomModel.h"
 #include "ImageCodec.h"
 #include "Invariants.h"
 #include "ModelCompare.h"

@@ -242,13 +242,13 @@ TEST(AddChannel, FavouritesKeepNamingTheirChannels) {
     AddFav(*db, 0, kListRadio, 3);
     AddFav(*db, 0, kListTv, 3);
     AddFav(*db, 4, kListTv, 9);
-    const auto fav0 = test::FavNames(*db, 0);
-    const auto fav4 = test::FavNames(*db, 4);
+    const auto fav0 = test::FavServiceNames(*db, 0);
+    const auto fav4 = test::FavServiceNames(*db, 4);
 
     ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, Rows({3}), Channel("New"));
 
-    EXPECT_EQ(test::FavNames(*db, 0), fav0);
-    EXPECT_EQ(test::FavNames(*db, 4), fav4);
+    EXPECT_EQ(test::FavServiceNames(*db, 0), fav0);
+    EXPECT_EQ(test::FavServiceNames(*db, 4), fav4);
     EXPECT_EQ(db->m_FavEntry[0][2], MakeFavEntry(kListRadio, 3));
     EXPECT_EQ(db->m_FavEntry[0][1], MakeFavEntry(kListTv, 2));
     EXPECT_VALID(*db);
@@ -434,7 +434,7 @@ TEST(DeleteChannels, FavouritesOfTheListAreRenumberedAndTheOtherListKept) {
     EXPECT_EQ(db->m_FavEntry[0][0], MakeFavEntry(kListTv, 4));
     EXPECT_EQ(db->m_FavEntry[0][1], MakeFavEntry(kListRadio, 10));
     EXPECT_EQ(db->m_FavEntry[0][2], MakeFavEntry(kListTv, 11));
-    EXPECT_EQ(test::FavNames(*db, 0), (std::vector<std::string>{"T4", "R10", "T12"}));
+    EXPECT_EQ(test::FavServiceNames(*db, 0), (std::vector<std::string>{"T4", "R10", "T12"}));
     EXPECT_EQ(db->m_nFavCount[3], 0);
     EXPECT_EQ(db->m_FavEntry[3][0], 0xFFFF);
     EXPECT_VALID(*db);

@@ -52,7 +52,7 @@ TEST_P(Admission, RefusesSilentlyOrPlacesTheEntry) {
 
     EXPECT_EQ(db->m_nFavCount[2], before + (GetParam().admitted ? 1 : 0));
     if (!GetParam().namesAfter.empty()) {
-        EXPECT_EQ(test::FavNames(*db, 2), GetParam().namesAfter);
+        EXPECT_EQ(test::FavServiceNames(*db, 2), GetParam().namesAfter);
     }
     if (GetParam().consistentModel) {
         EXPECT_VALID(*db);
@@ -95,7 +95,7 @@ TEST(RemoveFavEntry, ClearsTheBitAndFreesTheLastSlot) {
 
     RemoveFavEntry(*db, 1, 0);
 
-    EXPECT_EQ(test::FavNames(*db, 1), (std::vector<std::string>{"R5", "T9"}));
+    EXPECT_EQ(test::FavServiceNames(*db, 1), (std::vector<std::string>{"R5", "T9"}));
     EXPECT_EQ(db->m_FavEntry[1][2], 0xFFFF);
     EXPECT_FALSE(Member(*db, 1, kListTv, 5));
     EXPECT_TRUE(Member(*db, 0, kListTv, 5));
@@ -160,7 +160,7 @@ TEST(DeleteSelectedFavEntries, RemovesExactlyTheSelectedRows) {
 
     const Outcome out = DeleteSelectedFavEntries(*db, 3, Rows({6, 2, 5}));
 
-    EXPECT_EQ(test::FavNames(*db, 3), (std::vector<std::string>{"T0", "T10", "T30", "T40", "T70"}));
+    EXPECT_EQ(test::FavServiceNames(*db, 3), (std::vector<std::string>{"T0", "T10", "T30", "T40", "T70"}));
     for (int r : {20, 50, 60}) EXPECT_FALSE(Member(*db, 3, kListTv, r));
     EXPECT_EQ(out.favSelection, std::vector<int>{});
     EXPECT_FALSE(out.modified);

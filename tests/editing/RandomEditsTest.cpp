@@ -4,7 +4,7 @@
 #include <random>
 
 #include "Channels.h"
-#include "DemoModel.h"
+#include "RandomModel.h"
 #include "Favourites.h"
 #include "Fixture.h"
 #include "ImageCodec.h"
@@ -148,7 +148,7 @@ TEST_P(RandomEdits, KeepTheRulesAndTheFavourites) {
     Decode(ConstImageBytes(image.data(), image::kImageSize), *reopened);
     EXPECT_EQ(test::Violation(*reopened), "");
     for (int list : {kListTv, kListRadio}) EXPECT_EQ(ListNames(*reopened, list), ListNames(*db, list));
-    for (int n = 0; n < kFavLists; ++n) EXPECT_EQ(test::FavNames(*reopened, n), test::FavNames(*db, n));
+    for (int n = 0; n < kFavLists; ++n) EXPECT_EQ(test::FavServiceNames(*reopened, n), test::FavServiceNames(*db, n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));

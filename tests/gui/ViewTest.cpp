@@ -13,6 +13,7 @@
 #include "CQuendroView.h"
 #include "CommandIds.h"
 #include "DemoModel.h"
+#include "RandomModel.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
 #include "Invariants.h"

@@ -9,6 +9,7 @@
 #include "ChannelMove.h"
 #include "Clipboard.h"
 #include "DemoModel.h"
+#include "RandomModel.h"
 #include "Favourites.h"
 #include "ImageCodec.h"
 #include "ListDrop.h"

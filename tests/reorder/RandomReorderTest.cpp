@@ -10,7 +10,7 @@
 
 #include "ChannelMove.h"
 #include "Clipboard.h"
-#include "DemoModel.h"
+#include "RandomModel.h"
 #include "Invariants.h"
 #include "ListDrop.h"
 

@@ -11,54 +11,31 @@
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
 #include "BlockTable.h"
 #include "Frame.h"
 #include "DemoModel.h"
+#include "RandomModel.h"
 #include "ImageCodec.h"
+#include "Process.h"
 #include "PtyPair.h"
 #include "QndFile.h"
 #include "SerialPort.h"
 
-extern char** environ;
 
 using namespace korvel;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Waits for the child at most `limit`; kills it after that. Returns the exit code, -1 when killed.
-int WaitChild(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int WaitChild(pid_t pid, std::chrono::milliseconds limit) { return test::WaitProcess(pid, limit); }
 
 pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::string& stderrPath) {
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&fa, stdoutFd, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
+    test::ProcessOutputs outputs;
+    outputs.stdoutFd = stdoutFd;
+    outputs.stderrPath = stderrPath;
+    return test::StartProcess(args, outputs);
 }
 
 std::vector<std::uint8_t> ReadAll(const fs::path& p) {

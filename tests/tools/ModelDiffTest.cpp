@@ -4,8 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +16,10 @@
 #include "ChannelMove.h"
 #include "Channels.h"
 #include "ModelDiff.h"
+#include "Process.h"
 #include "QndFile.h"
 #include "ToolsFixture.h"
 
-extern char** environ;
 
 using namespace korvel;
 using namespace korvel::test;
@@ -83,25 +81,9 @@ protected:
         }
         std::vector<std::string> argv = {cli, "diff"};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargs;
-        for (std::string& a : argv) cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        const std::string outPath = (m_dir / ".stdout").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int code = -1;
-        if (posix_spawn(&pid, cli, &actions, nullptr, cargs.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(outPath, std::ios::binary);
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return code;
+        const ProcessResult r = RunProcess(argv, m_dir.string());
+        out = r.out;
+        return r.exitCode;
     }
 
     fs::path m_dir;
