@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DemoModel.h"
@@ -30,7 +31,7 @@ std::unique_ptr<Database> MaxWithEmptyFav1() {
     auto d = MaxModel();
     std::vector<int> all(kFavCapacity);
     for (int j = 0; j < kFavCapacity; ++j) all[j] = j;
-    DeleteSelectedFavEntries(*d, 0, all);
+    std::ignore = DeleteSelectedFavEntries(*d, 0, all);
     return d;
 }
 

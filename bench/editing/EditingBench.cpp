@@ -2,6 +2,7 @@
 // model; copying the model (the baseline) is measured beside them.
 
 #include <benchmark/benchmark.h>
+#include <tuple>
 
 #include <memory>
 #include <vector>
@@ -69,7 +70,7 @@ void BM_AddSelectionToFav150(benchmark::State& state) {
         auto d = std::make_unique<Database>(SharedMax());
         std::vector<int> all(kFavCapacity);
         for (int j = 0; j < kFavCapacity; ++j) all[j] = j;
-        DeleteSelectedFavEntries(*d, 0, all);
+        std::ignore = DeleteSelectedFavEntries(*d, 0, all);
         return d;
     }();
     std::vector<int> rows;

@@ -2,6 +2,7 @@
 // and the memory a hundred such steps hold. Copying the model is the baseline.
 
 #include <benchmark/benchmark.h>
+#include <tuple>
 
 #include <memory>
 #include <vector>
@@ -33,7 +34,7 @@ const Change& DeleteTwoThousand() {
         Change c{MaxModel(), nullptr, {}, {}};
         c.after = std::make_unique<Database>(*c.before);
         c.selectionsBefore.channelRows = EveryOther(2000);
-        DeleteChannels(*c.after, kListTv, c.selectionsBefore.channelRows);
+        std::ignore = DeleteChannels(*c.after, kListTv, c.selectionsBefore.channelRows);
         c.selectionsAfter.channelRows = {3999 - 2000};
         return c;
     }();

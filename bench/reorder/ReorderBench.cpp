@@ -2,6 +2,7 @@
 // iteration from a copy of the model; BM_ModelCopy measures that copy alone.
 
 #include <benchmark/benchmark.h>
+#include <tuple>
 
 #include <memory>
 #include <vector>
@@ -45,8 +46,8 @@ struct PasteSetup {
     PasteSetup() {
         std::vector<int> last;
         for (int r = kMaxTv - kSelected; r < kMaxTv; ++r) last.push_back(r);
-        CutChannels(clip, *db, kListTv, last);
-        DeleteChannels(*db, kListRadio, std::vector<int>{kMaxRadio - 1});
+        std::ignore = CutChannels(clip, *db, kListTv, last);
+        std::ignore = DeleteChannels(*db, kListRadio, std::vector<int>{kMaxRadio - 1});
     }
 };
 

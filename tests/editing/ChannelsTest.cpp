@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "Channels.h"
 #include "Fixture.h"
@@ -188,7 +189,7 @@ TEST(AddChannel, InsertsInFrontOfTheSelectionAndBuildsTheService) {
 
 TEST(AddChannel, RadioChannelGetsVideoPidZeroWhateverTheFieldHolds) {
     auto db = SmallModel();
-    ApplyAddChannel(*db, Rows({0}), Rows({0}), kListRadio, {}, Channel("Radio", 4000));
+    std::ignore = ApplyAddChannel(*db, Rows({0}), Rows({0}), kListRadio, {}, Channel("Radio", 4000));
     const ServiceRecord& s = db->m_Service[db->m_ServiceTable[kListRadio].entry[0]];
     EXPECT_EQ(NameText(s.name), "Radio");
     EXPECT_EQ(s.videoPid, 0);
@@ -205,9 +206,9 @@ TEST(AddChannel, ATuningRecordIsSharedOnlyOnTheSameSatellite) {
     AddSat(*db, 6, "B");
     AddTp(*db, 0, 11000, 27500, 1, 4);
     AddTp(*db, 1, 11000, 27500, 1, 2);
-    ApplyAddChannel(*db, Rows({1}), Rows({0}), kListTv, {}, Channel("on B"));
-    ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("on A"));
-    ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("on A too"));
+    std::ignore = ApplyAddChannel(*db, Rows({1}), Rows({0}), kListTv, {}, Channel("on B"));
+    std::ignore = ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("on A"));
+    std::ignore = ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("on A too"));
 
     ASSERT_EQ(db->m_nServiceTpCount, 2);
     struct Expected {
@@ -245,7 +246,7 @@ TEST(AddChannel, FavouritesKeepNamingTheirChannels) {
     const auto fav0 = test::FavServiceNames(*db, 0);
     const auto fav4 = test::FavServiceNames(*db, 4);
 
-    ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, Rows({3}), Channel("New"));
+    std::ignore = ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, Rows({3}), Channel("New"));
 
     EXPECT_EQ(test::FavServiceNames(*db, 0), fav0);
     EXPECT_EQ(test::FavServiceNames(*db, 4), fav4);
@@ -369,7 +370,7 @@ TEST(DeleteChannels, LastRowLeavesNoSelection) {
 // service down one slot: the radio table's entries follow.
 TEST(DeleteChannels, TvDeletionRenumbersRadioEntriesAboveIt) {
     auto db = SmallModel();
-    DeleteChannels(*db, kListTv, Rows({0}));
+    std::ignore = DeleteChannels(*db, kListTv, Rows({0}));
     EXPECT_EQ(db->m_ServiceTable[kListRadio].entry[0], 9);
     EXPECT_EQ(db->m_ServiceTable[kListRadio].entry[3], 12);
     EXPECT_EQ(Names(*db, kListRadio), (std::vector<std::string>{"R0", "R1", "R2", "R3"}));
@@ -390,13 +391,13 @@ protected:
 };
 
 TEST_F(TuningRecords, ARecordUsedByAnotherServiceSurvives) {
-    DeleteChannels(*db, kListTv, Rows({3}));
+    std::ignore = DeleteChannels(*db, kListTv, Rows({3}));
     EXPECT_EQ(db->m_nServiceTpCount, 6);
     EXPECT_VALID(*db);
 }
 
 TEST_F(TuningRecords, TheLastUserTakesItsRecordAlongAndTheOthersMoveDown) {
-    DeleteChannels(*db, kListTv, Rows({3, 6}));
+    std::ignore = DeleteChannels(*db, kListTv, Rows({3, 6}));
     EXPECT_EQ(db->m_nServiceTpCount, 5);
     EXPECT_EQ(db->m_ServiceTp[3].freq, 10004);
     EXPECT_EQ(db->m_ServiceTp[4].freq, 10005);
@@ -410,7 +411,7 @@ TEST_F(TuningRecords, TheLastUserTakesItsRecordAlongAndTheOthersMoveDown) {
 
 TEST_F(TuningRecords, AServiceWithoutTuningDataIsDeletedAlone) {
     db->m_Service[6].serviceTp = kNoServiceTp;
-    DeleteChannels(*db, kListTv, Rows({6}));
+    std::ignore = DeleteChannels(*db, kListTv, Rows({6}));
     EXPECT_EQ(db->m_nServiceTpCount, 6);
     EXPECT_EQ(db->m_nServiceCount, 6);
     EXPECT_VALID(*db);
@@ -428,7 +429,7 @@ TEST(DeleteChannels, FavouritesOfTheListAreRenumberedAndTheOtherListKept) {
     AddFav(*db, 0, kListTv, 12);
     AddFav(*db, 3, kListTv, 10);
 
-    DeleteChannels(*db, kListTv, Rows({10}));
+    std::ignore = DeleteChannels(*db, kListTv, Rows({10}));
 
     EXPECT_EQ(db->m_nFavCount[0], 3);
     EXPECT_EQ(db->m_FavEntry[0][0], MakeFavEntry(kListTv, 4));
@@ -443,7 +444,7 @@ TEST(DeleteChannels, FavouritesOfTheListAreRenumberedAndTheOtherListKept) {
 TEST(DeleteChannels, FreedServiceSlotsAreFilledAtTheTop) {
     auto db = SmallModel();
     db->m_Service[20].serviceId = 0x1234;  // a free slot behind the ones in use
-    DeleteChannels(*db, kListTv, Rows({0, 1}));
+    std::ignore = DeleteChannels(*db, kListTv, Rows({0, 1}));
     EXPECT_EQ(db->m_Service[18].serviceId, 0x1234);
     EXPECT_EQ(db->m_Service[kMaxService - 1].serviceId, 0xFFFF);
     EXPECT_EQ(db->m_Service[kMaxService - 2].serviceTp, -1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "Favourites.h"
 #include "Fixture.h"
@@ -147,7 +148,7 @@ TEST(AddSelectionToFav, TakesTheLowestSelectedRowsUpTo150InOrder) {
 TEST(AddSelectionToFav, SkipsMembersAndStoresRadioEntriesWithTheirList) {
     auto db = Channels();
     AddFav(*db, 4, kListRadio, 3);
-    AddSelectionToFav(*db, 4, kListRadio, Rows({7, 3, 1, 25}));
+    std::ignore = AddSelectionToFav(*db, 4, kListRadio, Rows({7, 3, 1, 25}));
     EXPECT_EQ(db->m_nFavCount[4], 3);
     EXPECT_EQ(db->m_FavEntry[4][1], MakeFavEntry(kListRadio, 1));
     EXPECT_EQ(db->m_FavEntry[4][2], MakeFavEntry(kListRadio, 7));
@@ -167,7 +168,7 @@ TEST(DeleteSelectedFavEntries, RemovesExactlyTheSelectedRows) {
     EXPECT_VALID(*db);
 
     const auto before = test::Snapshot(*db);
-    DeleteSelectedFavEntries(*db, 3, {});
+    std::ignore = DeleteSelectedFavEntries(*db, 3, {});
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 

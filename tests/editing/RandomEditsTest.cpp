@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <map>
 #include <random>
@@ -87,7 +88,7 @@ TEST_P(RandomEdits, KeepTheRulesAndTheFavourites) {
             case 0:
             case 1: {
                 what = "AddChannel";
-                ApplyAddChannel(*db, std::vector<int>{satRow}, std::vector<int>{Pick(tps)}, list,
+                std::ignore = ApplyAddChannel(*db, std::vector<int>{satRow}, std::vector<int>{Pick(tps)}, list,
                                 RandomRows(channels, 1), channel);
                 break;
             }
@@ -95,35 +96,35 @@ TEST_P(RandomEdits, KeepTheRulesAndTheFavourites) {
                 what = "DeleteChannels";
                 std::vector<int> rows = RandomRows(channels, 6);
                 for (int r : rows) deleted[db->m_ServiceTable[list].entry[r]] = true;
-                DeleteChannels(*db, list, rows);
+                std::ignore = DeleteChannels(*db, list, rows);
                 break;
             }
             case 3:
                 what = "AddSelectionToFav";
-                AddSelectionToFav(*db, Pick(kFavLists), list, RandomRows(channels, 20));
+                std::ignore = AddSelectionToFav(*db, Pick(kFavLists), list, RandomRows(channels, 20));
                 break;
             case 4: {
                 what = "DeleteSelectedFavEntries";
                 const int n = Pick(kFavLists);
-                DeleteSelectedFavEntries(*db, n, RandomRows(db->m_nFavCount[n], 5));
+                std::ignore = DeleteSelectedFavEntries(*db, n, RandomRows(db->m_nFavCount[n], 5));
                 break;
             }
             case 5:
                 what = "AddTransponder";
-                ApplyAddTransponder(*db, std::vector<int>{satRow}, RandomRows(tps, 1), tp);
+                std::ignore = ApplyAddTransponder(*db, std::vector<int>{satRow}, RandomRows(tps, 1), tp);
                 tp.freq += 7;
                 break;
             case 6:
                 what = "DeleteTransponders";
-                DeleteTransponders(*db, std::vector<int>{satRow}, RandomRows(tps, 3));
+                std::ignore = DeleteTransponders(*db, std::vector<int>{satRow}, RandomRows(tps, 3));
                 break;
             case 7:
                 what = "AddSatellite";
-                ApplyAddSatellite(*db, RandomRows(sats, 1), sat);
+                std::ignore = ApplyAddSatellite(*db, RandomRows(sats, 1), sat);
                 break;
             default:
                 what = "DeleteSatellite";
-                DeleteSatellite(*db, RandomRows(sats, 1));
+                std::ignore = DeleteSatellite(*db, RandomRows(sats, 1));
                 break;
         }
         ASSERT_EQ(test::Violation(*db), "") << "step " << step << ": " << what;

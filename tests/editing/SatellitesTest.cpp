@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "Fixture.h"
 #include "Satellites.h"
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddSatellite, AfterADeleteTheFreedIdIsTakenAgain) {
     auto db = TenSatellites();
     ASSERT_TRUE(DeleteSatellite(*db, Rows({5})).modified);
-    ApplyAddSatellite(*db, {}, Named("Again"));
+    std::ignore = ApplyAddSatellite(*db, {}, Named("Again"));
     EXPECT_EQ(db->m_Sat[0].id, 5);
     EXPECT_VALID(*db);
 }
@@ -188,7 +189,7 @@ TEST(AddSatellite, WritesTheWorkingCopyAndKeepsTheUnwrittenBitsOfTheSlot) {
     v.diseqcMode = kDiseqcModePort;
     v.diseqcPort = 3;
     v.searchMode = 1;
-    ApplyAddSatellite(*db, Rows({2}), v);
+    std::ignore = ApplyAddSatellite(*db, Rows({2}), v);
 
     const AntennaRecord& a = db->m_Antenna[2];
     EXPECT_EQ(NameText(db->m_Sat[2].name), "A name longer t");

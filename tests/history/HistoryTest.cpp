@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <cstring>
 #include <functional>
@@ -89,61 +90,61 @@ const std::vector<OperationCase>& Operations() {
     static const std::vector<OperationCase> cases = {
         {"AddChannel",
          [](Database& db) {
-             ApplyAddChannel(db, R({SatWithTransponders(db)}), R({0}), kListTv, R({3}), ChannelValues());
+             std::ignore = ApplyAddChannel(db, R({SatWithTransponders(db)}), R({0}), kListTv, R({3}), ChannelValues());
          }},
         {"AddRadioChannel",
          [](Database& db) {
-             ApplyAddChannel(db, R({SatWithTransponders(db)}), R({0}), kListRadio, R({}), ChannelValues());
+             std::ignore = ApplyAddChannel(db, R({SatWithTransponders(db)}), R({0}), kListRadio, R({}), ChannelValues());
          }},
-        {"EditChannel", [](Database& db) { ApplyEditChannel(db, kListTv, R({5}), ChannelValues()); }},
-        {"DeleteChannels", [](Database& db) { DeleteChannels(db, kListTv, R({0, 7, 8, 40, 100})); }},
-        {"DeleteRadioChannels", [](Database& db) { DeleteChannels(db, kListRadio, R({2, 3})); }},
-        {"AddSatellite", [](Database& db) { ApplyAddSatellite(db, R({2}), SatelliteValues()); }},
-        {"EditSatellite", [](Database& db) { ApplyEditSatellite(db, R({1}), SatelliteValues()); }},
+        {"EditChannel", [](Database& db) { std::ignore = ApplyEditChannel(db, kListTv, R({5}), ChannelValues()); }},
+        {"DeleteChannels", [](Database& db) { std::ignore = DeleteChannels(db, kListTv, R({0, 7, 8, 40, 100})); }},
+        {"DeleteRadioChannels", [](Database& db) { std::ignore = DeleteChannels(db, kListRadio, R({2, 3})); }},
+        {"AddSatellite", [](Database& db) { std::ignore = ApplyAddSatellite(db, R({2}), SatelliteValues()); }},
+        {"EditSatellite", [](Database& db) { std::ignore = ApplyEditSatellite(db, R({1}), SatelliteValues()); }},
         {"DeleteSatellite",
          [](Database& db) {
              for (int i = 0; i < db.m_nSatCount; ++i)
                  if (CountSatelliteChannels(db, i) == 0) {
-                     DeleteSatellite(db, R({i}));
+                     std::ignore = DeleteSatellite(db, R({i}));
                      return;
                  }
          }},
-        {"AddTransponder", [](Database& db) { ApplyAddTransponder(db, R({0}), R({1}), TransponderValues()); }},
+        {"AddTransponder", [](Database& db) { std::ignore = ApplyAddTransponder(db, R({0}), R({1}), TransponderValues()); }},
         {"EditTransponder",
          [](Database& db) {
              TpEditValues v = TransponderValues();
              v.mode = kTpModeEdit;
-             ApplyEditTransponder(db, R({1}), R({0}), v);
+             std::ignore = ApplyEditTransponder(db, R({1}), R({0}), v);
          }},
-        {"DeleteTransponders", [](Database& db) { DeleteTransponders(db, R({3}), R({0, 1, 2, 3, 4})); }},
-        {"AddSelectionToFav", [](Database& db) { AddSelectionToFav(db, 3, kListTv, R({1, 2, 3, 50})); }},
-        {"DeleteSelectedFavEntries", [](Database& db) { DeleteSelectedFavEntries(db, 0, R({0, 4, 9})); }},
-        {"MoveChannels", [](Database& db) { MoveChannels(db, kListTv, R({1, 2, 60}), 90); }},
-        {"DropChannelsInList", [](Database& db) { DropChannelsInList(db, kListTv, R({10, 11, 30}), 2); }},
-        {"DropChannelsOnFav", [](Database& db) { DropChannelsOnFav(db, kListRadio, R({0, 1, 5}), 2, 1); }},
-        {"DropFavEntriesInList", [](Database& db) { DropFavEntriesInList(db, 4, R({0, 1, 20}), 30); }},
-        {"DropSatellitesInList", [](Database& db) { DropSatellitesInList(db, R({0, 4}), 2); }},
+        {"DeleteTransponders", [](Database& db) { std::ignore = DeleteTransponders(db, R({3}), R({0, 1, 2, 3, 4})); }},
+        {"AddSelectionToFav", [](Database& db) { std::ignore = AddSelectionToFav(db, 3, kListTv, R({1, 2, 3, 50})); }},
+        {"DeleteSelectedFavEntries", [](Database& db) { std::ignore = DeleteSelectedFavEntries(db, 0, R({0, 4, 9})); }},
+        {"MoveChannels", [](Database& db) { std::ignore = MoveChannels(db, kListTv, R({1, 2, 60}), 90); }},
+        {"DropChannelsInList", [](Database& db) { std::ignore = DropChannelsInList(db, kListTv, R({10, 11, 30}), 2); }},
+        {"DropChannelsOnFav", [](Database& db) { std::ignore = DropChannelsOnFav(db, kListRadio, R({0, 1, 5}), 2, 1); }},
+        {"DropFavEntriesInList", [](Database& db) { std::ignore = DropFavEntriesInList(db, 4, R({0, 1, 20}), 30); }},
+        {"DropSatellitesInList", [](Database& db) { std::ignore = DropSatellitesInList(db, R({0, 4}), 2); }},
         {"CutChannels",
          [](Database& db) {
              Clipboard clip;
-             CutChannels(clip, db, kListTv, R({4, 5, 6}));
+             std::ignore = CutChannels(clip, db, kListTv, R({4, 5, 6}));
          }},
         {"PasteChannels",
          [](Database& db) {
              Clipboard clip;
              CopyChannels(clip, db, kListTv, R({4, 5, 6}));
-             PasteChannels(clip, db, kListRadio, R({1}));
+             std::ignore = PasteChannels(clip, db, kListRadio, R({1}));
          }},
         {"CutFavEntries",
          [](Database& db) {
              Clipboard clip;
-             CutFavEntries(clip, db, 1, R({0, 3}));
+             std::ignore = CutFavEntries(clip, db, 1, R({0, 3}));
          }},
         {"PasteFavEntries",
          [](Database& db) {
              Clipboard clip;
              CopyFavEntries(clip, db, 0, R({0, 1, 2}));
-             PasteFavEntries(clip, db, 3, R({}));
+             std::ignore = PasteFavEntries(clip, db, 3, R({}));
          }},
         {"ReceiveWholeList", [](Database& db) { MakeDemoModel(db); }},
         {"NewEmptyList",
@@ -160,8 +161,8 @@ class UndoContract : public ::testing::TestWithParam<OperationCase> {};
 TEST_P(UndoContract, UndoGivesBackTheModelBeforeAndRedoTheModelAfter) {
     auto db = SmallRandomModel(7);
     // A satellite without channels, with a transponder, for the delete case.
-    ApplyAddSatellite(*db, R({}), SatelliteValues());
-    ApplyAddTransponder(*db, R({db->m_nSatCount - 1}), R({}), TransponderValues());
+    std::ignore = ApplyAddSatellite(*db, R({}), SatelliteValues());
+    std::ignore = ApplyAddTransponder(*db, R({db->m_nSatCount - 1}), R({}), TransponderValues());
     UndoHistory history;
     history.clear(*db);
     const auto before = Copy(*db);
@@ -204,10 +205,10 @@ TEST(UndoHistoryTest, RefusedCommandsFindsAndGoToRecordNothing) {
     UndoHistory history;
     history.clear(*db);
     const auto before = Copy(*db);
-    DeleteChannels(*db, kListTv, R({}));
-    DeleteTransponders(*db, R({}), R({0}));
-    GoToLine(*db, kListTv, 5);
-    FindNext(*db, kListTv, R({}), "A");
+    std::ignore = DeleteChannels(*db, kListTv, R({}));
+    std::ignore = DeleteTransponders(*db, R({}), R({0}));
+    std::ignore = GoToLine(*db, kListTv, 5);
+    std::ignore = FindNext(*db, kListTv, R({}), "A");
     Clipboard clip;
     CopyChannels(clip, *db, kListTv, R({1, 2}));
     EXPECT_FALSE(history.record("Nothing", *before, *db));
@@ -258,7 +259,7 @@ protected:
         history.clear(*states[0]);
         for (int k = 1; k <= 3; ++k) {
             states.push_back(Copy(*states.back()));
-            ApplyEditChannel(*states.back(), kListTv, R({k}), ChannelValues());
+            std::ignore = ApplyEditChannel(*states.back(), kListTv, R({k}), ChannelValues());
             ASSERT_TRUE(history.record("Edit", *states[k - 1], *states[k]));
         }
         db = Copy(*states.back());
@@ -287,7 +288,7 @@ TEST_F(CleanPoint, ANewChangeAfterUndoDiscardsTheSavedBranch) {
     history.undo(*db);
     history.undo(*db);
     auto changed = Copy(*db);
-    DeleteChannels(*changed, kListTv, R({0}));
+    std::ignore = DeleteChannels(*changed, kListTv, R({0}));
     ASSERT_TRUE(history.record("Delete", *db, *changed));
     *db = *changed;
     EXPECT_FALSE(history.canRedo());
@@ -303,7 +304,7 @@ TEST_F(CleanPoint, TheCleanStateSurvivesBeingDroppedFromTheHistory) {
     // Five steps at most: three more drop the opened state's step.
     for (int k = 4; k <= 6; ++k) {
         auto next = Copy(*db);
-        ApplyEditChannel(*next, kListTv, R({k}), ChannelValues());
+        std::ignore = ApplyEditChannel(*next, kListTv, R({k}), ChannelValues());
         ASSERT_TRUE(history.record("Edit", *db, *next));
         *db = *next;
     }
@@ -366,7 +367,7 @@ TEST(UndoLimits, TheStepLimitDropsTheOldestSteps) {
     history.clear(*db);
     for (int k = 0; k < 5; ++k) {
         auto next = Copy(*db);
-        ApplyEditChannel(*next, kListTv, R({k}), ChannelValues());
+        std::ignore = ApplyEditChannel(*next, kListTv, R({k}), ChannelValues());
         ASSERT_TRUE(history.record("Edit " + std::to_string(k), *db, *next));
         *db = *next;
     }
@@ -386,7 +387,7 @@ TEST(UndoLimits, SmallStepsHoldLittleMemory) {
     history.clear(*db);
     const std::size_t empty = history.memoryBytes();
     auto next = Copy(*db);
-    ApplyEditChannel(*next, kListTv, R({100}), ChannelValues());
+    std::ignore = ApplyEditChannel(*next, kListTv, R({100}), ChannelValues());
     ASSERT_TRUE(history.record("Edit", *db, *next));
     EXPECT_LT(history.memoryBytes() - empty, 1024u);
 }

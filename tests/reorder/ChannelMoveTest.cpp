@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "ChannelMove.h"
 #include "Invariants.h"
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MoveChannels, RadioListLeavesTvAndItsFavouritesAlone) {
     ModelBuilder b = AbcdeModel();
     const auto favs = AllFavNames(*b.db);
-    MoveChannels(*b.db, kListRadio, std::vector<int>{2}, 1);
+    std::ignore = MoveChannels(*b.db, kListRadio, std::vector<int>{2}, 1);
     EXPECT_EQ(Order(*b.db, kListRadio), "TRS");
     EXPECT_EQ(Order(*b.db, kListTv), "ABCDE");
     EXPECT_EQ(b.db->m_FavEntry[0][2], MakeFavEntry(kListRadio, 0));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <functional>
 
@@ -98,7 +99,7 @@ TEST(PasteChannels, FavouritesBehindTheInsertionKeepTheirServices) {
     ModelBuilder b = AbcdeModel();
     Clipboard clip;
     CopyChannels(clip, *b.db, kListTv, std::vector<int>{4});
-    PasteChannels(clip, *b.db, kListTv, std::vector<int>{1});
+    std::ignore = PasteChannels(clip, *b.db, kListTv, std::vector<int>{1});
     // FAV 1: C (2 -> 3), A (0 stays), radio T (other list); FAV 2: E (4 -> 5), B (1 -> 2).
     const std::vector<FavEntry> fav1{MakeFavEntry(kListTv, 3), MakeFavEntry(kListTv, 0), MakeFavEntry(kListRadio, 2)};
     const std::vector<FavEntry> fav2{MakeFavEntry(kListTv, 5), MakeFavEntry(kListTv, 2)};
@@ -168,7 +169,7 @@ TEST(PasteChannels, IntoAnotherDatabaseSharesMatchingTuningAndCreatesTheRest) {
     EXPECT_EQ(db->m_ServiceTp[2].fec, 1u) << "a shared record keeps its own FEC";
 
     // The second paste finds the records the first one created.
-    PasteChannels(clip, *db, kListTv, std::vector<int>{});
+    std::ignore = PasteChannels(clip, *db, kListTv, std::vector<int>{});
     EXPECT_EQ(FindInvariantViolation(*db), "");
     EXPECT_EQ(Order(*db, kListTv), "XABCDYABCD");
     EXPECT_EQ(db->m_nServiceTpCount, 5);
@@ -342,12 +343,12 @@ TEST_P(FavClipboardFollows, PasteFindsEachChannelWhereItNowStands) {
     ModelBuilder b = AbcdeModel();  // FAV 1: TV C, TV A, radio T
     Clipboard clip;
     if (c.cut)
-        CutFavEntries(clip, *b.db, 0, std::vector<int>{0, 1});
+        std::ignore = CutFavEntries(clip, *b.db, 0, std::vector<int>{0, 1});
     else
         CopyFavEntries(clip, *b.db, 0, std::vector<int>{0, 1, 2});
     c.between(*b.db);
     ASSERT_EQ(FindInvariantViolation(*b.db), "");
-    PasteFavEntries(clip, *b.db, c.toTable, std::vector<int>{});
+    std::ignore = PasteFavEntries(clip, *b.db, c.toTable, std::vector<int>{});
     EXPECT_EQ(FavNames(*b.db, c.toTable), c.to);
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
 }
@@ -356,22 +357,22 @@ INSTANTIATE_TEST_SUITE_P(
     MovedDeletedPasted, FavClipboardFollows,
     ::testing::Values(
         FollowCase{"ChannelMovedToTheEnd", false,
-                   [](Database& db) { MoveChannels(db, kListTv, std::vector<int>{2}, 5); }, 3,
+                   [](Database& db) { std::ignore = MoveChannels(db, kListTv, std::vector<int>{2}, 5); }, 3,
                    {"tv:C", "tv:A", "radio:T"}},
         FollowCase{"ChannelsDroppedInFront", false,
-                   [](Database& db) { DropChannelsInList(db, kListTv, std::vector<int>{3, 4}, 0); }, 3,
+                   [](Database& db) { std::ignore = DropChannelsInList(db, kListTv, std::vector<int>{3, 4}, 0); }, 3,
                    {"tv:C", "tv:A", "radio:T"}},
         FollowCase{"DeletedChannelSkipped", false,
-                   [](Database& db) { DeleteChannels(db, kListTv, std::vector<int>{0}); }, 3, {"tv:C", "radio:T"}},
+                   [](Database& db) { std::ignore = DeleteChannels(db, kListTv, std::vector<int>{0}); }, 3, {"tv:C", "radio:T"}},
         FollowCase{"ChannelsPastedInFront", false,
                    [](Database& db) {
                        Clipboard other;
                        CopyChannels(other, db, kListRadio, std::vector<int>{0, 1});
-                       PasteChannels(other, db, kListRadio, std::vector<int>{0});
+                       std::ignore = PasteChannels(other, db, kListRadio, std::vector<int>{0});
                    },
                    3, {"tv:C", "tv:A", "radio:T"}},
         FollowCase{"CutEntryFollowsItsMovedChannel", true,
-                   [](Database& db) { MoveChannels(db, kListTv, std::vector<int>{2}, 1); }, 0,
+                   [](Database& db) { std::ignore = MoveChannels(db, kListTv, std::vector<int>{2}, 1); }, 0,
                    {"tv:C", "tv:A", "radio:T"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -382,9 +383,9 @@ TEST(PasteFavEntries, AnIdenticalCopyDoesNotTakeTheChannelsPlace) {
     Clipboard clip;
     CopyFavEntries(clip, *b.db, 0, std::vector<int>{1});  // TV A at row 0
     CopyChannels(clip, *b.db, kListTv, std::vector<int>{0});
-    PasteChannels(clip, *b.db, kListTv, std::vector<int>{0});
+    std::ignore = PasteChannels(clip, *b.db, kListTv, std::vector<int>{0});
     ASSERT_EQ(Order(*b.db, kListTv), "AABCDE");
-    PasteFavEntries(clip, *b.db, 3, std::vector<int>{});
+    std::ignore = PasteFavEntries(clip, *b.db, 3, std::vector<int>{});
     ASSERT_EQ(b.db->m_nFavCount[3], 1);
     EXPECT_EQ(b.db->m_FavEntry[3][0], MakeFavEntry(kListTv, 1));
 }
@@ -396,12 +397,12 @@ TEST(PasteFavEntries, FullTableTakesNothing) {
     Clipboard clip;
     clip.favourites.entries = {CopyFavEntry(*b.db, MakeFavEntry(kListTv, 150))};
     const auto before = EncodedImage(*b.db);
-    PasteFavEntries(clip, *b.db, 0, std::vector<int>{3});
+    std::ignore = PasteFavEntries(clip, *b.db, 0, std::vector<int>{3});
     EXPECT_EQ(EncodedImage(*b.db), before);
     // One slot free: the entry is admitted at the selected row.
     Clipboard cut;
-    CutFavEntries(cut, *b.db, 0, std::vector<int>{0});
-    PasteFavEntries(clip, *b.db, 0, std::vector<int>{3});
+    std::ignore = CutFavEntries(cut, *b.db, 0, std::vector<int>{0});
+    std::ignore = PasteFavEntries(clip, *b.db, 0, std::vector<int>{3});
     EXPECT_EQ(b.db->m_nFavCount[0], kFavCapacity);
     EXPECT_EQ(b.db->m_FavEntry[0][3], MakeFavEntry(kListTv, 150));
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
@@ -413,7 +414,7 @@ TEST(PasteFavEntries, EntriesWhoseChannelIsNotInAnotherDatabaseAreSkipped) {
     CopyFavEntries(clip, *source.db, 0, std::vector<int>{0, 1, 2});  // TV 2, TV 0, radio 2
     ModelBuilder other;
     other.AddChannel(kListTv, "Q", other.AddTuning(11000, 27500, false));
-    PasteFavEntries(clip, *other.db, 0, std::vector<int>{});
+    std::ignore = PasteFavEntries(clip, *other.db, 0, std::vector<int>{});
     EXPECT_EQ(FavNames(*other.db, 0), Names{});
     EXPECT_EQ(FindInvariantViolation(*other.db), "");
 }
@@ -430,20 +431,20 @@ TEST(ClipboardFocus, OnlyTheChannelAndFavouriteListsReachAClipboard) {
 
     for (ListKind focus : {ListKind::Satellite, ListKind::Transponder}) {
         target.focus = focus;
-        ClipboardCopy(clip, *b.db, target);
+        std::ignore = ClipboardCopy(clip, *b.db, target);
         EXPECT_EQ(clip.channels.records.size(), 1u);
         EXPECT_EQ(CopiedPositions(clip), std::vector<FavEntry>{MakeFavEntry(kListRadio, 1)});
-        ClipboardPaste(clip, *b.db, target);
+        std::ignore = ClipboardPaste(clip, *b.db, target);
         EXPECT_EQ(EncodedImage(*b.db), before);
     }
 
     target.focus = ListKind::Favourite;
-    ClipboardCopy(clip, *b.db, target);
+    std::ignore = ClipboardCopy(clip, *b.db, target);
     EXPECT_EQ(CopiedPositions(clip), std::vector<FavEntry>{MakeFavEntry(kListTv, 4)});
     EXPECT_EQ(clip.channels.records.size(), 1u);
 
     target.focus = ListKind::Channel;
-    ClipboardCopy(clip, *b.db, target);
+    std::ignore = ClipboardCopy(clip, *b.db, target);
     ASSERT_EQ(clip.channels.records.size(), 2u);
     EXPECT_EQ(NameText(clip.channels.records[1].name), "B");
     const Outcome out = ClipboardPaste(clip, *b.db, target);
@@ -512,7 +513,7 @@ TEST(ClipboardFocus, CutFollowsTheFocusNotTheMenu) {
     const auto before = EncodedImage(*b.db);
     Clipboard clip;
     for (ListKind focus : {ListKind::Satellite, ListKind::Transponder}) {
-        ClipboardCut(clip, *b.db, {focus, kListTv, channelRows, 2, favRows});
+        std::ignore = ClipboardCut(clip, *b.db, {focus, kListTv, channelRows, 2, favRows});
         EXPECT_EQ(EncodedImage(*b.db), before);
         EXPECT_TRUE(clip.channels.empty() && clip.favourites.empty());
     }
@@ -532,10 +533,10 @@ TEST(PasteChannels, NewTuningRecordStartsFreshInAFreedSlot) {
     db.m_ServiceTp[0].stpAux2 = 0x56;
     b.AddChannel(kListTv, "F", b.AddTuning(12500, 30000, true, 3));
     Clipboard clip;
-    CutChannels(clip, db, kListTv, std::vector<int>{5});
+    std::ignore = CutChannels(clip, db, kListTv, std::vector<int>{5});
     ASSERT_EQ(db.m_nServiceTpCount, 1);
 
-    PasteChannels(clip, db, kListTv, std::vector<int>{});
+    std::ignore = PasteChannels(clip, db, kListTv, std::vector<int>{});
     ASSERT_EQ(db.m_nServiceTpCount, 2);
     const ServiceTpRecord& r = db.m_ServiceTp[1];
     EXPECT_EQ(r.kind, 1);

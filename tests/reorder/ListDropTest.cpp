@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <map>
 
@@ -109,7 +110,7 @@ TEST(ChannelsOntoFav, TableWith149EntriesTakesTheFirstThatPasses) {
     ASSERT_EQ(b.db->m_nFavCount[0], 149);
 
     // Channel 0 is a member already, channel 1 fills the table, channel 2 finds it full.
-    DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, std::vector<int>{0, 1, 2}, 2, kListTv, 0});
+    std::ignore = DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, std::vector<int>{0, 1, 2}, 2, kListTv, 0});
 
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
     EXPECT_EQ(b.db->m_nFavCount[0], kFavCapacity);
@@ -162,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FavReorder, EmptyTableBelowTheLastRowDoesNothing) {
     ModelBuilder b = AbcdeModel();
     const auto before = EncodedImage(*b.db);
-    DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, std::vector<int>{}, -1, kListTv, 3});
-    DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, std::vector<int>{0}, -1, kListTv, 3});
+    std::ignore = DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, std::vector<int>{}, -1, kListTv, 3});
+    std::ignore = DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, std::vector<int>{0}, -1, kListTv, 3});
     EXPECT_EQ(EncodedImage(*b.db), before);
 }
 
@@ -247,12 +248,12 @@ TEST(ReorderRoundTrip, OrderAndFavouritesSurviveSaveAndReopen) {
     ModelBuilder b = AbcdeModel();
     Database& db = *b.db;
     Clipboard clip;
-    MoveChannels(db, kListTv, std::vector<int>{4}, 1);                                                    // EABCD
-    DropRows(db, {ListKind::Channel, ListKind::Channel, std::vector<int>{0}, 3, kListTv, 0});           // ABECD
+    std::ignore = MoveChannels(db, kListTv, std::vector<int>{4}, 1);                                                    // EABCD
+    std::ignore = DropRows(db, {ListKind::Channel, ListKind::Channel, std::vector<int>{0}, 3, kListTv, 0});           // ABECD
     CopyChannels(clip, db, kListRadio, std::vector<int>{0});
-    PasteChannels(clip, db, kListTv, std::vector<int>{1});                                              // ARBECD
-    DropRows(db, {ListKind::Channel, ListKind::Favourite, std::vector<int>{1, 5}, 0, kListTv, 6});
-    DropRows(db, {ListKind::Favourite, ListKind::Favourite, std::vector<int>{0}, -1, kListTv, 6});
+    std::ignore = PasteChannels(clip, db, kListTv, std::vector<int>{1});                                              // ARBECD
+    std::ignore = DropRows(db, {ListKind::Channel, ListKind::Favourite, std::vector<int>{1, 5}, 0, kListTv, 6});
+    std::ignore = DropRows(db, {ListKind::Favourite, ListKind::Favourite, std::vector<int>{0}, -1, kListTv, 6});
     ASSERT_EQ(FindInvariantViolation(db), "");
     ASSERT_EQ(Order(db, kListTv), "ARBECD");
     const auto favs = AllFavNames(db);
@@ -284,16 +285,16 @@ TEST(ReorderArguments, ListsAndTablesOutOfRangeChangeNothing) {
         EXPECT_FALSE(GoToLine(*b.db, list, 1).channelSelection.has_value());
         EXPECT_TRUE(FindNext(*b.db, list, rows, "A").messages.empty());
         EXPECT_TRUE(FindPrev(*b.db, list, rows, "A").messages.empty());
-        PasteChannels(clip, *b.db, list, rows);
-        CutChannels(clip, *b.db, list, rows);
-        DropRows(*b.db, {ListKind::Channel, ListKind::Channel, rows, 3, list, 0});
-        DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, rows, 0, list, 3});
+        std::ignore = PasteChannels(clip, *b.db, list, rows);
+        std::ignore = CutChannels(clip, *b.db, list, rows);
+        std::ignore = DropRows(*b.db, {ListKind::Channel, ListKind::Channel, rows, 3, list, 0});
+        std::ignore = DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, rows, 0, list, 3});
     }
     for (int table : {-1, kFavLists}) {
-        PasteFavEntries(clip, *b.db, table, rows);
-        CutFavEntries(clip, *b.db, table, rows);
-        DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, rows, 0, kListTv, table});
-        DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, rows, 0, kListTv, table});
+        std::ignore = PasteFavEntries(clip, *b.db, table, rows);
+        std::ignore = CutFavEntries(clip, *b.db, table, rows);
+        std::ignore = DropRows(*b.db, {ListKind::Channel, ListKind::Favourite, rows, 0, kListTv, table});
+        std::ignore = DropRows(*b.db, {ListKind::Favourite, ListKind::Favourite, rows, 0, kListTv, table});
     }
     EXPECT_EQ(EncodedImage(*b.db), before);
     EXPECT_EQ(clip.channels.records.size(), 2u);

@@ -2,6 +2,7 @@
 // the model keeps its rules and every favourite entry names the service it named.
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <algorithm>
 #include <memory>
@@ -73,30 +74,30 @@ TEST_P(RandomReorderTest, RulesHoldAndFavouritesFollowTheirServices) {
 
         switch (op) {
             case 0:
-                MoveChannels(*db, list, randomRows(channels), 1 + below(channels + 1));
+                std::ignore = MoveChannels(*db, list, randomRows(channels), 1 + below(channels + 1));
                 break;
             case 1:
-                DropChannelsInList(*db, list, randomRows(channels), below(channels + 1) - 1);
+                std::ignore = DropChannelsInList(*db, list, randomRows(channels), below(channels + 1) - 1);
                 break;
             case 2:
                 if (below(3) == 0) CopyChannels(clip, *db, list, randomRows(channels));
-                PasteChannels(clip, *db, list, randomRows(channels));
+                std::ignore = PasteChannels(clip, *db, list, randomRows(channels));
                 break;
             case 3:
-                DropChannelsOnFav(*db, list, randomRows(channels), fav, below(favCount + 1) - 1);
+                std::ignore = DropChannelsOnFav(*db, list, randomRows(channels), fav, below(favCount + 1) - 1);
                 break;
             case 4:
-                DropFavEntriesInList(*db, fav, randomRows(favCount), below(favCount + 1) - 1);
+                std::ignore = DropFavEntriesInList(*db, fav, randomRows(favCount), below(favCount + 1) - 1);
                 break;
             case 5:
                 if (below(2) == 0)
-                    CutFavEntries(clip, *db, fav, randomRows(favCount));
+                    std::ignore = CutFavEntries(clip, *db, fav, randomRows(favCount));
                 else
                     CopyFavEntries(clip, *db, fav, randomRows(favCount));
-                PasteFavEntries(clip, *db, below(kFavLists), randomRows(db->m_nFavCount[fav]));
+                std::ignore = PasteFavEntries(clip, *db, below(kFavLists), randomRows(db->m_nFavCount[fav]));
                 break;
             default:
-                DropSatellitesInList(*db, randomRows(db->m_nSatCount), below(db->m_nSatCount + 1) - 1);
+                std::ignore = DropSatellitesInList(*db, randomRows(db->m_nSatCount), below(db->m_nSatCount + 1) - 1);
                 break;
         }
         ASSERT_EQ(FindInvariantViolation(*db), "");

@@ -2,6 +2,7 @@
 // korvel-cli diff on the same pairs written as files (exit 0 same, 1 different, 2 trouble).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"Rename", [](ModelBuilder& b) { SetName(b.db->m_Service[b.db->m_ServiceTable[kListTv].entry[1]].name, "Bee"); },
                  {"tv renamed B 2>2 name=B>Bee"}},
         // One channel moved up: only it is reported, not the ones it passed; favourites follow.
-        DiffCase{"Move", [](ModelBuilder& b) { MoveChannels(*b.db, kListTv, std::vector<int>{4}, 1); },
+        DiffCase{"Move", [](ModelBuilder& b) { std::ignore = MoveChannels(*b.db, kListTv, std::vector<int>{4}, 1); },
                  {"tv moved E 5>1"}},
         DiffCase{"AddedSatellite", [](ModelBuilder& b) { b.AddSat(7, "Thor", {10872}); },
                  {"satellite added Thor 0>0"}},
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ModelBuilder& b) { b.db->m_Service[b.db->m_ServiceTable[kListTv].entry[2]].videoPid = 1234; },
                  {"tv changed C 3>3 videoPid=" + std::to_string(200 + 6) + ">1234"}},
         DiffCase{"RemovedFavouriteChannel",
-                 [](ModelBuilder& b) { DeleteChannels(*b.db, kListTv, std::vector<int>{0}); },
+                 [](ModelBuilder& b) { std::ignore = DeleteChannels(*b.db, kListTv, std::vector<int>{0}); },
                  {"tv removed A 1>0", "favourite changed FAV 1 0>0 removed=A>"}},
         DiffCase{"FavouriteAddedAndTransponder",
                  [](ModelBuilder& b) {
