@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -17,23 +16,7 @@
 
 namespace {
 
-// The lists' copy key fills the editor's own clipboards (the view handles it);
-// the table itself must not put cell text on the desktop's clipboard.
-class ReportList final : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event == QKeySequence::Copy) {
-            event->ignore();
-            return;
-        }
-        QTableView::keyPressEvent(event);
-    }
-};
-
-QTableView* MakeReportList(ListModelBase* model, QWidget* parent) {
+ReportList* MakeReportList(ListModelBase* model, QWidget* parent) {
     auto* list = new ReportList(parent);
     list->setModel(model);
     list->setItemDelegate(new ListCellDelegate(list));

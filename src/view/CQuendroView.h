@@ -18,6 +18,7 @@
 #include "LanguageFile.h"
 #include "ListModels.h"
 #include "Outcome.h"
+#include "ReportList.h"
 #include "UndoHistory.h"
 
 namespace korvel {
@@ -31,10 +32,8 @@ class CFineChDlg;
 class CQuendroDoc;
 class QAction;
 class QComboBox;
-class QKeyEvent;
 class ListDragDrop;
 class QMenu;
-class QMouseEvent;
 class QTableView;
 class UserPrompt;
 
@@ -115,8 +114,6 @@ public:
     // the two apart); set from the platform when the view is created.
     bool ctrlSidesKnown() const { return m_bCtrlSidesKnown; }
     void setCtrlSidesKnown(bool known) { m_bCtrlSidesKnown = known; }
-    // Sees every key and double-click addressed to the view or a control inside it; swallows nothing.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A command went through execute(); changed: the model is no longer what it was.
@@ -168,10 +165,10 @@ private:
     TpListModel* m_TpModel = nullptr;
     ChannelListModel* m_ChannelModel = nullptr;
     FavListModel* m_FavModel = nullptr;
-    QTableView* m_SatList = nullptr;
-    QTableView* m_TpList = nullptr;
-    QTableView* m_ChannelList = nullptr;
-    QTableView* m_FavList = nullptr;
+    ReportList* m_SatList = nullptr;
+    ReportList* m_TpList = nullptr;
+    ReportList* m_ChannelList = nullptr;
+    ReportList* m_FavList = nullptr;
     QComboBox* m_ListCombo = nullptr;
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
@@ -181,8 +178,7 @@ private:
     // Editing commands
     void setupEditing();
     void showContextMenu(QTableView* list, QMenu* menu);
-    void onKeyPress(QWidget* receiver, const QKeyEvent& key);
-    void clearOnEmptySpace(QObject* watched, const QMouseEvent& mouse);
+    void onCtrlLetter(int key);
     QMenu* m_SatMenu = nullptr;
     QMenu* m_TpMenu = nullptr;
     QMenu* m_ChannelMenu = nullptr;

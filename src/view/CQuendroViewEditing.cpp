@@ -3,10 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QTableView>
 
 #include "CQuendroView.h"
 #include "Channels.h"
@@ -21,9 +18,6 @@
 #include "UserPrompt.h"
 
 namespace {
-
-// X11 key symbols of the two Ctrl keys, as QKeyEvent::nativeVirtualKey() reports them.
-constexpr quint32 kXkControlL = 0xffe3;
 
 QMenu* MakeMenu(QWidget* parent, const char* objectName, const char* title) {
     auto* menu = new QMenu(QString::fromLatin1(title), parent);
@@ -69,9 +63,26 @@ void CQuendroView::setupEditing() {
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list = list, menu = menu](const QPoint&) { showContextMenu(list, menu); });
     }
-    // Keys reach the focus widget, and double-clicks the list's viewport, before the
-    // view could see them: watch them application-wide, for widgets inside the view.
-    qApp->installEventFilter(this);
+
+    const std::pair<ReportList*, int> deletes[] = {{m_SatList, cmd::kCtxSatDelete},
+                                                   {m_TpList, cmd::kCtxTpDelete},
+                                                   {m_ChannelList, cmd::kCtxChannelDelete},
+                                                   {m_FavList, cmd::kCtxFavDelete}};
+    for (const auto& [list, id] : deletes) connect(list, &ReportList::deletePressed, action(id), &QAction::trigger);
+    // Run once the list has applied the click's selection: on empty space there is
+    // none, and the edit command reports the missing selection.
+    const std::pair<ReportList*, int> edits[] = {
+        {m_SatList, cmd::kCtxSatEdit}, {m_TpList, cmd::kCtxTpEdit}, {m_ChannelList, cmd::kCtxChannelEdit}};
+    for (const auto& [list, id] : edits)
+        connect(list, &ReportList::listDoubleClicked, action(id), &QAction::trigger, Qt::QueuedConnection);
+    for (ReportList* list : {m_SatList, m_TpList, m_ChannelList, m_FavList}) {
+        connect(list, &ReportList::leftCtrlChanged, this, [this](bool down) { m_bLeftCtrlDown = down; });
+        connect(list, &ReportList::ctrlLetterPressed, this, &CQuendroView::onCtrlLetter);
+    }
+    // A Ctrl released while another application had the keyboard is never seen.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) m_bLeftCtrlDown = false;
+    });
 }
 
 void CQuendroView::showContextMenu(QTableView* list, QMenu* menu) {
@@ -80,71 +91,10 @@ void CQuendroView::showContextMenu(QTableView* list, QMenu* menu) {
     menu->popup(QCursor::pos());
 }
 
-bool CQuendroView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Control) {
-            if (key->nativeVirtualKey() == kXkControlL) m_bLeftCtrlDown = event->type() == QEvent::KeyPress;
-            break;
-        }
-        // An unhandled key travels on to the parents; only its first receiver, the
-        // focus widget, counts.
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) break;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)))
-            onKeyPress(widget, *key);
-        break;
-    }
-    case QEvent::ApplicationDeactivate:
-        // A Ctrl released while another application had the keyboard is never seen.
-        m_bLeftCtrlDown = false;
-        break;
-    case QEvent::MouseButtonPress:
-        clearOnEmptySpace(watched, static_cast<const QMouseEvent&>(*event));
-        break;
-    case QEvent::MouseButtonDblClick: {
-        clearOnEmptySpace(watched, static_cast<const QMouseEvent&>(*event));
-        // Run once the list has applied the click's selection: on empty space there is
-        // none, and the edit command reports the missing selection.
-        int edit = 0;
-        if (watched == m_SatList->viewport()) edit = cmd::kCtxSatEdit;
-        else if (watched == m_TpList->viewport()) edit = cmd::kCtxTpEdit;
-        else if (watched == m_ChannelList->viewport()) edit = cmd::kCtxChannelEdit;
-        if (edit) QMetaObject::invokeMethod(action(edit), &QAction::trigger, Qt::QueuedConnection);
-        break;
-    }
-    default:
-        break;
-    }
-    return false;
-}
-
-void CQuendroView::clearOnEmptySpace(QObject* watched, const QMouseEvent& mouse) {
-    // A plain left click beside every row deselects all the list's rows.
-    if (mouse.button() != Qt::LeftButton || mouse.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    for (QTableView* list : {m_SatList, m_TpList, m_ChannelList, m_FavList}) {
-        if (watched != list->viewport()) continue;
-        if (!list->indexAt(mouse.position().toPoint()).isValid()) list->clearSelection();
-        return;
-    }
-}
-
-void CQuendroView::onKeyPress(QWidget* receiver, const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Delete) {
-        int id = 0;
-        if (receiver == m_SatList) id = cmd::kCtxSatDelete;
-        else if (receiver == m_TpList) id = cmd::kCtxTpDelete;
-        else if (receiver == m_ChannelList) id = cmd::kCtxChannelDelete;
-        else if (receiver == m_FavList) id = cmd::kCtxFavDelete;
-        if (id) action(id)->trigger();
-        return;
-    }
-    const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier) && (!m_bCtrlSidesKnown || m_bLeftCtrlDown);
-    if (!ctrl) return;
+void CQuendroView::onCtrlLetter(int key) {
+    if (m_bCtrlSidesKnown && !m_bLeftCtrlDown) return;
     int id = 0;
-    switch (key.key()) {
+    switch (key) {
     case Qt::Key_C: id = cmd::kCtxChannelCopy; break;
     case Qt::Key_X: id = cmd::kCtxChannelCut; break;
     case Qt::Key_V: id = cmd::kCtxChannelPaste; break;
