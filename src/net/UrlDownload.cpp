@@ -1,6 +1,7 @@
 #include "UrlDownload.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -90,6 +91,8 @@ void UrlDownload::onReplyFinished() {
     dropReply();
     const std::vector<std::uint8_t> bytes(m_Body.cbegin(), m_Body.cend());
     m_Body.clear();
+    // Saves go through links, but a link planted at the download's name is replaced, never followed.
+    if (QFileInfo(m_TargetPath).isSymLink()) QFile::remove(m_TargetPath);
     const std::string error = WriteFileAtomically(QFile::encodeName(m_TargetPath).toStdString(), bytes);
     if (!error.empty()) {
         emit finished(false, kErrorWriteFailed, QString::fromLocal8Bit(error));

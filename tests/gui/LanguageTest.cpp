@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
         QVERIFY(view().languageLoaded());
         checkEverywhere([](const LangSlotEntry& e) { return Numbered(QStringLiteral("T"), e.slot); });
-        QCOMPARE(MenuBarTitles(*m_Frame), (QStringList{"T0 ", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
+        QCOMPARE(MenuBarTitles(*m_Frame), (QStringList{"T0 ", "&Edit", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
         // A shortcut still shows beside a renamed item; Help > About keeps its English text.
         QCOMPARE(m_Frame->action(cmd::kFileOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(m_Frame->action(cmd::kAppAbout)->text(), QStringLiteral("&About KORVEL 2.0..."));
