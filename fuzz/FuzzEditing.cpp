@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "ChannelMove.h"
 #include "FuzzSupport.h"
-#include "Channels.h"
-#include "Clipboard.h"
 #include "RandomModel.h"
-#include "Favourites.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
-#include "ListDrop.h"
-#include "Satellites.h"
-#include "Transponders.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/editing/Satellites.h"
+#include "core/editing/Transponders.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/reorder/Clipboard.h"
+#include "core/reorder/ListDrop.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
-#include "ModelJson.h"
+#include "cli/ModelJson.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
 
 namespace {
 

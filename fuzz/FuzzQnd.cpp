@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "RandomModel.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
-#include "QndFile.h"
 #include "FuzzSupport.h"
+#include "RandomModel.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
+#include "core/QndFile.h"
 
 namespace {
 

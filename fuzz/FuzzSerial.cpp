@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "BlockTable.h"
-#include "Frame.h"
-#include "FrameReader.h"
-#include "ImageFormat.h"
-#include "TransferEngine.h"
+#include "core/ImageFormat.h"
+#include "core/protocol/BlockTable.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/FrameReader.h"
+#include "core/protocol/TransferEngine.h"
 
 namespace {
 

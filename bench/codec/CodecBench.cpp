@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "DemoModel.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
 
 using namespace korvel;
 using namespace korvel::image;

@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include "DemoModel.h"
 #include "RandomModel.h"
-#include "Favourites.h"
+#include "core/DemoModel.h"
+#include "core/editing/Favourites.h"
 
 namespace korvel {
 

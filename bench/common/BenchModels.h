@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel {
 

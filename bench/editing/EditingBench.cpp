@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "BenchModels.h"
-#include "Channels.h"
-#include "Favourites.h"
-#include "Satellites.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/editing/Satellites.h"
 
 namespace korvel {
 namespace {

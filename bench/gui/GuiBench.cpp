@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "DemoModel.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
 
 namespace {
 

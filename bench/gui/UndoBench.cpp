@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "BenchModels.h"
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "ChannelMove.h"
-#include "Channels.h"
-#include "ImageCodec.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/ImageCodec.h"
+#include "core/editing/Channels.h"
+#include "core/reorder/ChannelMove.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "BenchModels.h"
-#include "ChannelMove.h"
-#include "Channels.h"
 #include "RandomModel.h"
-#include "UndoHistory.h"
+#include "core/editing/Channels.h"
+#include "core/history/UndoHistory.h"
+#include "core/reorder/ChannelMove.h"
 
 namespace korvel {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
-#include "Favourites.h"
-#include "ScriptedPrompt.h"
 #include "BenchModels.h"
+#include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/DemoModel.h"
+#include "core/editing/Favourites.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 using namespace korvel;
 

@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "BenchModels.h"
-#include "CMainFrame.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
-#include "FineChDlg.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "dialogs/FineChDlg.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 namespace {
 

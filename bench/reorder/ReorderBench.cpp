@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "Channels.h"
-#include "ChannelMove.h"
-#include "Clipboard.h"
-#include "DemoModel.h"
-#include "ListDrop.h"
+#include "core/DemoModel.h"
+#include "core/editing/Channels.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/reorder/Clipboard.h"
+#include "core/reorder/ListDrop.h"
 
 using namespace korvel;
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <thread>
 
-#include "DemoModel.h"
-#include "ImageCodec.h"
 #include "PtyPair.h"
-#include "SerialPort.h"
 #include "SimLinks.h"
-#include "TransferSession.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "serial/SerialPort.h"
+#include "serial/TransferSession.h"
 
 using namespace korvel;
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "ChannelMove.h"
-#include "ChannelSort.h"
-#include "ChannelTidy.h"
 #include "BenchModels.h"
-#include "ImageCodec.h"
-#include "ModelDiff.h"
 #include "Process.h"
-#include "QndFile.h"
-#include "ReferenceOrder.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/tools/ChannelSort.h"
+#include "core/tools/ChannelTidy.h"
+#include "core/tools/ModelDiff.h"
+#include "core/tools/ReferenceOrder.h"
 
 
 using namespace korvel;

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,17 +14,17 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "CAboutDlg.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "CSplashScreenEx.h"
-#include "CommandActions.h"
-#include "FileNames.h"
-#include "Resources.h"
-#include "UserPrompt.h"
-#include "ViewLayout.h"
-#include "WindowSettings.h"
+#include "app/CAboutDlg.h"
+#include "app/CSplashScreenEx.h"
+#include "app/Resources.h"
+#include "app/WindowSettings.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "document/FileNames.h"
+#include "view/CQuendroView.h"
+#include "view/CommandActions.h"
+#include "view/CommandIds.h"
+#include "view/ViewLayout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "RecentFileList.h"
+#include "app/RecentFileList.h"
 
 class CQuendroDoc;
 class CQuendroView;

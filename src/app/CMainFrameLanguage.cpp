@@ -9,12 +9,12 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "LanguageSlots.h"
-#include "Outcome.h"
-#include "UserPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/Outcome.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CSplashScreenEx.h"
+#include "app/CSplashScreenEx.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <initializer_list>
 
-#include "Resources.h"
+#include "app/Resources.h"
 
 QList<QRect> OpaqueRuns(const QImage& picture, const QColor& transparent) {
     QList<QRect> runs;

@@ -1,9 +1,9 @@
-#include "RecentFileList.h"
+#include "app/RecentFileList.h"
 
 #include <QSettings>
 
-#include "FileNames.h"
-#include "RememberedSettings.h"
+#include "dialogs/RememberedSettings.h"
+#include "document/FileNames.h"
 
 using korvel::settings::kApplication;
 using korvel::settings::kOrganisation;

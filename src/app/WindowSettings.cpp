@@ -1,8 +1,8 @@
-#include "WindowSettings.h"
+#include "app/WindowSettings.h"
 
 #include <QSettings>
 
-#include "RememberedSettings.h"
+#include "dialogs/RememberedSettings.h"
 
 namespace {
 const QString kGroup = QStringLiteral("Window");

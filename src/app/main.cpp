@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "CMainFrame.h"
-#include "FileNames.h"
-#include "UserPrompt.h"
+#include "app/CMainFrame.h"
+#include "dialogs/UserPrompt.h"
+#include "document/FileNames.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

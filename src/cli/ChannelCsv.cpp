@@ -1,7 +1,7 @@
-#include "ChannelCsv.h"
+#include "cli/ChannelCsv.h"
 
-#include "ChannelText.h"
-#include "ModelJson.h"
+#include "cli/ModelJson.h"
+#include "core/ChannelText.h"
 
 namespace korvel::cli {
 

@@ -1,4 +1,4 @@
-#include "DiffCommand.h"
+#include "cli/DiffCommand.h"
 
 #include <iostream>
 #include <memory>
@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ModelDiff.h"
-#include "QndFile.h"
+#include "core/QndFile.h"
+#include "core/tools/ModelDiff.h"
 
 namespace korvel::cli {
 

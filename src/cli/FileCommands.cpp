@@ -3,11 +3,11 @@
 #include <sstream>
 #include <vector>
 
-#include "ChannelCsv.h"
-#include "CliCommands.h"
-#include "ImageCodec.h"
-#include "ModelJson.h"
-#include "QndFile.h"
+#include "cli/ChannelCsv.h"
+#include "cli/CliCommands.h"
+#include "cli/ModelJson.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
 
 namespace korvel::cli {
 

@@ -1,11 +1,11 @@
-#include "ModelJson.h"
+#include "cli/ModelJson.h"
 
 #include <set>
 #include <stdexcept>
 #include <vector>
 
-#include "DemoModel.h"
-#include "Invariants.h"
+#include "core/DemoModel.h"
+#include "core/Invariants.h"
 
 namespace korvel::cli {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel::cli {
 

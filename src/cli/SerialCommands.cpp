@@ -6,12 +6,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "CliCommands.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
-#include "ReceiverType.h"
-#include "SerialPort.h"
-#include "TransferSession.h"
+#include "cli/CliCommands.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "core/protocol/ReceiverType.h"
+#include "serial/SerialPort.h"
+#include "serial/TransferSession.h"
 
 namespace korvel::cli {
 

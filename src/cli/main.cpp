@@ -2,8 +2,8 @@
 #include <iostream>
 #include <new>
 
-#include "CliCommands.h"
-#include "DiffCommand.h"
+#include "cli/CliCommands.h"
+#include "cli/DiffCommand.h"
 
 namespace korvel::cli {
 

@@ -1,4 +1,4 @@
-#include "ChannelText.h"
+#include "core/ChannelText.h"
 
 #include <algorithm>
 

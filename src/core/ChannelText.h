@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel {
 

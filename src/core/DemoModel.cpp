@@ -1,4 +1,4 @@
-#include "DemoModel.h"
+#include "core/DemoModel.h"
 
 #include <algorithm>
 #include <array>

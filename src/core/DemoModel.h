@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel {
 

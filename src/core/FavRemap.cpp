@@ -1,4 +1,4 @@
-#include "FavRemap.h"
+#include "core/FavRemap.h"
 
 #include <algorithm>
 

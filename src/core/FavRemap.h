@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel {
 

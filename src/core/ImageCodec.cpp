@@ -1,4 +1,4 @@
-#include "ImageCodec.h"
+#include "core/ImageCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "ByteOrder.h"
+#include "core/ByteOrder.h"
 
 namespace korvel {
 

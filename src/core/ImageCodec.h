@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "Database.h"
-#include "ImageFormat.h"
+#include "core/Database.h"
+#include "core/ImageFormat.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "Invariants.h"
+#include "core/Invariants.h"
 
 #include <set>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel {
 

@@ -1,9 +1,9 @@
-#include "QndFile.h"
+#include "core/QndFile.h"
 
 #include <algorithm>
 
-#include "ImageCodec.h"
-#include "ImageFormat.h"
+#include "core/ImageCodec.h"
+#include "core/ImageFormat.h"
 
 namespace korvel {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Database.h"
-#include "FileAccess.h"
+#include "core/Database.h"
+#include "core/FileAccess.h"
 
 namespace korvel {
 

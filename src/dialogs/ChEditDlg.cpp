@@ -1,4 +1,4 @@
-#include "ChEditDlg.h"
+#include "dialogs/ChEditDlg.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "DialogLanguage.h"
-#include "FieldValidation.h"
-#include "LanguageSlots.h"
-#include "UserPrompt.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/FieldValidation.h"
+#include "dialogs/UserPrompt.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // to the next use even from a cancelled showing.
 
 #include <QDialog>
-#include "EditValues.h"
-#include "LanguageFile.h"
+#include "core/editing/EditValues.h"
+#include "core/lang/LanguageFile.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "CommDlg.h"
+#include "dialogs/CommDlg.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,16 +14,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "DialogLanguage.h"
-#include "FieldValidation.h"
-#include "GrowForWrappedText.h"
-#include "ImageCodec.h"
-#include "LanguageSlots.h"
-#include "Outcome.h"
-#include "PortList.h"
-#include "ReceiverType.h"
-#include "RememberedSettings.h"
-#include "UserPrompt.h"
+#include "core/ImageCodec.h"
+#include "core/Outcome.h"
+#include "core/lang/LanguageSlots.h"
+#include "core/protocol/ReceiverType.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/FieldValidation.h"
+#include "dialogs/GrowForWrappedText.h"
+#include "dialogs/RememberedSettings.h"
+#include "dialogs/UserPrompt.h"
+#include "serial/PortList.h"
 
 using namespace korvel;
 

@@ -10,12 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "BlockTable.h"
-#include "Database.h"
-#include "LanguageFile.h"
-#include "ReaderThread.h"
-#include "SerialPort.h"
-#include "TransferEngine.h"
+#include "core/Database.h"
+#include "core/lang/LanguageFile.h"
+#include "core/protocol/BlockTable.h"
+#include "core/protocol/TransferEngine.h"
+#include "serial/ReaderThread.h"
+#include "serial/SerialPort.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,10 +1,10 @@
-#include "DialogLanguage.h"
+#include "dialogs/DialogLanguage.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 
-#include "LanguageSlots.h"
+#include "core/lang/LanguageSlots.h"
 
 namespace DialogLanguage {
 

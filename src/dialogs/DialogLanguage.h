@@ -6,7 +6,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 class QWidget;
 

@@ -1,10 +1,10 @@
-#include "FieldValidation.h"
+#include "dialogs/FieldValidation.h"
 
 #include <QLineEdit>
 #include <limits>
 
-#include "Outcome.h"
-#include "UserPrompt.h"
+#include "core/Outcome.h"
+#include "dialogs/UserPrompt.h"
 
 namespace FieldValidation {
 

@@ -1,4 +1,4 @@
-#include "FineChDlg.h"
+#include "dialogs/FineChDlg.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DialogLanguage.h"
-#include "LanguageSlots.h"
-#include "Outcome.h"
-#include "UserPrompt.h"
+#include "core/Outcome.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/UserPrompt.h"
 
 CFineChDlg::Opened CFineChDlg::Open(QPointer<CFineChDlg>& current, UserPrompt& prompt, QWidget* view,
                                     const korvel::LanguageTable& language) {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "GoToX.h"
+#include "dialogs/GoToX.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogLanguage.h"
-#include "FieldValidation.h"
-#include "LanguageSlots.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/FieldValidation.h"
 
 CGoToX::CGoToX(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),

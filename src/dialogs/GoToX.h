@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 class QLabel;
 class QLineEdit;

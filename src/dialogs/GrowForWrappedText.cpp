@@ -1,4 +1,4 @@
-#include "GrowForWrappedText.h"
+#include "dialogs/GrowForWrappedText.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -1,13 +1,13 @@
-#include "MoveToDlg.h"
+#include "dialogs/MoveToDlg.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogLanguage.h"
-#include "FieldValidation.h"
-#include "LanguageSlots.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/FieldValidation.h"
 
 CMoveToDlg::CMoveToDlg(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "RememberedSettings.h"
+#include "dialogs/RememberedSettings.h"
 
 #include <QFileInfo>
 #include <QSettings>

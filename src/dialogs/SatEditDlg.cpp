@@ -1,4 +1,4 @@
-#include "SatEditDlg.h"
+#include "dialogs/SatEditDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DialogLanguage.h"
-#include "FieldValidation.h"
-#include "LanguageSlots.h"
-#include "UserPrompt.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/FieldValidation.h"
+#include "dialogs/UserPrompt.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // Names are 8-bit text: one byte per character (Latin-1).
 
 #include <QDialog>
-#include "EditValues.h"
-#include "LanguageFile.h"
+#include "core/editing/EditValues.h"
+#include "core/lang/LanguageFile.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "TitleFit.h"
+#include "dialogs/TitleFit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "TpEditDlg.h"
+#include "dialogs/TpEditDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DialogLanguage.h"
-#include "LanguageSlots.h"
-#include "UserPrompt.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/UserPrompt.h"
 
 namespace {
 

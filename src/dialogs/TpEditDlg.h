@@ -3,8 +3,8 @@
 // nothing itself; the command validates what it reads back.
 
 #include <QDialog>
-#include "EditValues.h"
-#include "LanguageFile.h"
+#include "core/editing/EditValues.h"
+#include "core/lang/LanguageFile.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "UrlDown.h"
+#include "dialogs/UrlDown.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -7,10 +7,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "DialogLanguage.h"
-#include "LanguageSlots.h"
-#include "Outcome.h"
-#include "UserPrompt.h"
+#include "core/Outcome.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/DialogLanguage.h"
+#include "dialogs/UserPrompt.h"
 
 CUrlDown::CUrlDown(UserPrompt& prompt, QWidget* parent, QString targetPath)
     : QDialog(parent),

@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <QString>
 
-#include "DownloadedList.h"
-#include "LanguageFile.h"
-#include "UrlDownload.h"
+#include "core/lang/LanguageFile.h"
+#include "net/DownloadedList.h"
+#include "net/UrlDownload.h"
 
 class QLabel;
 class QLineEdit;

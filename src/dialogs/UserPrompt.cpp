@@ -1,4 +1,4 @@
-#include "UserPrompt.h"
+#include "dialogs/UserPrompt.h"
 
 #include <QDialog>
 #include <QDir>
@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include "Outcome.h"
-#include "RememberedSettings.h"
-#include "TitleFit.h"
+#include "core/Outcome.h"
+#include "dialogs/RememberedSettings.h"
+#include "dialogs/TitleFit.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "CQuendroDoc.h"
+#include "document/CQuendroDoc.h"
 
 #include <QFileInfo>
 
-#include "DemoModel.h"
-#include "FileNames.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
-#include "SaveBackup.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "document/FileNames.h"
+#include "document/SaveBackup.h"
 
 CQuendroDoc::CQuendroDoc(QObject* parent)
     : QObject(parent),

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "Database.h"
-#include "UndoHistory.h"
+#include "core/Database.h"
+#include "core/history/UndoHistory.h"
 
 class CQuendroDoc : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "SaveBackup.h"
+#include "document/SaveBackup.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "QndFile.h"
+#include "core/QndFile.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "DownloadedList.h"
+#include "net/DownloadedList.h"
 
 #include <QFile>
 
-#include "ImageFormat.h"
-#include "QndFile.h"
+#include "core/ImageFormat.h"
+#include "core/QndFile.h"
 
 namespace korvel::net {
 

@@ -1,4 +1,4 @@
-#include "UrlDownload.h"
+#include "net/UrlDownload.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "QndFile.h"
+#include "core/QndFile.h"
 
 namespace korvel::net {
 

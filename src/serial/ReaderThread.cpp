@@ -1,4 +1,4 @@
-#include "ReaderThread.h"
+#include "serial/ReaderThread.h"
 
 namespace korvel::serial {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "ByteLink.h"
-#include "FrameReader.h"
+#include "core/protocol/ByteLink.h"
+#include "core/protocol/FrameReader.h"
 
 namespace korvel::serial {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "ByteLink.h"
+#include "core/protocol/ByteLink.h"
 
 namespace korvel::serial {
 

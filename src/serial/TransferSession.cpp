@@ -1,4 +1,4 @@
-#include "TransferSession.h"
+#include "serial/TransferSession.h"
 
 #include <algorithm>
 

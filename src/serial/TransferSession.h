@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "ByteLink.h"
-#include "ReaderThread.h"
-#include "RetransmitTimer.h"
-#include "TransferEngine.h"
+#include "core/protocol/ByteLink.h"
+#include "core/protocol/RetransmitTimer.h"
+#include "core/protocol/TransferEngine.h"
+#include "serial/ReaderThread.h"
 
 namespace korvel::serial {
 

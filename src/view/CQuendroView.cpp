@@ -1,4 +1,4 @@
-#include "CQuendroView.h"
+#include "view/CQuendroView.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -8,11 +8,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "CQuendroDoc.h"
-#include "Latin1Text.h"
-#include "ListCellDelegate.h"
-#include "UserPrompt.h"
-#include "ViewLayout.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "view/Latin1Text.h"
+#include "view/ListCellDelegate.h"
+#include "view/ViewLayout.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <optional>
 #include <vector>
 
-#include "Clipboard.h"
-#include "Database.h"
-#include "EditValues.h"
-#include "LanguageFile.h"
-#include "ListModels.h"
-#include "Outcome.h"
-#include "ReportList.h"
-#include "UndoHistory.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
+#include "core/editing/EditValues.h"
+#include "core/history/UndoHistory.h"
+#include "core/lang/LanguageFile.h"
+#include "core/reorder/Clipboard.h"
+#include "view/ListModels.h"
+#include "view/ReportList.h"
 
 namespace korvel {
 enum class ChannelSortKey;

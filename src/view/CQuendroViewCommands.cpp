@@ -6,10 +6,10 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandActions.h"
-#include "CommandIds.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandActions.h"
+#include "view/CommandIds.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "CQuendroView.h"
-#include "Channels.h"
-#include "ChEditDlg.h"
-#include "CommandIds.h"
-#include "Favourites.h"
-#include "Latin1Text.h"
-#include "SatEditDlg.h"
-#include "Satellites.h"
-#include "TpEditDlg.h"
-#include "Transponders.h"
-#include "UserPrompt.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/editing/Satellites.h"
+#include "core/editing/Transponders.h"
+#include "dialogs/ChEditDlg.h"
+#include "dialogs/SatEditDlg.h"
+#include "dialogs/TpEditDlg.h"
+#include "dialogs/UserPrompt.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
+#include "view/Latin1Text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Connection > Internet Connection: a downloaded channel list replaces the image and
 // the lists as one step of the command path, marks the document modified and keeps
 // its file name. A file that is not a channel list leaves the model and the file alone.
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "DownloadedList.h"
-#include "Outcome.h"
-#include "UrlDown.h"
-#include "UserPrompt.h"
+#include "core/Outcome.h"
+#include "dialogs/UrlDown.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "net/DownloadedList.h"
+#include "view/CQuendroView.h"
 
 void CQuendroView::OnInternetConnection() {
     CUrlDown dlg(m_Prompt, this);

@@ -6,12 +6,12 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include "CQuendroView.h"
-#include "ChEditDlg.h"
-#include "CommandActions.h"
-#include "LanguageSlots.h"
-#include "UserPrompt.h"
-#include "ViewLayout.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/ChEditDlg.h"
+#include "dialogs/UserPrompt.h"
+#include "view/CQuendroView.h"
+#include "view/CommandActions.h"
+#include "view/ViewLayout.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QTableView>
 
-#include "CQuendroView.h"
-#include "ChannelMove.h"
-#include "FineChDlg.h"
-#include "GoToX.h"
-#include "ListDragDrop.h"
-#include "MoveToDlg.h"
-#include "UserPrompt.h"
+#include "core/reorder/ChannelMove.h"
+#include "dialogs/FineChDlg.h"
+#include "dialogs/GoToX.h"
+#include "dialogs/MoveToDlg.h"
+#include "dialogs/UserPrompt.h"
+#include "view/CQuendroView.h"
+#include "view/ListDragDrop.h"
 
 void CQuendroView::setupReorder() { m_pDragDrop = new ListDragDrop(*this); }
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommDlg.h"
-#include "ReceiverType.h"
-#include "UserPrompt.h"
+#include "core/protocol/ReceiverType.h"
+#include "dialogs/CommDlg.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
 
 void CQuendroView::OnSerialConnection() {
     std::optional<std::vector<std::uint8_t>> received;

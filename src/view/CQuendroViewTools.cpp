@@ -7,14 +7,14 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "CQuendroView.h"
-#include "ChannelSort.h"
-#include "ChannelTidy.h"
-#include "CommandActions.h"
-#include "CommandIds.h"
-#include "QndFile.h"
-#include "ReferenceOrder.h"
-#include "UserPrompt.h"
+#include "core/QndFile.h"
+#include "core/tools/ChannelSort.h"
+#include "core/tools/ChannelTidy.h"
+#include "core/tools/ReferenceOrder.h"
+#include "dialogs/UserPrompt.h"
+#include "view/CQuendroView.h"
+#include "view/CommandActions.h"
+#include "view/CommandIds.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "CommandActions.h"
+#include "view/CommandActions.h"
 
 #include <QAction>
 #include <QIcon>
 
-#include "CommandIds.h"
-#include "CommandStrings.h"
+#include "view/CommandIds.h"
+#include "view/CommandStrings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "CommandStrings.h"
+#include "view/CommandStrings.h"
 
 #include <QHash>
 #include <QStringList>
 
-#include "CommandIds.h"
+#include "view/CommandIds.h"
 
 QString CommandString(int id) {
     static const QHash<int, QString> kStrings = {

@@ -1,4 +1,4 @@
-#include "ListCellDelegate.h"
+#include "view/ListCellDelegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ListDragDrop.h"
+#include "view/ListDragDrop.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "CQuendroView.h"
-#include "ListDrop.h"
+#include "core/reorder/ListDrop.h"
+#include "view/CQuendroView.h"
 
 // The drop feedback of one list, drawn over its rows; it never takes the mouse.
 class DropHighlight : public QWidget {

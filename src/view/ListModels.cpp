@@ -1,8 +1,8 @@
-#include "ListModels.h"
+#include "view/ListModels.h"
 
 #include <algorithm>
 
-#include "ChannelText.h"
+#include "core/ChannelText.h"
 
 using korvel::Database;
 

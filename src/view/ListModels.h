@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Database.h"
+#include "core/Database.h"
 
 // Text of a 16-byte name field: up to the first NUL, never past 16 bytes, Latin-1.
 QString NameQString(const korvel::Name& name);

@@ -1,4 +1,4 @@
-#include "ReportList.h"
+#include "view/ReportList.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

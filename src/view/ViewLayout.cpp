@@ -1,4 +1,4 @@
-#include "ViewLayout.h"
+#include "view/ViewLayout.h"
 
 ViewLayout ComputeViewLayout(const QRect& client) {
     const int L = client.left();

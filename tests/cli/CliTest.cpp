@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "DemoModel.h"
-#include "RandomModel.h"
-#include "ImageCodec.h"
 #include "Process.h"
-#include "QndFile.h"
+#include "RandomModel.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
 
 
 using namespace korvel;

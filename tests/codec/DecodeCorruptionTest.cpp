@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ByteOrder.h"
-#include "DemoModel.h"
 #include "RandomModel.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
+#include "core/ByteOrder.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
 
 using namespace korvel;
 using namespace korvel::image;

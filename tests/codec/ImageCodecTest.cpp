@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "ByteOrder.h"
-#include "DemoModel.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
+#include "core/ByteOrder.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
 
 using namespace korvel;
 using namespace korvel::image;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteOrder.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
+#include "core/ByteOrder.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
 
 using namespace korvel;
 using namespace korvel::image;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel::test {
 

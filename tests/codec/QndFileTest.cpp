@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ImageCodec.h"
-#include "QndFile.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
 
 using namespace korvel;
 using namespace korvel::image;

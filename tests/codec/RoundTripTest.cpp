@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "DemoModel.h"
-#include "RandomModel.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
 #include "ModelCompare.h"
+#include "RandomModel.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
 
 using namespace korvel;
 using namespace korvel::image;

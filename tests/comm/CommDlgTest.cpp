@@ -15,14 +15,14 @@
 #include <optional>
 #include <thread>
 
-#include "CommDlg.h"
-#include "DemoModel.h"
-#include "ImageCodec.h"
 #include "PtyPair.h"
 #include "QtTestRegistry.h"
-#include "RememberedSettings.h"
 #include "ScriptedPrompt.h"
-#include "TransferSession.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "dialogs/CommDlg.h"
+#include "dialogs/RememberedSettings.h"
+#include "serial/TransferSession.h"
 
 using namespace korvel;
 using korvel::serial::testing::PtyPair;

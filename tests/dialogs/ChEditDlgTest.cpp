@@ -8,11 +8,11 @@
 #include <QTest>
 #include <memory>
 
-#include "ChEditDlg.h"
-#include "Channels.h"
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
+#include "core/editing/Channels.h"
+#include "dialogs/ChEditDlg.h"
 
 using korvel::ChEditValues;
 

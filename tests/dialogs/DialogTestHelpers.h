@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "Database.h"
-#include "LanguageFile.h"
+#include "core/Database.h"
+#include "core/lang/LanguageFile.h"
 
 template <typename T>
 T* Child(QWidget& dialog, const char* name) {

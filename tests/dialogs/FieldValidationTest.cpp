@@ -5,8 +5,8 @@
 
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
-#include "FieldValidation.h"
 #include "ScriptedPrompt.h"
+#include "dialogs/FieldValidation.h"
 
 class FieldValidationTest : public QObject {
     Q_OBJECT

@@ -7,8 +7,8 @@
 
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
-#include "FineChDlg.h"
 #include "ScriptedPrompt.h"
+#include "dialogs/FineChDlg.h"
 
 class FineChDlgTest : public QObject {
     Q_OBJECT

@@ -7,9 +7,9 @@
 
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
-#include "GoToX.h"
-#include "MoveToDlg.h"
 #include "ScriptedPrompt.h"
+#include "dialogs/GoToX.h"
+#include "dialogs/MoveToDlg.h"
 
 namespace {
 

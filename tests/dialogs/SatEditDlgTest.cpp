@@ -9,9 +9,9 @@
 
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
-#include "SatEditDlg.h"
-#include "Satellites.h"
 #include "ScriptedPrompt.h"
+#include "core/editing/Satellites.h"
+#include "dialogs/SatEditDlg.h"
 
 using korvel::SatEditValues;
 

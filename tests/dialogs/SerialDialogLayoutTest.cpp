@@ -9,10 +9,10 @@
 #include <QTest>
 #include <memory>
 
-#include "CommDlg.h"
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
+#include "dialogs/CommDlg.h"
 
 namespace {
 

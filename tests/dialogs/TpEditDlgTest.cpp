@@ -10,8 +10,8 @@
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
-#include "TpEditDlg.h"
-#include "Transponders.h"
+#include "core/editing/Transponders.h"
+#include "dialogs/TpEditDlg.h"
 
 using korvel::TpEditValues;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include "Channels.h"
 #include "Fixture.h"
+#include "core/editing/Channels.h"
 
 namespace korvel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "EditValues.h"
 #include "Fixture.h"
+#include "core/editing/EditValues.h"
 
 namespace korvel {
 namespace {

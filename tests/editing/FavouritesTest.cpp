@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include "Favourites.h"
 #include "Fixture.h"
+#include "core/editing/Favourites.h"
 
 namespace korvel {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Database.h"
-#include "Invariants.h"
 #include "ModelBuilder.h"
+#include "core/Database.h"
+#include "core/Invariants.h"
 
 namespace korvel::test {
 

@@ -4,13 +4,13 @@
 #include <map>
 #include <random>
 
-#include "Channels.h"
-#include "RandomModel.h"
-#include "Favourites.h"
 #include "Fixture.h"
-#include "ImageCodec.h"
-#include "Satellites.h"
-#include "Transponders.h"
+#include "RandomModel.h"
+#include "core/ImageCodec.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/editing/Satellites.h"
+#include "core/editing/Transponders.h"
 
 namespace korvel {
 namespace {

@@ -2,7 +2,7 @@
 #include <tuple>
 
 #include "Fixture.h"
-#include "Satellites.h"
+#include "core/editing/Satellites.h"
 
 namespace korvel {
 namespace {

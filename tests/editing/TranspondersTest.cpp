@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
-#include "Transponders.h"
+#include "core/editing/Transponders.h"
 
 namespace korvel {
 namespace {

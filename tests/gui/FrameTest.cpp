@@ -15,15 +15,15 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
-#include "RecentFileList.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "app/RecentFileList.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
 
 Q_DECLARE_METATYPE(UserPrompt::Answer)
 

@@ -2,11 +2,11 @@
 
 #include <QTableView>
 
-#include "FileNames.h"
+#include "document/FileNames.h"
 
-#include "ImageCodec.h"
-#include "QndFile.h"
-#include "DemoModel.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
 
 using namespace korvel;
 

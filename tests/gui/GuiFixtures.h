@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Database.h"
+#include "core/Database.h"
 
 // A small database whose every cell is known: three satellites (one with a
 // 16-byte name, one with a Latin-1 name), four transponders with fec 2, 6, 9, 0,

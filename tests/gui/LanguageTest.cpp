@@ -16,17 +16,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CMainFrame.h"
-#include "CQuendroView.h"
-#include "ChEditDlg.h"
-#include "CommandIds.h"
-#include "FineChDlg.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
-#include "LanguageSlots.h"
-#include "Outcome.h"
-#include "Satellites.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/Outcome.h"
+#include "core/editing/Satellites.h"
+#include "core/lang/LanguageSlots.h"
+#include "dialogs/ChEditDlg.h"
+#include "dialogs/FineChDlg.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 namespace {
 

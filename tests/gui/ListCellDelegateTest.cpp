@@ -5,11 +5,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "DemoModel.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
-#include "ListCellDelegate.h"
-#include "ListModels.h"
+#include "core/DemoModel.h"
+#include "view/ListCellDelegate.h"
+#include "view/ListModels.h"
 
 namespace {
 

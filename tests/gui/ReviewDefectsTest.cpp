@@ -18,17 +18,17 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "CAboutDlg.h"
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CSplashScreenEx.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
-#include "ViewLayout.h"
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CSplashScreenEx.h"
+#include "core/DemoModel.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
+#include "view/ViewLayout.h"
 
 namespace {
 

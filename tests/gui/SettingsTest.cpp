@@ -15,15 +15,15 @@
 #include <QtTest>
 #include <functional>
 
-#include "CMainFrame.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
-#include "RememberedSettings.h"
 #include "ScriptedPrompt.h"
-#include "UserPrompt.h"
-#include "ViewLayout.h"
+#include "app/CMainFrame.h"
+#include "dialogs/RememberedSettings.h"
+#include "dialogs/UserPrompt.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
+#include "view/ViewLayout.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "CSplashScreenEx.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
+#include "app/CSplashScreenEx.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "ChannelSort.h"
-#include "Channels.h"
-#include "CommandIds.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
+#include "core/editing/Channels.h"
+#include "core/tools/ChannelSort.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 namespace {
 

@@ -22,17 +22,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "FileNames.h"
 #include "GuiFixtures.h"
-#include "QtTestRegistry.h"
-#include "ListDragDrop.h"
 #include "ModelBuilder.h"
-#include "RecentFileList.h"
+#include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "app/RecentFileList.h"
+#include "document/CQuendroDoc.h"
+#include "document/FileNames.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
+#include "view/ListDragDrop.h"
 
 using korvel::kListRadio;
 using korvel::kListTv;

@@ -15,15 +15,15 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "TestHttpServer.h"
+#include "app/CMainFrame.h"
+#include "core/DemoModel.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 namespace {
 

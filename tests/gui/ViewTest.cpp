@@ -7,19 +7,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CMainFrame.h"
-#include "ChannelText.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
-#include "RandomModel.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
-#include "Invariants.h"
-#include "ListDragDrop.h"
+#include "RandomModel.h"
 #include "ScriptedPrompt.h"
-#include "ViewLayout.h"
+#include "app/CMainFrame.h"
+#include "core/ChannelText.h"
+#include "core/DemoModel.h"
+#include "core/Invariants.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
+#include "view/ListDragDrop.h"
+#include "view/ViewLayout.h"
 
 namespace {
 

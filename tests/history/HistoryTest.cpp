@@ -6,17 +6,17 @@
 #include <memory>
 #include <random>
 
-#include "Channels.h"
-#include "ChannelMove.h"
-#include "Clipboard.h"
-#include "DemoModel.h"
 #include "RandomModel.h"
-#include "Favourites.h"
-#include "ImageCodec.h"
-#include "ListDrop.h"
-#include "Satellites.h"
-#include "Transponders.h"
-#include "UndoHistory.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/editing/Satellites.h"
+#include "core/editing/Transponders.h"
+#include "core/history/UndoHistory.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/reorder/Clipboard.h"
+#include "core/reorder/ListDrop.h"
 
 namespace korvel {
 namespace {

@@ -20,16 +20,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "ChEditDlg.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
-#include "Favourites.h"
-#include "Invariants.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/DemoModel.h"
+#include "core/Invariants.h"
+#include "core/editing/Favourites.h"
+#include "dialogs/ChEditDlg.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 using korvel::Database;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "LanguageFile.h"
-#include "LanguageSlots.h"
-#include "TextDecoding.h"
+#include "core/lang/LanguageFile.h"
+#include "core/lang/LanguageSlots.h"
+#include "core/lang/TextDecoding.h"
 
 using namespace korvel;
 

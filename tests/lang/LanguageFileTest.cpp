@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "LanguageFile.h"
-#include "TextDecoding.h"
+#include "core/lang/LanguageFile.h"
+#include "core/lang/TextDecoding.h"
 
 using namespace korvel;
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "LanguageSlots.h"
+#include "core/lang/LanguageSlots.h"
 
 using namespace korvel;
 using namespace korvel::lang;

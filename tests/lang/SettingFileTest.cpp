@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 using namespace korvel;
 namespace fs = std::filesystem;

@@ -17,13 +17,13 @@
 #include <memory>
 #include <optional>
 
-#include "DownloadedList.h"
-#include "ImageCodec.h"
-#include "ImageFormat.h"
 #include "ScriptedPrompt.h"
 #include "TestHttpServer.h"
-#include "UrlDown.h"
-#include "UrlDownload.h"
+#include "core/ImageCodec.h"
+#include "core/ImageFormat.h"
+#include "dialogs/UrlDown.h"
+#include "net/DownloadedList.h"
+#include "net/UrlDownload.h"
 
 using korvel::image::kImageSize;
 using korvel::net::DownloadedList;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "DataPaths.h"
+#include "app/DataPaths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeLinks.h"
-#include "FrameReader.h"
+#include "core/protocol/FrameReader.h"
 
 using namespace korvel::protocol;
 using namespace korvel::protocol::testing;

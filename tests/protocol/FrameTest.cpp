@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "BlockTable.h"
-#include "Frame.h"
-#include "ReceiverType.h"
-#include "RetransmitTimer.h"
+#include "core/protocol/BlockTable.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/ReceiverType.h"
+#include "core/protocol/RetransmitTimer.h"
 
 using namespace korvel;
 using namespace korvel::protocol;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TransferEngine.h"
+#include "core/protocol/TransferEngine.h"
 
 namespace korvel::protocol::testing {
 

@@ -3,10 +3,10 @@
 #include <numeric>
 
 #include "FakeLinks.h"
-#include "ImageCodec.h"
-#include "ImageFormat.h"
 #include "RecordingHost.h"
-#include "TransferEngine.h"
+#include "core/ImageCodec.h"
+#include "core/ImageFormat.h"
+#include "core/protocol/TransferEngine.h"
 
 using namespace korvel;
 using namespace korvel::protocol;

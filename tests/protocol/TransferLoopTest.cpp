@@ -7,12 +7,12 @@
 #include <random>
 
 #include "FakeLinks.h"
-#include "FrameReader.h"
-#include "ImageCodec.h"
-#include "ImageFormat.h"
 #include "RecordingHost.h"
-#include "RetransmitTimer.h"
-#include "TransferEngine.h"
+#include "core/ImageCodec.h"
+#include "core/ImageFormat.h"
+#include "core/protocol/FrameReader.h"
+#include "core/protocol/RetransmitTimer.h"
+#include "core/protocol/TransferEngine.h"
 
 using namespace korvel;
 using namespace korvel::protocol;

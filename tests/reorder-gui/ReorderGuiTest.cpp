@@ -15,17 +15,17 @@
 #include <QtTest>
 #include <memory>
 
-#include "CMainFrame.h"
-#include "CQuendroDoc.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "FineChDlg.h"
-#include "Invariants.h"
-#include "ListDragDrop.h"
 #include "ModelBuilder.h"
-#include "QndFile.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/Invariants.h"
+#include "core/QndFile.h"
+#include "dialogs/FineChDlg.h"
+#include "document/CQuendroDoc.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
+#include "view/ListDragDrop.h"
 
 using korvel::kListRadio;
 using korvel::kListTv;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include "ChannelMove.h"
-#include "Invariants.h"
 #include "ModelBuilder.h"
+#include "core/Invariants.h"
+#include "core/reorder/ChannelMove.h"
 
 using namespace korvel;
 using namespace korvel::test;

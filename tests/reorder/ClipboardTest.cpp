@@ -3,13 +3,13 @@
 
 #include <functional>
 
-#include "ChannelMove.h"
-#include "Channels.h"
-#include "Clipboard.h"
-#include "ListDrop.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
 #include "ModelBuilder.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
+#include "core/editing/Channels.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/reorder/Clipboard.h"
+#include "core/reorder/ListDrop.h"
 
 using namespace korvel;
 using namespace korvel::test;

@@ -3,12 +3,12 @@
 
 #include <map>
 
-#include "ChannelMove.h"
-#include "Clipboard.h"
-#include "ImageCodec.h"
-#include "Invariants.h"
-#include "ListDrop.h"
 #include "ModelBuilder.h"
+#include "core/ImageCodec.h"
+#include "core/Invariants.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/reorder/Clipboard.h"
+#include "core/reorder/ListDrop.h"
 
 using namespace korvel;
 using namespace korvel::test;

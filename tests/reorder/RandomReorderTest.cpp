@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "ChannelMove.h"
-#include "Clipboard.h"
 #include "RandomModel.h"
-#include "Invariants.h"
-#include "ListDrop.h"
+#include "core/Invariants.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/reorder/Clipboard.h"
+#include "core/reorder/ListDrop.h"
 
 using namespace korvel;
 

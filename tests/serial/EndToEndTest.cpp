@@ -13,15 +13,15 @@
 #include <signal.h>
 #include <thread>
 
-#include "BlockTable.h"
-#include "Frame.h"
-#include "DemoModel.h"
-#include "RandomModel.h"
-#include "ImageCodec.h"
 #include "Process.h"
 #include "PtyPair.h"
-#include "QndFile.h"
-#include "SerialPort.h"
+#include "RandomModel.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "core/protocol/BlockTable.h"
+#include "core/protocol/Frame.h"
+#include "serial/SerialPort.h"
 
 
 using namespace korvel;

@@ -3,11 +3,11 @@
 #include <mutex>
 #include <thread>
 
-#include "Frame.h"
 #include "PtyPair.h"
-#include "ReaderThread.h"
-#include "SerialPort.h"
-#include "TransferEngine.h"
+#include "core/protocol/Frame.h"
+#include "core/protocol/TransferEngine.h"
+#include "serial/ReaderThread.h"
+#include "serial/SerialPort.h"
 
 using namespace korvel::protocol;
 using namespace korvel::serial;

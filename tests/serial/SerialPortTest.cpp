@@ -4,9 +4,9 @@
 #include <fstream>
 #include <thread>
 
-#include "PortList.h"
 #include "PtyPair.h"
-#include "SerialPort.h"
+#include "serial/PortList.h"
+#include "serial/SerialPort.h"
 
 using namespace korvel::serial;
 using namespace korvel::serial::testing;

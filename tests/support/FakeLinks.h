@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "ByteLink.h"
-#include "Frame.h"
+#include "core/protocol/ByteLink.h"
+#include "core/protocol/Frame.h"
 
 namespace korvel::protocol::testing {
 

@@ -1,6 +1,6 @@
 #include "ModelBuilder.h"
 
-#include "ImageCodec.h"
+#include "core/ImageCodec.h"
 
 namespace korvel::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel::test {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "DemoModel.h"
+#include "core/DemoModel.h"
 
 namespace korvel {
 

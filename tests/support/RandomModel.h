@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Database.h"
-#include "DemoModel.h"
+#include "core/Database.h"
+#include "core/DemoModel.h"
 
 namespace korvel {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "UserPrompt.h"
+#include "dialogs/UserPrompt.h"
 
 class ScriptedPrompt final : public UserPrompt {
 public:

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "ChannelKeys.h"
-#include "ChannelSort.h"
-#include "Invariants.h"
 #include "ToolsFixture.h"
+#include "core/Invariants.h"
+#include "core/tools/ChannelKeys.h"
+#include "core/tools/ChannelSort.h"
 
 using namespace korvel;
 using namespace korvel::test;

@@ -2,9 +2,9 @@
 // favourites kept on the surviving channels, and the question texts.
 #include <gtest/gtest.h>
 
-#include "ChannelTidy.h"
-#include "Invariants.h"
 #include "ToolsFixture.h"
+#include "core/Invariants.h"
+#include "core/tools/ChannelTidy.h"
 
 using namespace korvel;
 using namespace korvel::test;

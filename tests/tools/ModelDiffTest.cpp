@@ -14,12 +14,12 @@
 #include <functional>
 #include <iterator>
 
-#include "ChannelMove.h"
-#include "Channels.h"
-#include "ModelDiff.h"
 #include "Process.h"
-#include "QndFile.h"
 #include "ToolsFixture.h"
+#include "core/QndFile.h"
+#include "core/editing/Channels.h"
+#include "core/reorder/ChannelMove.h"
+#include "core/tools/ModelDiff.h"
 
 
 using namespace korvel;

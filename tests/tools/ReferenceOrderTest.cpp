@@ -2,9 +2,9 @@
 // then by name on the same frequency and polarisation; duplicates pair in order.
 #include <gtest/gtest.h>
 
-#include "Invariants.h"
-#include "ReferenceOrder.h"
 #include "ToolsFixture.h"
+#include "core/Invariants.h"
+#include "core/tools/ReferenceOrder.h"
 
 using namespace korvel;
 using namespace korvel::test;

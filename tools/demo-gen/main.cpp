@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "DemoModel.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
 
 namespace {
 

@@ -24,13 +24,13 @@
 #include <memory>
 #include <vector>
 
-#include "CMainFrame.h"
-#include "CQuendroView.h"
-#include "CommandIds.h"
-#include "DemoModel.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
 #include "ScriptedPrompt.h"
+#include "app/CMainFrame.h"
+#include "core/DemoModel.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "view/CQuendroView.h"
+#include "view/CommandIds.h"
 
 namespace {
 

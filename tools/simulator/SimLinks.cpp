@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Frame.h"
+#include "core/protocol/Frame.h"
 
 namespace korvel::sim {
 

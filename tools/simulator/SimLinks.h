@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ByteLink.h"
+#include "core/protocol/ByteLink.h"
 
 namespace korvel::sim {
 

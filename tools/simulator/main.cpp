@@ -12,13 +12,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "BlockTable.h"
-#include "Database.h"
-#include "ImageCodec.h"
-#include "QndFile.h"
-#include "SerialPort.h"
 #include "SimLinks.h"
-#include "TransferSession.h"
+#include "core/Database.h"
+#include "core/ImageCodec.h"
+#include "core/QndFile.h"
+#include "core/protocol/BlockTable.h"
+#include "serial/SerialPort.h"
+#include "serial/TransferSession.h"
 
 using namespace korvel;
 

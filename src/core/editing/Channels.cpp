@@ -1,10 +1,10 @@
-#include "Channels.h"
+#include "core/editing/Channels.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "FavRemap.h"
-#include "Favourites.h"
+#include "core/FavRemap.h"
+#include "core/editing/Favourites.h"
 
 namespace korvel {
 

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "Outcome.h"
+#include "core/Outcome.h"
 
 namespace korvel {
 

@@ -3,7 +3,7 @@
 // editing operations, in the dialogs' own terms, and the rules that map the
 // dialogs' items onto model fields. Header-only: needs korvel_core only.
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <array>
 #include <cstdint>

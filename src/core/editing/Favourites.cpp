@@ -1,8 +1,8 @@
-#include "Favourites.h"
+#include "core/editing/Favourites.h"
 
 #include <algorithm>
 
-#include "EditCommand.h"
+#include "core/editing/EditCommand.h"
 
 namespace korvel {
 

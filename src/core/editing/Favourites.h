@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "Database.h"
-#include "Outcome.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
 
 namespace korvel {
 

@@ -1,10 +1,10 @@
-#include "Satellites.h"
+#include "core/editing/Satellites.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "Channels.h"
+#include "core/editing/Channels.h"
 
 namespace korvel {
 

@@ -1,10 +1,10 @@
-#include "Transponders.h"
+#include "core/editing/Transponders.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Channels.h"
-#include "Satellites.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Satellites.h"
 
 namespace korvel {
 

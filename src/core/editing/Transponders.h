@@ -6,10 +6,10 @@
 #include <optional>
 #include <span>
 
-#include "Database.h"
-#include "EditCommand.h"
-#include "EditValues.h"
-#include "Outcome.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
+#include "core/editing/EditCommand.h"
+#include "core/editing/EditValues.h"
 
 namespace korvel {
 

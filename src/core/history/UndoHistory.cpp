@@ -1,4 +1,4 @@
-#include "UndoHistory.h"
+#include "core/history/UndoHistory.h"
 
 #include <algorithm>
 #include <cstring>

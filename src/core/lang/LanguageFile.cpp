@@ -1,4 +1,4 @@
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "QndFile.h"
-#include "TextDecoding.h"
+#include "core/QndFile.h"
+#include "core/lang/TextDecoding.h"
 
 namespace korvel {
 

@@ -1,8 +1,8 @@
-#include "LanguageSlots.h"
+#include "core/lang/LanguageSlots.h"
 
 #include <algorithm>
 
-#include "TextDecoding.h"
+#include "core/lang/TextDecoding.h"
 
 namespace korvel {
 

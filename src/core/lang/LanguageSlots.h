@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageFile.h"
+#include "core/lang/LanguageFile.h"
 
 namespace korvel {
 

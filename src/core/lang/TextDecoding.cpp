@@ -1,4 +1,4 @@
-#include "TextDecoding.h"
+#include "core/lang/TextDecoding.h"
 
 namespace korvel {
 

@@ -1,10 +1,10 @@
-#include "BlockTable.h"
+#include "core/protocol/BlockTable.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Frame.h"
-#include "ImageFormat.h"
+#include "core/ImageFormat.h"
+#include "core/protocol/Frame.h"
 
 namespace korvel::protocol {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel::protocol {
 

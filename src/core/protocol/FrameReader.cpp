@@ -1,6 +1,6 @@
-#include "FrameReader.h"
+#include "core/protocol/FrameReader.h"
 
-#include "Frame.h"
+#include "core/protocol/Frame.h"
 
 namespace korvel::protocol {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-#include "ByteLink.h"
+#include "core/protocol/ByteLink.h"
 
 namespace korvel::protocol {
 

@@ -1,4 +1,4 @@
-#include "ReceiverType.h"
+#include "core/protocol/ReceiverType.h"
 
 namespace korvel::protocol {
 

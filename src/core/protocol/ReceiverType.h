@@ -1,7 +1,7 @@
 #pragma once
 // The check that keeps a terrestrial list off a satellite receiver and the other way round.
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel::protocol {
 

@@ -1,10 +1,10 @@
-#include "TransferEngine.h"
+#include "core/protocol/TransferEngine.h"
 
 #include <algorithm>
 
-#include "ImageCodec.h"
-#include "ImageFormat.h"
-#include "RetransmitTimer.h"
+#include "core/ImageCodec.h"
+#include "core/ImageFormat.h"
+#include "core/protocol/RetransmitTimer.h"
 
 namespace korvel::protocol {
 

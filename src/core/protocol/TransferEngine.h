@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "BlockTable.h"
-#include "ByteLink.h"
-#include "Frame.h"
+#include "core/protocol/BlockTable.h"
+#include "core/protocol/ByteLink.h"
+#include "core/protocol/Frame.h"
 
 namespace korvel::protocol {
 

@@ -1,10 +1,10 @@
-#include "ChannelMove.h"
+#include "core/reorder/ChannelMove.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "RowSelection.h"
-#include "TableOrder.h"
+#include "core/reorder/RowSelection.h"
+#include "core/reorder/TableOrder.h"
 
 namespace korvel {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Database.h"
-#include "Outcome.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
 
 namespace korvel {
 

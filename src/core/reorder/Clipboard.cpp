@@ -1,13 +1,13 @@
-#include "Clipboard.h"
+#include "core/reorder/Clipboard.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
 
-#include "Channels.h"
-#include "FavRemap.h"
-#include "Favourites.h"
-#include "RowSelection.h"
+#include "core/FavRemap.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/reorder/RowSelection.h"
 
 namespace korvel {
 

@@ -1,11 +1,11 @@
-#include "ListDrop.h"
+#include "core/reorder/ListDrop.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Favourites.h"
-#include "RowSelection.h"
-#include "TableOrder.h"
+#include "core/editing/Favourites.h"
+#include "core/reorder/RowSelection.h"
+#include "core/reorder/TableOrder.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "RowSelection.h"
+#include "core/reorder/RowSelection.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "TableOrder.h"
+#include "core/reorder/TableOrder.h"
 
-#include "FavRemap.h"
+#include "core/FavRemap.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Database.h"
+#include "core/Database.h"
 
 namespace korvel {
 

@@ -1,10 +1,10 @@
-#include "ChannelKeys.h"
+#include "core/tools/ChannelKeys.h"
 
 #include <algorithm>
 #include <array>
 
-#include "RowSelection.h"
-#include "TableOrder.h"
+#include "core/reorder/RowSelection.h"
+#include "core/reorder/TableOrder.h"
 
 namespace korvel {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Database.h"
-#include "Outcome.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
 
 namespace korvel {
 

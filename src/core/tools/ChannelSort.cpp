@@ -1,12 +1,12 @@
-#include "ChannelSort.h"
+#include "core/tools/ChannelSort.h"
 
 #include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "ChannelKeys.h"
-#include "RowSelection.h"
+#include "core/reorder/RowSelection.h"
+#include "core/tools/ChannelKeys.h"
 
 namespace korvel {
 

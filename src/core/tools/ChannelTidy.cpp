@@ -1,11 +1,11 @@
-#include "ChannelTidy.h"
+#include "core/tools/ChannelTidy.h"
 
 #include <set>
 #include <tuple>
 
-#include "ChannelKeys.h"
-#include "Channels.h"
-#include "RowSelection.h"
+#include "core/editing/Channels.h"
+#include "core/reorder/RowSelection.h"
+#include "core/tools/ChannelKeys.h"
 
 namespace korvel {
 

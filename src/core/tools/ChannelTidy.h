@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Database.h"
-#include "Outcome.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
 
 namespace korvel {
 

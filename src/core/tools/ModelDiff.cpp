@@ -1,4 +1,4 @@
-#include "ModelDiff.h"
+#include "core/tools/ModelDiff.h"
 
 #include <algorithm>
 #include <deque>
@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "ChannelKeys.h"
+#include "core/tools/ChannelKeys.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "ReferenceOrder.h"
+#include "core/tools/ReferenceOrder.h"
 
 #include <algorithm>
 #include <deque>
@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "ChannelKeys.h"
-#include "RowSelection.h"
+#include "core/reorder/RowSelection.h"
+#include "core/tools/ChannelKeys.h"
 
 namespace korvel {
 

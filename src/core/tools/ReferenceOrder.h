@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "Database.h"
-#include "Outcome.h"
+#include "core/Database.h"
+#include "core/Outcome.h"
 
 namespace korvel {
 
