@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 #include <QWidget>
 
 namespace {
@@ -22,6 +21,28 @@ void LayOutLines(QTextLayout& layout, int lineWidth) {
 
 }  // namespace
 
+ListCellDelegate::CachedLayout::CachedLayout(const LayoutKey& key) : layout(key.text, key.font) {
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(key.direction);
+    textOption.setAlignment(QStyle::visualAlignment(key.direction, Qt::Alignment(key.alignment)));
+    layout.setTextOption(textOption);
+    LayOutLines(layout, key.width);
+    fits = layout.lineCount() == 1 && layout.lineAt(0).naturalTextWidth() <= key.width;
+    size = layout.boundingRect().size().toSize();
+}
+
+size_t qHash(const ListCellDelegate::LayoutKey& key, size_t seed) noexcept {
+    return qHashMulti(seed, key.text, key.font, key.width, key.alignment, static_cast<int>(key.direction));
+}
+
+const ListCellDelegate::CachedLayout& ListCellDelegate::layoutFor(const LayoutKey& key) const {
+    if (const CachedLayout* cached = m_Layouts.object(key)) return *cached;
+    auto* made = new CachedLayout(key);
+    m_Layouts.insert(key, made);
+    return *made;
+}
+
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -38,19 +59,12 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // Without an icon or check box the style gives the text the whole cell, less a margin each side.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(opt.direction);
-    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    QTextLayout layout(opt.text, opt.font);
-    layout.setTextOption(textOption);
-    LayOutLines(layout, textRect.width());
-    if (layout.lineCount() != 1 || layout.lineAt(0).naturalTextWidth() > textRect.width()) {
+    const CachedLayout& text = layoutFor({opt.text, opt.font, textRect.width(), int(opt.displayAlignment), opt.direction});
+    if (!text.fits) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QRect layoutRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                                 layout.boundingRect().size().toSize(), textRect);
+    const QRect layoutRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, text.size, textRect);
 
     painter->save();
     painter->setClipRegion(painter->hasClipping() ? (painter->clipRegion() & opt.rect) : QRegion(opt.rect));
@@ -60,6 +74,6 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
     painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                     : QPalette::Text));
-    layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+    text.layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
     painter->restore();
 }

@@ -66,9 +66,12 @@ private slots:
         ListCellDelegate light;
         list.setItemDelegate(&light);
         const QImage actual = list.grab().toImage();
+        // The second paint draws from the layouts the first one kept.
+        const QImage again = list.grab().toImage();
         list.setItemDelegate(nullptr);
         QCOMPARE(actual.size(), expected.size());
         QVERIFY(actual == expected);
+        QVERIFY(again == expected);
     }
 };
 
