@@ -23,12 +23,18 @@ public:
 
     int row() const { return isVisible() ? m_nRow : ListDragDrop::kNoHighlight; }
 
+    // The widget covers only what it highlights, so showing and moving it repaints
+    // just those rows of the list beneath it.
     void showRow(int row) {
         m_nRow = row;
-        setGeometry(m_List.viewport()->rect());
-        raise();
-        show();
-        update();
+        const QRect viewport = m_List.viewport()->rect();
+        const QRect area = row >= 0 ? QRect(0, m_List.rowViewportPosition(row), viewport.width(), m_List.rowHeight(row))
+                                    : viewport;
+        if (geometry() != area) setGeometry(area);
+        if (!isVisible()) {
+            raise();
+            show();
+        }
     }
 
 protected:
@@ -36,17 +42,15 @@ protected:
         QPainter painter(this);
         QColor colour = palette().color(QPalette::Highlight);
         colour.setAlpha(110);
-        const int rows = m_List.model() ? m_List.model()->rowCount() : 0;
-        const auto fillRow = [&](int r) {
-            painter.fillRect(QRect(0, m_List.rowViewportPosition(r), width(), m_List.rowHeight(r)), colour);
-        };
         if (m_nRow >= 0) {
-            if (m_nRow < rows) fillRow(m_nRow);
+            painter.fillRect(rect(), colour);
             return;
         }
+        const int rows = m_List.model() ? m_List.model()->rowCount() : 0;
         const int first = std::max(0, m_List.rowAt(0));
         const int last = m_List.rowAt(height() - 1);
-        for (int r = first; r < rows && (last < 0 || r <= last); ++r) fillRow(r);
+        for (int r = first; r < rows && (last < 0 || r <= last); ++r)
+            painter.fillRect(QRect(0, m_List.rowViewportPosition(r), width(), m_List.rowHeight(r)), colour);
     }
 
 private:
@@ -150,7 +154,15 @@ QTableView* ListDragDrop::listOfViewport(QObject* object) const {
 }
 
 QTableView* ListDragDrop::listUnder(const QPoint& globalPos) const {
-    for (QWidget* w = QApplication::widgetAt(globalPos); w; w = w->parentWidget()) {
+    QWidget* found = QApplication::widgetAt(globalPos);
+    if (found && m_pDragImage && found->window() == m_pDragImage) {
+        // A platform that ignores the image's transparency for input reports the image
+        // itself, which starts at the cursor: look below it in the view's window.
+        QWidget* window = m_View.window();
+        const QPoint local = window->mapFromGlobal(globalPos);
+        found = window->rect().contains(local) ? window->childAt(local) : nullptr;
+    }
+    for (QWidget* w = found; w; w = w->parentWidget()) {
         if (qobject_cast<QHeaderView*>(w) || w == &m_View || w->isWindow()) return nullptr;
         const auto found = std::find(m_Lists.begin(), m_Lists.end(), w);
         if (found != m_Lists.end()) return *found;
@@ -178,12 +190,17 @@ void ListDragDrop::BeginListDrag(QTableView& list) {
 
     const QPixmap image = BuildDragImage(list, rows, MaxImageHeight());
     if (!image.isNull()) {
-        // A child of the window that ignores the mouse, so the lists below it are still found.
-        m_pDragImage = new QLabel(m_View.window());
-        m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A window of its own over the whole screen that takes no input: moving it
+        // repaints nothing of the lists below it, and the lists are still found under it.
+        m_pDragImage = new QLabel(m_View.window(), Qt::ToolTip | Qt::FramelessWindowHint |
+                                                       Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                                                       Qt::NoDropShadowWindowHint);
+        m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pDragImage->setPixmap(image);
         m_pDragImage->resize(image.size());
-        m_pDragImage->move(m_View.window()->mapFromGlobal(QCursor::pos()));
+        if (!image.mask().isNull()) m_pDragImage->setMask(image.mask());
+        m_pDragImage->move(QCursor::pos());
+        m_pDragImage->show();
     }
 
     m_bDragging = true;
@@ -198,10 +215,9 @@ void ListDragDrop::BeginListDrag(QTableView& list) {
 
 void ListDragDrop::DragMove(const QPoint& globalPos) {
     if (!m_bDragging) return;
-    if (m_pDragImage) {
-        m_pDragImage->hide();
-        m_pDragImage->move(m_View.window()->mapFromGlobal(globalPos));
-    }
+    // The image is a window of its own, never part of the lists' pixels: it needs no
+    // hiding while they repaint.
+    if (m_pDragImage) m_pDragImage->move(globalPos);
     QTableView* under = listUnder(globalPos);
     if (under != m_pHoverList) {
         clearHighlight(m_pHoverList);
@@ -212,10 +228,6 @@ void ListDragDrop::DragMove(const QPoint& globalPos) {
         const QPoint p = under->viewport()->mapFromGlobal(globalPos);
         m_nDropRow = under->viewport()->rect().contains(p) ? under->indexAt(p).row() : -1;
         setHighlight(under, m_nDropRow < 0 ? kAllRows : m_nDropRow);
-    }
-    if (m_pDragImage) {
-        m_pDragImage->raise();
-        m_pDragImage->show();
     }
 }
 

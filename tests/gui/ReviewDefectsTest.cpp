@@ -269,7 +269,8 @@ private slots:
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
             dialog->setDirectory(m_Dir.path());
-            dialog->selectFile(QStringLiteral("f4"));
+            // Typed, as a user would: selectFile() leaves a focused name field as it is.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("f4"));
             OnNextModal([&, dialog](QWidget* box) {
                 if (auto* message = qobject_cast<QMessageBox*>(box)) {
                     question = message->text();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QSettings>
 #include <QStatusBar>
@@ -43,6 +44,8 @@ void AnswerFileDialog(std::function<QString(QFileDialog&)> answer) {
             dialog->reject();
         } else {
             dialog->selectFile(file);
+            // selectFile() leaves a focused name field as it is: type the name too.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file);
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the choice
         }
     });
