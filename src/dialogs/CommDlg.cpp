@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -28,11 +27,6 @@
 using namespace korvel;
 
 namespace {
-
-// The status line while a transfer waits for an answer it has asked for again.
-QString RetryingStatus(const QString& status) {
-    return status.isEmpty() ? QStringLiteral("Retrying") : status + QStringLiteral(" \u2014 retrying");
-}
 
 // A device path has no spaces to wrap at: a zero-width space after each separator
 // lets the status line break inside it instead of widening the dialog.
@@ -71,11 +65,9 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
                    QWidget* parent)
     : QDialog(parent),
       m_Prompt(prompt),
-      m_Encode(std::move(encode)),
       m_bListTerrestrial(listTerrestrial),
       m_OnReceived(std::move(onReceived)),
-      m_Engine(m_Port, *this),
-      m_Reader(m_Port, [this](std::span<const std::uint8_t> f) { m_Engine.HandleFrame(f); }),
+      m_Session(std::move(encode)),
       m_pPortGroup(new QGroupBox(QStringLiteral("Serial Port"), this)),
       m_pStatusGroup(new QGroupBox(QStringLiteral("Status"), this)),
       m_pTransferGroup(new QGroupBox(QStringLiteral("Data Transfer"), this)),
@@ -132,19 +124,17 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
     GrowForWrappedText(*this);
 
     setDirectionsEnabled(false);
-    m_Engine.SetOutputOpen(false);
     connect(m_pConnect, &QPushButton::clicked, this, &CCommDlg::onConnectClicked);
     connect(m_pSend, &QPushButton::clicked, this, &CCommDlg::onSendClicked);
     connect(m_pReceive, &QPushButton::clicked, this, &CCommDlg::onReceiveClicked);
     connect(m_pCancel, &QPushButton::clicked, this, &CCommDlg::reject);
-    connect(&m_Timer, &QTimer::timeout, this, [this] {
-        m_Engine.Resend();
-        // A transfer that gets no answer says so until the next frame is handled.
-        if (m_bTransferring) m_pStatus->setText(RetryingStatus(m_strStatus));
-    });
+    connect(&m_Session, &serial::SerialSession::statusChanged, m_pStatus, &QLabel::setText);
+    // A range of 0..0 (a block without chunks) would make the bar a running busy indicator.
+    connect(&m_Session, &serial::SerialSession::progressRangeChanged, this,
+            [this](int max) { m_pProgress->setRange(0, std::clamp(max, 1, 0xFFFF)); });
+    connect(&m_Session, &serial::SerialSession::progressChanged, m_pProgress, &QProgressBar::setValue);
+    connect(&m_Session, &serial::SerialSession::transferEnded, this, &CCommDlg::onTransferEnded);
 }
-
-CCommDlg::~CCommDlg() { shutDown(); }
 
 CCommDlg::EncodedList CCommDlg::EncodeModel(Database& db) {
     EncodedList out{std::vector<std::uint8_t>(image::kImageSize), {}};
@@ -166,76 +156,38 @@ void CCommDlg::setDirectionsEnabled(bool on) {
 
 void CCommDlg::onConnectClicked() {
     m_nPort = m_pPortCombo->currentIndex() + 1;
-    ++m_nSession;
-    if (m_bConnected) {
+    if (m_Session.isOpen()) {
         m_pConnect->setText(QStringLiteral("Connect"));
-        m_bConnected = false;
-        m_bTransferring = false;
-        m_Reader.StopReader();
-        m_Timer.stop();
-        m_Engine.SetOutputOpen(false);
-        m_Port.close();
+        m_Session.close();
         setDirectionsEnabled(false);
         return;
     }
-    if (!m_Port.open(m_pPortCombo->currentText().trimmed().toStdString())) {
-        m_pStatus->setText(BreakablePathText(QString::fromStdString(m_Port.lastError())));
+    const QString device = m_pPortCombo->currentText().trimmed();
+    if (!m_Session.open(device.toStdString())) {
+        m_pStatus->setText(BreakablePathText(QString::fromStdString(m_Session.lastError())));
         return;
     }
-    settings::RememberSerialPort(m_pPortCombo->currentText().trimmed());
-    m_bConnected = true;
+    settings::RememberSerialPort(device);
     setDirectionsEnabled(true);
     m_pConnect->setText(QStringLiteral("DisConnect"));
-    m_pStatus->clear();
-    m_strStatus.clear();
-    m_Engine.SetOutputOpen(true);
-    m_Engine.WriteRaw(protocol::kWakeByte);
-    // Kept for a transfer the receiver starts itself.
-    const EncodedList list = m_Encode();
-    m_Engine.PrepareSend(list.image, list.counts);
-    m_Reader.StartReader();
-    m_Engine.SendFrame(protocol::kQuery);
 }
 
 void CCommDlg::onSendClicked() {
-    if (const char* refusal = protocol::TypeMismatchMessage(m_bListTerrestrial, m_Engine.BoxTerrestrial())) {
+    if (const char* refusal = protocol::TypeMismatchMessage(m_bListTerrestrial, m_Session.boxTerrestrial())) {
         m_Prompt.showMessage(this, QString::fromLatin1(refusal), QString::fromLatin1(kAppTitle));
         return;
     }
     setDirectionsEnabled(false);
-    m_bTransferring = true;
-    // The buffer changes only while no reader can be using it.
-    m_Reader.StopReader();
-    ++m_nSession;  // timer requests still queued from the stopped reader would undo the first period
-    const EncodedList list = m_Encode();
-    m_Engine.PrepareSend(list.image, list.counts);
-    m_Reader.StartReader();
-    m_Engine.StartSending();
+    m_Session.startSending();
 }
 
 void CCommDlg::onReceiveClicked() {
     setDirectionsEnabled(false);
-    m_bTransferring = true;
-    m_Reader.StopReader();
-    ++m_nSession;
-    m_Engine.PrepareReceive();
-    m_Reader.StartReader();
-    m_Engine.StartReceiving();
-}
-
-void CCommDlg::shutDown() {
-    ++m_nSession;
-    m_Reader.StopReader();
-    m_Timer.stop();
-    m_Engine.SetOutputOpen(false);
-    if (m_bConnected) m_Port.close();
-    m_bConnected = false;
-    m_bTransferring = false;
-    m_bEnded = true;
+    m_Session.startReceiving();
 }
 
 void CCommDlg::reject() {
-    shutDown();
+    m_Session.close();
     QDialog::reject();
 }
 
@@ -248,69 +200,8 @@ void CCommDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CCommDlg::onTransferEnded(bool received, std::vector<std::uint8_t> image) {
-    if (m_bEnded) return;
-    shutDown();
+void CCommDlg::onTransferEnded(bool received, const std::vector<std::uint8_t>& image) {
     m_bImageReceived = received;
     if (received && m_OnReceived) m_OnReceived(image);
     QDialog::accept();
-}
-
-// The engine's requests arrive on the reader thread; none of them waits for the
-// GUI thread, so stopping the reader from there can never lock.
-void CCommDlg::SetStatus(const char* text) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, t = QString::fromLatin1(text)] {
-            m_strStatus = t;
-            m_pStatus->setText(t);
-        },
-        Qt::QueuedConnection);
-}
-
-void CCommDlg::SetProgressRange(int max) {
-    // A range of 0..0 (a block without chunks) would make the bar a running busy indicator.
-    QMetaObject::invokeMethod(this, [this, max] { m_pProgress->setRange(0, std::clamp(max, 1, 0xFFFF)); },
-                              Qt::QueuedConnection);
-}
-
-void CCommDlg::SetProgressPos(int pos) {
-    QMetaObject::invokeMethod(this, [this, pos] { m_pProgress->setValue(pos); }, Qt::QueuedConnection);
-}
-
-void CCommDlg::ArmTimer(std::chrono::milliseconds period) {
-    if (QThread::currentThread() == thread()) {
-        m_Timer.start(period);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, period, s = m_nSession.load()] {
-            if (s != m_nSession) return;
-            m_Timer.start(period);
-            m_pStatus->setText(m_strStatus);  // a frame was handled: no longer retrying
-        },
-        Qt::QueuedConnection);
-}
-
-void CCommDlg::StopTimer() {
-    QMetaObject::invokeMethod(
-        this, [this, s = m_nSession.load()] { if (s == m_nSession) m_Timer.stop(); }, Qt::QueuedConnection);
-}
-
-void CCommDlg::TransferReceived(std::vector<std::uint8_t> image) {
-    m_Reader.RequestStop();
-    QMetaObject::invokeMethod(
-        this,
-        [this, s = m_nSession.load(), img = std::move(image)]() mutable {
-            if (s == m_nSession) onTransferEnded(true, std::move(img));
-        },
-        Qt::QueuedConnection);
-}
-
-void CCommDlg::TransferSent() {
-    m_Reader.RequestStop();
-    QMetaObject::invokeMethod(
-        this, [this, s = m_nSession.load()] { if (s == m_nSession) onTransferEnded(false, {}); },
-        Qt::QueuedConnection);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/protocol/Frame.h"
+
 namespace korvel::serial {
 
 using Clock = protocol::RetransmitTimer::Clock;
@@ -31,7 +33,7 @@ void TransferSession::OnFrame(std::span<const std::uint8_t> frame) {
     {
         std::lock_guard lock(m_mutex);
         if (m_arrived.size() >= 256) m_arrived.erase(m_arrived.begin(), m_arrived.begin() + 128);
-        m_arrived.push_back(frame[3]);
+        m_arrived.push_back(frame[protocol::kCommandOffset]);
     }
     m_changed.notify_all();
 }

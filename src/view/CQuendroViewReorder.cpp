@@ -5,8 +5,7 @@
 
 #include "core/reorder/ChannelMove.h"
 #include "dialogs/FineChDlg.h"
-#include "dialogs/GoToX.h"
-#include "dialogs/MoveToDlg.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/ListDragDrop.h"
@@ -31,7 +30,7 @@ std::optional<korvel::ListKind> CQuendroView::focusedList() const {
 
 void CQuendroView::OnChannelMoveTo() {
     execute(QStringLiteral("Move channels"), [this](korvel::Database& db) -> korvel::Outcome {
-        CMoveToDlg dialog(m_Prompt, this);
+        NumberEntryDialog dialog(NumberEntryDialog::Kind::MoveTo, m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
         return korvel::MoveChannels(db, m_nCurList, selectedChannelRows(), static_cast<int>(dialog.number()));
@@ -40,7 +39,7 @@ void CQuendroView::OnChannelMoveTo() {
 
 void CQuendroView::OnChannelGoTo() {
     execute(QStringLiteral("Go to X"), [this](korvel::Database& db) -> korvel::Outcome {
-        CGoToX dialog(m_Prompt, this);
+        NumberEntryDialog dialog(NumberEntryDialog::Kind::GoTo, m_Prompt, this);
         dialog.setLanguage(m_LangTable);
         if (m_Prompt.execDialog(dialog) != QDialog::Accepted) return {};
         return korvel::GoToLine(db, m_nCurList, static_cast<int>(dialog.number()));

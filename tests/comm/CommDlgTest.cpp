@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "PtyPair.h"
+#include "PtyReceiver.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "core/DemoModel.h"
@@ -25,46 +26,13 @@
 #include "serial/TransferSession.h"
 
 using namespace korvel;
+using korvel::serial::testing::ExpectedAfterTransfer;
 using korvel::serial::testing::PtyPair;
+using korvel::serial::testing::Receiver;
 
 namespace {
 
 constexpr int kTransferMs = 30000;
-
-// The receiver's end of the line, run in this process.
-struct Receiver {
-    explicit Receiver(const PtyPair& pty, std::uint8_t type = protocol::kBoxSatellite,
-                      const CCommDlg::EncodedList* serve = nullptr) {
-        port.attach(::dup(pty.master));
-        session = std::make_unique<serial::TransferSession>(port, protocol::Role::Receiver);
-        session->Engine().SetReportedType(type);
-        if (serve) session->Engine().PrepareSend(serve->image, serve->counts);
-        session->filter = [this](std::span<const std::uint8_t>) { return ++frames <= answerLimit.load(); };
-        session->onReceived = [this](const std::vector<std::uint8_t>& img) {
-            std::lock_guard lock(m);
-            received = img;
-        };
-        session->StartReader();
-    }
-    ~Receiver() { session->StopReader(); }
-
-    serial::SerialPort port;
-    std::unique_ptr<serial::TransferSession> session;
-    std::atomic<int> frames{0};
-    std::atomic<int> answerLimit{1 << 30};  // frames after this many go unanswered
-    std::mutex m;
-    std::optional<std::vector<std::uint8_t>> received;
-};
-
-std::vector<std::uint8_t> ExpectedAfterTransfer(const CCommDlg::EncodedList& list) {
-    auto out = MakeEmptyImage();
-    for (int k = 0; k < protocol::kBlockCount; ++k) {
-        const auto at = static_cast<std::ptrdiff_t>(protocol::BlockOffset(k));
-        const auto len = static_cast<std::ptrdiff_t>(protocol::BlockLength(k, list.counts));
-        std::copy(list.image.begin() + at, list.image.begin() + at + len, out.begin() + at);
-    }
-    return out;
-}
 
 template <typename T>
 T* Child(QWidget& w, const char* name) {

@@ -8,8 +8,7 @@
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
-#include "dialogs/GoToX.h"
-#include "dialogs/MoveToDlg.h"
+#include "dialogs/NumberEntryDialog.h"
 
 namespace {
 
@@ -22,10 +21,10 @@ struct NumberDialog {
 
 NumberDialog Make(const QString& kind, UserPrompt& prompt) {
     if (kind == QLatin1String("move")) {
-        auto* d = new CMoveToDlg(prompt);
+        auto* d = new NumberEntryDialog(NumberEntryDialog::Kind::MoveTo, prompt);
         return {std::unique_ptr<QDialog>(d), [d] { return d->number(); }, "moveButton", "moveLabel"};
     }
-    auto* d = new CGoToX(prompt);
+    auto* d = new NumberEntryDialog(NumberEntryDialog::Kind::GoTo, prompt);
     return {std::unique_ptr<QDialog>(d), [d] { return d->number(); }, "goButton", "goToLabel"};
 }
 
@@ -135,14 +134,14 @@ private slots:
 
     void languageTexts() {
         ScriptedPrompt prompt;
-        CMoveToDlg move(prompt);
+        NumberEntryDialog move(NumberEntryDialog::Kind::MoveTo, prompt);
         move.setLanguage(NumberedSlots());
         QCOMPARE(Child<QLabel>(move, "moveLabel")->text(), QStringLiteral("L87"));
         QCOMPARE(Child<QPushButton>(move, "moveButton")->text(), QStringLiteral("L88"));
         QCOMPARE(Child<QPushButton>(move, "exitButton")->text(), QStringLiteral("L89"));
         QCOMPARE(move.windowTitle(), QStringLiteral("L90"));
 
-        CGoToX goTo(prompt);
+        NumberEntryDialog goTo(NumberEntryDialog::Kind::GoTo, prompt);
         goTo.setLanguage(NumberedSlots());
         QCOMPARE(Child<QLabel>(goTo, "goToLabel")->text(), QStringLiteral("L79"));
         QCOMPARE(Child<QPushButton>(goTo, "goButton")->text(), QStringLiteral("L80"));

@@ -1,5 +1,7 @@
 #pragma once
-// "Channel Move": asks for the channel number the selected channels move to.
+// The two dialogs that ask for one channel number: "Channel Move" (the number the
+// selected channels move to) and "Go to Line" (the channel to select). They differ
+// only by the texts, object names, language slots and how Enter confirms.
 
 #include <QDialog>
 #include <cstdint>
@@ -11,13 +13,13 @@ class QLineEdit;
 class QPushButton;
 class UserPrompt;
 
-class CMoveToDlg : public QDialog {
+class NumberEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr std::uint32_t kMinNumber = 1;
-    static constexpr std::uint32_t kMaxNumber = 5000;
+    enum class Kind { MoveTo, GoTo };
+    struct Variant;
 
-    explicit CMoveToDlg(UserPrompt& prompt, QWidget* parent = nullptr);
+    NumberEntryDialog(Kind kind, UserPrompt& prompt, QWidget* parent = nullptr);
 
     // The confirmed number; 0 until the dialog has been confirmed.
     std::uint32_t number() const { return m_nNumber; }
@@ -26,11 +28,15 @@ public:
 
     void accept() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    const Variant& m_Variant;
     UserPrompt& m_Prompt;
     std::uint32_t m_nNumber = 0;
     QLabel* m_pLabel;
     QLineEdit* m_pEdit;
-    QPushButton* m_pMove;
+    QPushButton* m_pConfirm;
     QPushButton* m_pExit;
 };
