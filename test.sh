@@ -6,4 +6,6 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# A crashing Qt test ends at once; its stack dump through gdb can hang in a sandbox.
+export QTEST_DISABLE_STACK_DUMP=1
 ctest --test-dir build --output-on-failure --timeout 600 "$@"

@@ -23,6 +23,8 @@ cmake --build "$build" --parallel "$(nproc)"
 rm -rf "$logs"
 mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
+# A crashing Qt test ends at once; its stack dump through gdb can hang in a sandbox.
+export QTEST_DISABLE_STACK_DUMP=1
 export ASAN_OPTIONS="exitcode=99:log_path=$logs/asan:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="exitcode=99:halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
