@@ -1,8 +1,6 @@
 #!/bin/sh
 # Remakes docs/screenshots/*.png from the real editor, run offscreen on the demo
 # database. Usage: tools/make-screenshots.sh [build-dir]   (default: build)
-# TODO: language-deutsch.png (the main window after loading res/lang/Deutsch.lng)
-# is taken once Language > Open File applies a language file to the shell.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -16,7 +14,8 @@ mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 KORVEL_NO_SPLASH=1
 export XDG_CONFIG_HOME="$(mktemp -d)"
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
-"$build/tools/korvel-screenshots" --sim "$build/tools/simulator/korvel-sim" --out "$out"
+"$build/tools/korvel-screenshots" --sim "$build/tools/simulator/korvel-sim" --out "$out" \
+  --lang "$root/res/lang/Deutsch.lng"
 # Smaller files, the same pixels.
 if command -v optipng >/dev/null 2>&1; then optipng -quiet -o2 "$out"/*.png; fi
 ls -l "$out"

@@ -99,12 +99,12 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments();
     const int simAt = args.indexOf(QStringLiteral("--sim"));
     const int outAt = args.indexOf(QStringLiteral("--out"));
+    const int langAt = args.indexOf(QStringLiteral("--lang"));
     if (simAt < 0 || outAt < 0 || simAt + 1 >= args.size() || outAt + 1 >= args.size()) {
         std::fprintf(stderr,
-                     "usage: korvel-screenshots --sim <korvel-sim> --out <dir>\n"
+                     "usage: korvel-screenshots --sim <korvel-sim> --out <dir> [--lang <Deutsch.lng>]\n"
                      "Saves main-window.png, channel-dialog.png and serial-transfer.png of the editor\n"
-                     "on the demo database. TODO: language-deutsch.png, once Language > Open File\n"
-                     "applies res/lang/Deutsch.lng to the shell.\n");
+                     "on the demo database, and language-deutsch.png with the language file given.\n");
         return 2;
     }
     const QDir out(args[outAt + 1]);
@@ -147,5 +147,15 @@ int main(int argc, char* argv[]) {
     });
     view.action(cmd::kSerialConnection)->trigger();
     ok = ok && shot;
+
+    if (langAt >= 0 && langAt + 1 < args.size()) {
+        const QString error = frame.LoadLanguage(args[langAt + 1]);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        QTest::qWait(100);
+        ok = ok && Save(frame, out.filePath(QStringLiteral("language-deutsch.png")));
+    }
     return ok ? 0 : 1;
 }
