@@ -2,6 +2,7 @@
 // forward one step and the lists are refilled, selected and painted. Beside them,
 // an empty round of the event loop as the baseline of the same run.
 #include <QApplication>
+#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <numeric>
@@ -135,6 +136,8 @@ KORVEL_UNDO_BENCH(BM_RedoReceivedList);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Recent files and other settings the window writes go to a test location, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 // event loop is measured beside them.
 #include <QAction>
 #include <QApplication>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -134,6 +135,8 @@ BENCHMARK(BM_DeleteSatelliteWith200Transponders)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Recent files and other settings the window writes go to a test location, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QApplication>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -197,6 +198,8 @@ BENCHMARK(BM_OrderLikeReversed4096)->Unit(benchmark::kMillisecond)->Repetitions(
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Recent files and other settings the window writes go to a test location, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
