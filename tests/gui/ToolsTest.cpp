@@ -109,11 +109,7 @@ class ToolsTest : public QObject {
     }
 
     // The one action that undoes, wherever the frame keeps it.
-    QAction* undoAction() const {
-        for (QAction* a : m_Frame->findChildren<QAction*>())
-            if (a->shortcuts().contains(QKeySequence(QKeySequence::Undo))) return a;
-        return nullptr;
-    }
+    QAction* undoAction() { return view().action(cmd::kEditUndo); }
 
 private slots:
     void init() {
@@ -220,7 +216,6 @@ private slots:
     void sortFromTheMenuUndoes() {
         openToolsModel();
         QAction* undo = undoAction();
-        if (!undo) QSKIP("UNDO-AT-MERGE: no undo action on this branch; it runs once undo is in the frame");
         CQuendroView& v = view();
         const auto before = std::make_unique<korvel::Database>(v.database());
         MenuItem(v.sortMenu(), QStringLiteral("By Name"))->trigger();
