@@ -13,7 +13,7 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About KORVEL 2.0"));
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/korvel/korvel.svg")).pixmap(32, 32));
+    icon->setPixmap(QIcon(QStringLiteral(":/korvel/icons/korvel-app.svg")).pixmap(32, 32));
     auto* text = new QLabel(QStringLiteral("KORVEL Version 2.04"), this);
     text->setObjectName("versionText");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

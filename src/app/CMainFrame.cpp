@@ -48,7 +48,7 @@ constexpr int kToolBarButtons[] = {
 CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
     : QMainWindow(parent), m_Prompt(prompt) {
     InitKorvelResources();
-    setWindowIcon(QIcon(QStringLiteral(":/korvel/korvel.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/korvel/icons/korvel-app.svg")));
     if (options.showSplash) showSplash();
     m_pDoc = new CQuendroDoc(this);
     m_pView = new CQuendroView(*m_pDoc, m_Prompt, this);

@@ -8,6 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QApplication::setApplicationName(QStringLiteral("Quendro"));
+    // The desktop entry the window belongs to, for its icon and name in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));
 
     WidgetPrompt prompt;
     CMainFrame::Options options;
