@@ -2,7 +2,6 @@
 // and switching the channel list between TV and radio, on the offscreen platform;
 // beside one round that repaints the window with nothing changed.
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -17,15 +16,16 @@
 
 namespace {
 
-QTemporaryDir* g_Dir = nullptr;
+const QTemporaryDir& Scratch() {
+    static const QTemporaryDir dir;
+    return dir;
+}
 
 QString WriteDatabase(const char* name, bool maximum) {
     auto db = std::make_unique<korvel::Database>();
     if (maximum) korvel::MakeMaxModel(*db);
-    std::vector<std::uint8_t> image(korvel::image::kImageSize);
-    korvel::Encode(*db, korvel::ImageBytes(image.data(), image.size()));
-    const QString path = g_Dir->filePath(QString::fromLatin1(name));
-    if (!korvel::WriteQndFile(path.toStdString(), image).empty()) return {};
+    const QString path = Scratch().filePath(QString::fromLatin1(name));
+    if (!korvel::WriteQndFile(path.toStdString(), korvel::EncodeImage(*db)).empty()) return {};
     return path;
 }
 
@@ -92,16 +92,3 @@ BENCHMARK(BM_EmptyRoundMax)->Unit(benchmark::kMillisecond)->Repetitions(9)->Repo
 BENCHMARK(BM_OpenEmptyDatabase)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenMaxDatabase)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SwitchTvRadioMax)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Recent files and other settings the window writes go to a test location, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_Dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

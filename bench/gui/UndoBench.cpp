@@ -2,7 +2,6 @@
 // forward one step and the lists are refilled, selected and painted. Beside them,
 // an empty round of the event loop as the baseline of the same run.
 #include <QApplication>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <numeric>
@@ -133,14 +132,3 @@ KORVEL_UNDO_BENCH(BM_UndoMove1000Channels);
 KORVEL_UNDO_BENCH(BM_RedoMove1000Channels);
 KORVEL_UNDO_BENCH(BM_UndoReceivedList);
 KORVEL_UNDO_BENCH(BM_RedoReceivedList);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Recent files and other settings the window writes go to a test location, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 // event loop is measured beside them.
 #include <QAction>
 #include <QApplication>
-#include <QStandardPaths>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -133,13 +132,3 @@ void BM_DeleteSatelliteWith200Transponders(benchmark::State& state) {
 BENCHMARK(BM_DeleteSatelliteWith200Transponders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Recent files and other settings the window writes go to a test location, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QApplication>
-#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -195,14 +194,3 @@ BENCHMARK(BM_FindThrough4096NoMatch)->Unit(benchmark::kMillisecond)->Repetitions
 BENCHMARK(BM_SortByName4096)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DeleteDuplicates4096)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OrderLikeReversed4096)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Recent files and other settings the window writes go to a test location, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
