@@ -349,14 +349,14 @@ private slots:
 
     void keysInTheWindow_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("redoKey");
-        QTest::newRow("drag, Ctrl+Y") << "drag" << int(Qt::ControlModifier | Qt::Key_Y);
-        QTest::newRow("paste, Ctrl+Shift+Z") << "paste" << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
-        QTest::newRow("receive, Ctrl+Y") << "receive" << int(Qt::ControlModifier | Qt::Key_Y);
+        QTest::addColumn<QKeySequence>("redoKey");
+        QTest::newRow("drag, Ctrl+Y") << "drag" << QKeySequence(Qt::ControlModifier | Qt::Key_Y);
+        QTest::newRow("paste, Ctrl+Shift+Z") << "paste" << QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z);
+        QTest::newRow("receive, Ctrl+Y") << "receive" << QKeySequence(Qt::ControlModifier | Qt::Key_Y);
     }
     void keysInTheWindow() {
         QFETCH(QString, name);
-        QFETCH(int, redoKey);
+        QFETCH(QKeySequence, redoKey);
         const auto opened = std::make_unique<korvel::Database>(db());
         change(name);
         const auto changed = std::make_unique<korvel::Database>(db());
@@ -365,7 +365,7 @@ private slots:
         QTest::keySequence(m_Frame.get(), QKeySequence(Qt::ControlModifier | Qt::Key_Z));
         QVERIFY(SameModel(db(), *opened));
         QVERIFY(!doc().isModified());
-        QTest::keySequence(m_Frame.get(), QKeySequence(redoKey));
+        QTest::keySequence(m_Frame.get(), redoKey);
         QVERIFY(SameModel(db(), *changed));
         QVERIFY(doc().isModified());
     }
