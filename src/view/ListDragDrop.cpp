@@ -198,7 +198,9 @@ void ListDragDrop::BeginListDrag(QTableView& list) {
         m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pDragImage->setPixmap(image);
         m_pDragImage->resize(image.size());
-        if (!image.mask().isNull()) m_pDragImage->setMask(image.mask());
+        // mask() is worked out from the pixels on every call: once is enough.
+        const QBitmap mask = image.mask();
+        if (!mask.isNull()) m_pDragImage->setMask(mask);
         m_pDragImage->move(QCursor::pos());
         m_pDragImage->show();
     }
