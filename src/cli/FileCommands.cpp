@@ -18,25 +18,6 @@ namespace {
 // that no file below it takes long or much memory to refuse.
 constexpr std::size_t kMaxJsonBytes = 12 * 1024 * 1024;
 
-// Reads and decodes a .qnd file as opening it in the editor does.
-std::unique_ptr<Database> LoadDatabase(const std::string& path, std::string& error) {
-    const QndReadResult file = ReadQndFile(path);
-    if (!file.ok) {
-        error = file.error;
-        return nullptr;
-    }
-    auto db = std::make_unique<Database>();
-    Decode(ConstImageBytes(file.image.data(), image::kImageSize), *db);
-    return db;
-}
-
-// Encodes into a fresh image and writes the file, as Save does.
-std::string SaveDatabase(Database& db, const std::string& path, bool backup) {
-    std::vector<std::uint8_t> image(image::kImageSize);
-    Encode(db, ImageBytes(image.data(), image::kImageSize));
-    return WriteQndFile(path, image, WriteOptions{.keepBackup = backup});
-}
-
 int WriteStdout(const std::string& text) {
     std::cout << text;
     std::cout.flush();
@@ -45,9 +26,9 @@ int WriteStdout(const std::string& text) {
 }
 
 int RunInfo(const std::string& path) {
-    std::string error;
-    const auto db = LoadDatabase(path, error);
-    if (!db) return ReportFailure(error);
+    const QndLoadResult file = LoadQndFile(path);
+    if (!file.ok) return ReportFailure(file.error);
+    const Database* db = file.database.get();
     std::ostringstream out;
     out << "satellites:     " << db->m_nSatCount << "\n"
         << "transponders:   " << db->m_nTpCount << "\n"
@@ -61,18 +42,21 @@ int RunInfo(const std::string& path) {
 }
 
 int RunDump(const std::string& path) {
-    std::string error;
-    const auto db = LoadDatabase(path, error);
-    if (!db) return ReportFailure(error);
+    const QndLoadResult file = LoadQndFile(path);
+    if (!file.ok) return ReportFailure(file.error);
+    const Database* db = file.database.get();
     return WriteStdout(ModelToJson(*db).dump(2) + "\n");
 }
 
 int RunBuild(const std::string& jsonPath, const std::string& outPath, bool backup) {
     std::vector<std::uint8_t> bytes;
-    if (std::string e = ReadRegularFile(jsonPath, kMaxJsonBytes + 1, bytes); !e.empty()) return ReportFailure(e);
-    if (bytes.size() > kMaxJsonBytes)
+    ReadFailure failure = ReadFailure::None;
+    if (std::string e = ReadRegularFile(jsonPath, kMaxJsonBytes, bytes, ReadOptions{.refuseLarger = true}, &failure);
+        !e.empty()) {
+        if (failure != ReadFailure::TooLarge) return ReportFailure(e);
         return ReportFailure(jsonPath + ": too large for a channel database model (more than " +
                              std::to_string(kMaxJsonBytes / (1024 * 1024)) + " MB)");
+    }
     const std::string text(bytes.begin(), bytes.end());
     bytes = {};
 
@@ -80,22 +64,24 @@ int RunBuild(const std::string& jsonPath, const std::string& outPath, bool backu
     if (std::string e = ParseModelJson(text, json); !e.empty()) return ReportFailure(jsonPath + ": " + e);
     auto db = std::make_unique<Database>();
     if (std::string e = ModelFromJson(json, *db); !e.empty()) return ReportFailure(jsonPath + ": " + e);
-    if (std::string e = SaveDatabase(*db, outPath, backup); !e.empty()) return ReportFailure(e);
+    if (std::string e = WriteQndFile(outPath, EncodeImage(*db), WriteOptions{.keepBackup = backup}); !e.empty())
+        return ReportFailure(e);
     return kExitSuccess;
 }
 
 int RunResave(const std::string& inPath, const std::string& outPath, bool backup) {
-    std::string error;
-    const auto db = LoadDatabase(inPath, error);
-    if (!db) return ReportFailure(error);
-    if (std::string e = SaveDatabase(*db, outPath, backup); !e.empty()) return ReportFailure(e);
+    const QndLoadResult file = LoadQndFile(inPath);
+    if (!file.ok) return ReportFailure(file.error);
+    if (std::string e = WriteQndFile(outPath, EncodeImage(*file.database), WriteOptions{.keepBackup = backup});
+        !e.empty())
+        return ReportFailure(e);
     return kExitSuccess;
 }
 
 int RunExportCsv(const std::string& path) {
-    std::string error;
-    const auto db = LoadDatabase(path, error);
-    if (!db) return ReportFailure(error);
+    const QndLoadResult file = LoadQndFile(path);
+    if (!file.ok) return ReportFailure(file.error);
+    const Database* db = file.database.get();
     return WriteStdout(ChannelsCsv(*db));
 }
 

@@ -83,12 +83,10 @@ std::string NoAnswer(serial::TransferSession::Outcome outcome, int seconds) {
 }
 
 int RunSend(const SerialOptions& o) {
-    const QndReadResult file = ReadQndFile(o.file);
+    const QndLoadResult file = LoadQndFile(o.file);
     if (!file.ok) return ReportFailure(file.error);
-    auto db = std::make_unique<Database>();
-    Decode(ConstImageBytes(file.image.data(), image::kImageSize), *db);
-    std::vector<std::uint8_t> image(image::kImageSize);
-    Encode(*db, ImageBytes(image.data(), image::kImageSize));
+    const Database* db = file.database.get();
+    const std::vector<std::uint8_t> image = EncodeImage(*db);
 
     serial::SerialPort port;
     serial::TransferSession session(port, protocol::Role::Pc);
@@ -131,9 +129,7 @@ int RunReceive(const SerialOptions& o) {
     const std::vector<std::uint8_t> received = session.TakeReceived();
     auto db = std::make_unique<Database>();
     Decode(ConstImageBytes(received.data(), image::kImageSize), *db);
-    std::vector<std::uint8_t> image(image::kImageSize);
-    Encode(*db, ImageBytes(image.data(), image::kImageSize));
-    if (const std::string err = WriteQndFile(o.file, image); !err.empty()) return ReportFailure(err);
+    if (const std::string err = WriteQndFile(o.file, EncodeImage(*db)); !err.empty()) return ReportFailure(err);
     std::cerr << "korvel-cli: received " << o.file << "\n";
     return kExitSuccess;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -254,12 +255,19 @@ std::string MakeBackup(const std::string& target, const struct stat& old) {
 
 }  // namespace
 
-std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out) {
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                            const ReadOptions& options, ReadFailure* failure) {
     out.clear();
+    ReadFailure ignored = ReadFailure::None;
+    ReadFailure& why = failure ? *failure : ignored;
+    why = ReadFailure::Other;
     // Non-blocking, so that a FIFO without a writer (or a device that waits for a
     // carrier) cannot hold the open; refused right after, before any read.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.Valid()) return ErrnoText("cannot open", path);
+    if (!fd.Valid()) {
+        if (errno == ENOENT) why = ReadFailure::Missing;
+        return ErrnoText("cannot open", path);
+    }
     struct stat st{};
     if (::fstat(fd.Get(), &st) != 0) return ErrnoText("cannot open", path);
     if (S_ISDIR(st.st_mode)) return "cannot open " + path + ": it is a directory";
@@ -267,12 +275,14 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) (void)::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
 
+    // One byte more than allowed tells a file at the limit from a longer one.
+    const std::size_t limit = options.refuseLarger && maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     // Sized by what the file holds now (plus one byte to see it end), grown if it grows.
     const auto size = static_cast<std::size_t>(st.st_size);
-    out.resize(size < maxBytes ? size + 1 : maxBytes);
+    out.resize(size < limit ? size + 1 : limit);
     std::size_t got = 0;
-    while (got < maxBytes) {
-        if (got == out.size()) out.resize(std::min(maxBytes, out.size() * 2));
+    while (got < limit) {
+        if (got == out.size()) out.resize(std::min(limit, std::max<std::size_t>(1, out.size() * 2)));
         const ssize_t r = ::read(fd.Get(), out.data() + got, out.size() - got);
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -283,7 +293,13 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
     }
+    if (got > maxBytes) {
+        out.clear();
+        why = ReadFailure::TooLarge;
+        return "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    }
     out.resize(got);
+    why = ReadFailure::None;
     return {};
 }
 

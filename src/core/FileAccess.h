@@ -11,9 +11,19 @@
 
 namespace korvel {
 
+// Why a read failed, for callers that answer a missing or an oversized file differently.
+enum class ReadFailure { None, Missing, TooLarge, Other };
+
+struct ReadOptions {
+    // A file longer than maxBytes fails (ReadFailure::TooLarge) instead of giving its first maxBytes.
+    bool refuseLarger = false;
+};
+
 // Reads at most maxBytes of a regular file into out. A FIFO, device or socket is
-// refused without waiting for a writer. Returns "" on success, else one line.
-std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out);
+// refused without waiting for a writer. Returns "" on success, else one line (and
+// out is empty); failure, when given, says which kind of failure it was.
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
+                            const ReadOptions& options = {}, ReadFailure* failure = nullptr);
 
 struct WriteOptions {
     // Before replacing an existing file, keep its previous contents as BackupPathOf(path)

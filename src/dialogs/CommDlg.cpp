@@ -136,13 +136,6 @@ CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, Re
     connect(&m_Session, &serial::SerialSession::transferEnded, this, &CCommDlg::onTransferEnded);
 }
 
-CCommDlg::EncodedList CCommDlg::EncodeModel(Database& db) {
-    EncodedList out{std::vector<std::uint8_t>(image::kImageSize), {}};
-    Encode(db, ImageBytes(out.image.data(), image::kImageSize));
-    out.counts = protocol::CountsOf(db);
-    return out;
-}
-
 void CCommDlg::setLanguage(const korvel::LanguageTable& table) {
     DialogLanguage::ApplyControlTexts(table, lang::kSerialDialog,
                                       {{1036, m_pPortGroup}, {1037, m_pStatusGroup}, {1026, m_pTransferGroup},

@@ -32,9 +32,6 @@ public:
     CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, ReceivedFn onReceived,
              QWidget* parent = nullptr);
 
-    // Encodes the model into a fresh image, as every path that sends the database out does.
-    static EncodedList EncodeModel(korvel::Database& db);
-
     // Takes the group boxes' titles and the buttons' texts from the language table.
     void setLanguage(const korvel::LanguageTable& table);
 

@@ -6,7 +6,6 @@
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
 #include "document/FileNames.h"
-#include "document/SaveBackup.h"
 
 CQuendroDoc::CQuendroDoc(QObject* parent)
     : QObject(parent),
@@ -64,21 +63,14 @@ QString CQuendroDoc::saveDocument(const QString& path) {
     recordChange(QStringLiteral("Change"));
     const QString absolute = AbsoluteFileName(path);
     const std::string bytes = FileNameBytes(absolute);
-    std::string error;
-    const std::string backup = BackupTargetOf(bytes, error);
     // Keyed by the file the links lead to: saving through another link to it is the same file.
-    const QString target = backup.empty() ? absolute : DecodeFileName(QByteArray::fromStdString(backup));
-    const bool keep = !backup.empty() && !m_SavedFiles.contains(target);
-    if (error.empty() && keep) error = KeepBackup(bytes);
-    if (error.empty()) error = korvel::WriteQndFile(bytes, encodeImage());
-    if (!error.empty()) return QString::fromStdString(error);
+    std::string target;
+    if (std::string e = korvel::ResolveSaveTarget(bytes, target); !e.empty()) return QString::fromStdString(e);
+    // A file this document created or already kept a backup of is not backed up again.
+    const korvel::WriteOptions options{.keepBackup = !m_SavedFiles.contains(target)};
+    if (std::string e = korvel::WriteQndFile(bytes, encodeImage(), options); !e.empty())
+        return QString::fromStdString(e);
     m_SavedFiles.insert(target);
-    if (backup.empty()) {
-        // A new file: later saves over it find it existing and must not keep a copy of our own save.
-        std::string ignored;
-        const std::string created = BackupTargetOf(bytes, ignored);
-        if (!created.empty()) m_SavedFiles.insert(DecodeFileName(QByteArray::fromStdString(created)));
-    }
     m_strPathName = absolute;
     *m_pRecorded = *m_pDb;
     m_History.markClean(*m_pDb);

@@ -5,11 +5,12 @@
 // with New. Opening and saving never ask anything; the main frame does the asking.
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/Database.h"
@@ -84,6 +85,7 @@ private:
     std::vector<std::uint8_t> m_pImage;
     bool m_bImageValid = false;
     QString m_strPathName;
-    // Files this document has saved over (or created) since New or Open: their backup is kept.
-    QSet<QString> m_SavedFiles;
+    // Files this document has saved over (or created) since New or Open, as the
+    // file system names them: their backup is kept.
+    std::set<std::string> m_SavedFiles;
 };

@@ -1,10 +1,11 @@
 // Connection > Serial Connection: the list goes to the receiver as the model
 // stands; a completed receive replaces the image and the lists, keeps the
 // document's name and is one undo step.
-#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/ImageCodec.h"
+#include "core/protocol/BlockTable.h"
 #include "core/protocol/ReceiverType.h"
 #include "dialogs/CommDlg.h"
 #include "dialogs/UserPrompt.h"
@@ -16,10 +17,7 @@ void CQuendroView::OnSerialConnection() {
     CCommDlg dlg(
         m_Prompt,
         [this] {
-            // Encoding recomputes fields of the model it is given: it gets a copy, so
-            // sending never changes the document behind its history.
-            const auto copy = std::make_unique<korvel::Database>(database());
-            return CCommDlg::EncodeModel(*copy);
+            return CCommDlg::EncodedList{korvel::EncodeImage(database()), korvel::protocol::CountsOf(database())};
         },
         korvel::protocol::IsTerrestrialList(database()),
         [&received](const std::vector<std::uint8_t>& image) { received = image; }, this);

@@ -571,6 +571,17 @@ TEST_F(CliTest, BackupKeepsTheReplacedFileOnlyWhenAsked) {
     EXPECT_EQ(Run({"build", Path("model.json"), Path("new.qnd"), "--backup"}).exitCode, 0);
     EXPECT_FALSE(fs::exists(Path("new.qnd~")));
 
+    // A private list keeps a private backup, byte for byte.
+    WriteText(Path("private.qnd"), "private");
+    ASSERT_EQ(::chmod(Path("private.qnd").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"resave", "--backup", demo, Path("private.qnd")}).exitCode, 0);
+    struct stat st{};
+    ASSERT_EQ(::stat(Path("private.qnd~").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadText(Path("private.qnd~")), "private");
+    ASSERT_EQ(::stat(Path("private.qnd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
     // A backup that cannot be made stops the save.
     WriteText(Path("c.qnd"), "third");
     fs::create_directory(Path("c.qnd~"));

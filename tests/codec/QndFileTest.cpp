@@ -400,9 +400,14 @@ TEST(QndBackup, KeepsThePreviousFileBesideIt) {
     EXPECT_EQ(ReadQndFile(real).image, MakeEmptyImage());
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.qnd", "real"}));
 
-    // Nothing to keep for a new file.
+    // Nothing to keep for a new file, also at the end of a dangling link.
     ASSERT_EQ(WriteQndFile(dir.File("new.qnd"), PatternImage(), backup), "");
     EXPECT_FALSE(fs::exists(dir.File("new.qnd~")));
+    fs::create_symlink("real/later.qnd", dir.File("dangling.qnd"));
+    ASSERT_EQ(WriteQndFile(dir.File("dangling.qnd"), PatternImage(), backup), "");
+    EXPECT_EQ(ReadQndFile(dir.File("real/later.qnd")).image, PatternImage());
+    EXPECT_FALSE(fs::exists(dir.File("real/later.qnd~")));
+    EXPECT_FALSE(fs::exists(dir.File("dangling.qnd~")));
 }
 
 TEST(QndBackup, FailureStopsTheSave) {

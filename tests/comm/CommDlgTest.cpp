@@ -21,6 +21,7 @@
 #include "ScriptedPrompt.h"
 #include "core/DemoModel.h"
 #include "core/ImageCodec.h"
+#include "core/protocol/BlockTable.h"
 #include "dialogs/CommDlg.h"
 #include "dialogs/RememberedSettings.h"
 #include "serial/TransferSession.h"
@@ -39,6 +40,8 @@ T* Child(QWidget& w, const char* name) {
     return w.findChild<T*>(QString::fromLatin1(name));
 }
 
+CCommDlg::EncodedList EncodeForTransfer(const Database& db) { return {EncodeImage(db), protocol::CountsOf(db)}; }
+
 }  // namespace
 
 class CommDlgTest : public QObject {
@@ -49,9 +52,9 @@ class CommDlgTest : public QObject {
             if (maxModel) MakeMaxModel(*db);
             else MakeDemoModel(*db);
             if (terrestrialList) SetName(db->m_Sat[0].name, "TERRESTRIAL");
-            view = CCommDlg::EncodeModel(*db).image;
+            view = EncodeForTransfer(*db).image;
             dlg = std::make_unique<CCommDlg>(
-                prompt, [this] { ++encodes; return CCommDlg::EncodeModel(*db); }, terrestrialList,
+                prompt, [this] { ++encodes; return EncodeForTransfer(*db); }, terrestrialList,
                 [this](const std::vector<std::uint8_t>& img) {
                     view = img;
                     ++callbacks;
@@ -215,7 +218,7 @@ private slots:
         PtyPair pty;
         auto served = std::make_unique<Database>();
         MakeMaxModel(*served);
-        const auto list = CCommDlg::EncodeModel(*served);
+        const auto list = EncodeForTransfer(*served);
         Receiver box(pty, protocol::kBoxSatellite, &list);
         Harness h;
         QSignalSpy accepted(h.dlg.get(), &QDialog::accepted);
@@ -244,7 +247,7 @@ private slots:
         // The receiver keeps the list once it has acknowledged it.
         QTRY_VERIFY_WITH_TIMEOUT([&] { std::lock_guard lock(box.m); return box.received.has_value(); }(), 5000);
         std::lock_guard lock(box.m);
-        QVERIFY(*box.received == ExpectedAfterTransfer(CCommDlg::EncodeModel(*h.db)));
+        QVERIFY(*box.received == ExpectedAfterTransfer(EncodeForTransfer(*h.db)));
         QCOMPARE(h.encodes, 2);  // at Connect and at the button
     }
 
@@ -264,7 +267,7 @@ private slots:
         PtyPair pty;
         auto served = std::make_unique<Database>();
         MakeMaxModel(*served);
-        const auto list = CCommDlg::EncodeModel(*served);
+        const auto list = EncodeForTransfer(*served);
         Receiver box(pty, protocol::kBoxSatellite, &list);
         box.answerLimit = 30;
         Harness h(false, true);
@@ -323,7 +326,7 @@ private slots:
         QFETCH(QString, status);
         PtyPair pty;
         auto empty = std::make_unique<Database>();
-        const auto list = CCommDlg::EncodeModel(*empty);
+        const auto list = EncodeForTransfer(*empty);
         Receiver box(pty, protocol::kBoxSatellite, &list);
         box.answerLimit = 2;  // Query and the opening frame; the first chunk frame goes unanswered
         Harness h;
@@ -367,7 +370,7 @@ private slots:
         PtyPair pty;
         auto served = std::make_unique<Database>();
         MakeDemoModel(*served);
-        const auto list = CCommDlg::EncodeModel(*served);
+        const auto list = EncodeForTransfer(*served);
         Receiver box(pty, protocol::kBoxSatellite, &list);
         box.answerLimit = 2;  // the type report and the first chunk; then silence
         Harness h;

@@ -12,6 +12,8 @@
 #include "DialogTestHelpers.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
+#include "core/ImageCodec.h"
+#include "core/protocol/BlockTable.h"
 #include "dialogs/CommDlg.h"
 
 namespace {
@@ -20,7 +22,9 @@ const char* const kLongPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285
 
 std::unique_ptr<CCommDlg> MakeDialog(ScriptedPrompt& prompt, korvel::Database& db) {
     return std::make_unique<CCommDlg>(
-        prompt, [&db] { return CCommDlg::EncodeModel(db); }, false, [](const std::vector<std::uint8_t>&) {});
+        prompt, [&db] {
+            return CCommDlg::EncodedList{korvel::EncodeImage(db), korvel::protocol::CountsOf(db)};
+        }, false, [](const std::vector<std::uint8_t>&) {});
 }
 
 }  // namespace

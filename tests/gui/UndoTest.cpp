@@ -378,6 +378,7 @@ private slots:
         QTest::newRow("second save keeps the first backup") << "second";
         QTest::newRow("save as a new file") << "new file";
         QTest::newRow("through a link") << "link";
+        QTest::newRow("private file") << "private";
         QTest::newRow("backup impossible") << "blocked";
     }
     void backupOnFirstSave() {
@@ -394,6 +395,7 @@ private slots:
             QVERIFY(QFile::link(target, m_Path));
         }
         if (how == "blocked") QVERIFY(QDir().mkdir(backup));
+        if (how == "private") QCOMPARE(::chmod(QFile::encodeName(m_Path).constData(), 0600), 0);
         change("move to");
         if (how == "new file") {
             m_Prompt.fileNames = {m_Dir.filePath("fresh.qnd")};
@@ -425,6 +427,14 @@ private slots:
         QCOMPARE(ReadAll(backup), original);
         const QByteArray first = ReadAll(m_Path);
         QVERIFY(first != original);
+        if (how == "private") {
+            // Nobody else may read the backup of a list nobody else may read.
+            for (const QString& file : {backup, m_Path}) {
+                struct stat st{};
+                QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+                QCOMPARE(st.st_mode & 07777, mode_t(0600));
+            }
+        }
         if (how == "second") {
             change("drag");
             QVERIFY(m_Frame->OnFileSave());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/lang/LanguageFile.h"
 #include "core/lang/LanguageSlots.h"
@@ -29,8 +32,9 @@ TEST_P(BundledLanguageTest, FillsEveryUsedSlotWithinThirtyCharacters) {
         EXPECT_EQ(r.table.number(slot), slot) << "slot " << slot;
     }
     // No line's text reaches past the cut.
-    const FileBytes file = ReadRegularFile(path, kLanguageFileMaxBytes);
-    const std::u32string all = DecodeUserText(file.bytes);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(korvel::ReadRegularFile(path, kLanguageFileMaxBytes, bytes), "");
+    const std::u32string all = DecodeUserText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::size_t start = 0;
     while (start < all.size()) {
         std::size_t end = all.find(U'\n', start);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "core/lang/LanguageFile.h"
 
@@ -101,9 +102,14 @@ TEST_F(SettingFileTest, ReadLanguageFileRefusesWhatIsNotASmallRegularFile) {
     fs::create_directory(file("dir.lng"));
     write("big.lng", std::string(kLanguageFileMaxBytes + 1, ' '));
     write("limit.lng", std::string(kLanguageFileMaxBytes - 17, ' ') + "\nSTRING 000 Datei");
-    for (const char* name : {"fifo.lng", "dir.lng", "big.lng", "missing.lng"}) {
+    const std::pair<const char*, ReadFailure> refused[] = {{"fifo.lng", ReadFailure::Other},
+                                                            {"dir.lng", ReadFailure::Other},
+                                                            {"big.lng", ReadFailure::TooLarge},
+                                                            {"missing.lng", ReadFailure::Missing}};
+    for (const auto& [name, failure] : refused) {
         const LanguageReadResult r = ReadLanguageFile(file(name));
         EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(r.failure, failure) << name;
         EXPECT_NE(r.error.find(file(name)), std::string::npos) << r.error;
     }
     const LanguageReadResult limit = ReadLanguageFile(file("limit.lng"));

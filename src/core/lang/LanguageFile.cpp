@@ -1,17 +1,11 @@
 #include "core/lang/LanguageFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "core/QndFile.h"
+#include "core/FileAccess.h"
 #include "core/lang/TextDecoding.h"
 
 namespace korvel {
@@ -67,10 +61,6 @@ int NumberField(const LineBuffer& line, std::size_t i) {
     return sign * value;
 }
 
-std::string ErrnoText(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
 std::string SettingPathFromBytes(std::string_view bytes) {
     const std::u32string text = DecodeUserText(bytes);
     std::size_t pos = 0;
@@ -122,52 +112,12 @@ LanguageTable ParseLanguageFile(std::string_view bytes) {
     return table;
 }
 
-FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes) {
-    FileBytes result;
-    // Non-blocking, so that naming a FIFO cannot hang the caller before the type check.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = ErrnoText("cannot open", path);
-        return result;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.error = "cannot open " + path + ": not a regular file";
-        return result;
-    }
-    // One byte more than allowed tells a file at the limit from a longer one.
-    result.bytes.resize(maxBytes + 1);
-    std::size_t got = 0;
-    while (got < result.bytes.size()) {
-        const ssize_t r = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            result.error = ErrnoText("cannot read", path);
-            ::close(fd);
-            return result;
-        }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    ::close(fd);
-    if (got > maxBytes) {
-        result.error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return result;
-    }
-    result.bytes.resize(got);
-    result.ok = true;
-    return result;
-}
-
 LanguageReadResult ReadLanguageFile(const std::string& path) {
     LanguageReadResult result;
-    FileBytes file = ReadRegularFile(path, kLanguageFileMaxBytes);
-    if (!file.ok) {
-        result.error = std::move(file.error);
-        return result;
-    }
-    result.table = ParseLanguageFile(file.bytes);
+    std::vector<std::uint8_t> bytes;
+    result.error = ReadRegularFile(path, kLanguageFileMaxBytes, bytes, ReadOptions{.refuseLarger = true}, &result.failure);
+    if (!result.error.empty()) return result;
+    result.table = ParseLanguageFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     result.ok = true;
     return result;
 }
@@ -178,9 +128,10 @@ std::string SettingFilePath(const std::string& dir) {
 }
 
 std::optional<std::string> ReadSettingFile(const std::string& dir) {
-    const FileBytes file = ReadRegularFile(SettingFilePath(dir), kSettingFileMaxBytes);
-    if (!file.ok) return std::nullopt;
-    return SettingPathFromBytes(file.bytes);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadRegularFile(SettingFilePath(dir), kSettingFileMaxBytes, bytes, ReadOptions{.refuseLarger = true}).empty())
+        return std::nullopt;
+    return SettingPathFromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string WriteSettingFile(const std::string& dir, const std::string& languagePath) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileAccess.h"
+
 namespace korvel {
 
 inline constexpr int kLanguageSlotCount = 200;
@@ -48,20 +50,13 @@ LanguageTable ParseLanguageFile(std::string_view bytes);
 struct LanguageReadResult {
     bool ok = false;
     std::string error;  // one line, set when !ok
+    ReadFailure failure = ReadFailure::None;  // a missing file, one over kLanguageFileMaxBytes, or another fault
     LanguageTable table;
 };
 
 // Opens without blocking (a FIFO or device is refused), reads at most
 // kLanguageFileMaxBytes, and parses.
 LanguageReadResult ReadLanguageFile(const std::string& path);
-
-// The whole content of a regular file of at most maxBytes; the error is one line.
-struct FileBytes {
-    bool ok = false;
-    std::string error;
-    std::string bytes;
-};
-FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 // dir + "/Setting.txt".
 std::string SettingFilePath(const std::string& dir);
