@@ -4,19 +4,16 @@
 #include <vector>
 
 #include "core/FavRemap.h"
+#include "core/Tuning.h"
 #include "core/editing/Favourites.h"
 
 namespace korvel {
 
 namespace {
 
-bool IsList(int list) { return list == kListTv || list == kListRadio; }
-
 int RowCount(const Database& db, int list) {
-    return IsList(list) ? std::clamp(db.m_ServiceTable[list].count, 0, kServiceTableCapacity) : 0;
+    return IsChannelList(list) ? std::clamp(db.m_ServiceTable[list].count, 0, kServiceTableCapacity) : 0;
 }
-
-int SatRowCount(const Database& db) { return std::min(db.VisibleSatCount(), kMaxSat); }
 
 // A service slot whose stored bytes are all 0xFF.
 ServiceRecord FreeServiceSlot() {
@@ -54,7 +51,7 @@ bool BadPid(std::uint32_t pid) { return pid == 0 || pid > 8192; }
 
 // The selected transponder of the first selected satellite, as m_Tp index.
 std::optional<int> SelectedTp(const Database& db, std::span<const int> satRows, std::span<const int> tpRows) {
-    const std::optional<int> s = FirstSelected(satRows, SatRowCount(db));
+    const std::optional<int> s = FirstSelected(satRows, db.VisibleSatCount());
     if (!s) return std::nullopt;
     const std::optional<int> j = FirstSelected(tpRows, std::min<int>(db.m_Sat[*s].tpCount, kMaxTpPerSat));
     if (!j) return std::nullopt;
@@ -258,7 +255,7 @@ Outcome ApplyEditChannel(Database& db, int list, std::span<const int> channelRow
 std::optional<Outcome> CheckAddChannel(const Database& db, std::span<const int> satRows, std::span<const int> tpRows,
                                        int list) {
     if (!SelectedTp(db, satRows, tpRows)) return Refusal(kSelectTpAndSatelliteText, kCaptionError);
-    if (!IsList(list) || db.m_nServiceCount >= kServiceCreateLimit || db.m_nServiceTpCount >= kMaxServiceTp ||
+    if (!IsChannelList(list) || db.m_nServiceCount >= kServiceCreateLimit || db.m_nServiceTpCount >= kMaxServiceTp ||
         db.m_ServiceTable[list].count >= ChannelTableCapacity(list))
         return Refusal(kChannelOverflowText, kCaptionError);
     return std::nullopt;
@@ -275,7 +272,7 @@ std::optional<Message> ValidateAddChannel(const ChEditValues& v, int list) {
 int FindOrCreateTuning(Database& db, const TpRecord& t) {
     for (int m = 0; m < db.m_nServiceTpCount; ++m) {
         const ServiceTpRecord& r = db.m_ServiceTp[m];
-        if (r.satId == t.satId && r.freq == t.freq && r.symbolRate == t.symbolRate && r.polarH == t.polarH)
+        if (SameSatFreqPolarSymbolRate(r, t))
             return m;
     }
     if (db.m_nServiceTpCount >= kMaxServiceTp) return -1;
@@ -338,7 +335,7 @@ Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<co
 }
 
 Outcome DeleteChannels(Database& db, int list, std::span<const int> channelRows) {
-    if (!IsList(list)) return {};
+    if (!IsChannelList(list)) return {};
     ServiceTable& table = db.m_ServiceTable[list];
     if (table.count <= 0) {
         if (std::any_of(channelRows.begin(), channelRows.end(), [](int r) { return r >= 0; }))

@@ -1,6 +1,6 @@
 #pragma once
-// What every editing command shares: the selections as the shell hands them over,
-// and the dialog retry loop.
+// What every editing command shares: the selections as the shell hands them over
+// (RowSelection.h), and the dialog retry loop.
 //
 // A command with a dialog runs as: Check (a refusal ends the command with its
 // Outcome, no dialog) -> show the dialog -> Validate (a failure is told and the
@@ -8,13 +8,13 @@
 // The shell may run these steps itself, or hand its dialog and message box to the
 // driver functions (AddSatellite, EditChannel, ...), which run the loop for it.
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "core/Outcome.h"
+#include "core/RowSelection.h"
 
 namespace korvel {
 
@@ -35,25 +35,6 @@ bool RunDialogLoop(Values& v, const ShowDialog<Values>& show, const TellMessage&
         if (!failure) return true;
         tell(*failure);
     }
-}
-
-// The distinct selected rows below rowCount, ascending; rows that name nothing are
-// not a selection.
-inline std::vector<int> SelectedRows(std::span<const int> rows, int rowCount) {
-    std::vector<int> out;
-    for (int r : rows)
-        if (r >= 0 && r < rowCount) out.push_back(r);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-// The first (lowest) selected row below rowCount.
-inline std::optional<int> FirstSelected(std::span<const int> rows, int rowCount) {
-    std::optional<int> first;
-    for (int r : rows)
-        if (r >= 0 && r < rowCount && (!first || r < *first)) first = r;
-    return first;
 }
 
 inline Outcome Refusal(const char* text, const char* caption) {

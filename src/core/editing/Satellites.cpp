@@ -10,8 +10,6 @@ namespace korvel {
 
 namespace {
 
-int SatRowCount(const Database& db) { return std::min(db.VisibleSatCount(), kMaxSat); }
-
 TpRecord EmptyTp() {
     TpRecord t;
     t.satId = 0xFF;
@@ -90,12 +88,12 @@ void RemoveTransponder(Database& db, int satId, int k) {
 }
 
 std::optional<Outcome> CheckEditSatellite(const Database& db, std::span<const int> satRows) {
-    if (!FirstSelected(satRows, SatRowCount(db))) return Refusal(kSelectSatelliteText, kCaptionError);
+    if (!FirstSelected(satRows, db.VisibleSatCount())) return Refusal(kSelectSatelliteText, kCaptionError);
     return std::nullopt;
 }
 
 std::optional<Outcome> CheckAddSatellite(const Database& db) {
-    if (SatRowCount(db) >= kMaxSat || db.m_nSatCount >= kMaxSat || db.AllocSatId() < 0)
+    if (db.VisibleSatCount() >= kMaxSat || db.m_nSatCount >= kMaxSat || db.AllocSatId() < 0)
         return Refusal(kSatelliteMemoryFullText, kCaptionError);
     return std::nullopt;
 }
@@ -107,7 +105,7 @@ std::optional<Message> ValidateSatellite(const SatEditValues& v) {
 
 Outcome ApplyEditSatellite(Database& db, std::span<const int> satRows, const SatEditValues& v) {
     if (auto refused = CheckEditSatellite(db, satRows)) return *refused;
-    const int i = *FirstSelected(satRows, SatRowCount(db));
+    const int i = *FirstSelected(satRows, db.VisibleSatCount());
     SetName(db.m_Sat[i].name, v.name);
     AntennaRecord& a = db.m_Antenna[i];
     StoreAntenna(a, v);
@@ -122,7 +120,7 @@ Outcome ApplyEditSatellite(Database& db, std::span<const int> satRows, const Sat
 
 Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatEditValues& v) {
     if (auto refused = CheckAddSatellite(db)) return *refused;
-    const int p = FirstSelected(satRows, SatRowCount(db)).value_or(0);
+    const int p = FirstSelected(satRows, db.VisibleSatCount()).value_or(0);
     const int id = db.AllocSatId();
 
     std::move_backward(db.m_Sat.begin() + p, db.m_Sat.end() - 1, db.m_Sat.end());
@@ -154,7 +152,7 @@ Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatE
 
 Outcome DeleteSatellite(Database& db, std::span<const int> satRows) {
     if (auto refused = CheckEditSatellite(db, satRows)) return *refused;
-    const int rowCount = SatRowCount(db);
+    const int rowCount = db.VisibleSatCount();
     const int i = *FirstSelected(satRows, rowCount);
 
     if (const int n = CountSatelliteChannels(db, i); n > 0) {
@@ -197,7 +195,7 @@ Outcome DeleteSatellite(Database& db, std::span<const int> satRows) {
 Outcome EditSatellite(Database& db, std::span<const int> satRows, const ShowDialog<SatEditValues>& show,
                       const TellMessage& tell) {
     if (auto refused = CheckEditSatellite(db, satRows)) return *refused;
-    SatEditValues v = *SatEditValuesFor(db, *FirstSelected(satRows, SatRowCount(db)));
+    SatEditValues v = *SatEditValuesFor(db, *FirstSelected(satRows, db.VisibleSatCount()));
     if (!RunDialogLoop(v, show, tell, ValidateSatellite)) return {};
     return ApplyEditSatellite(db, satRows, v);
 }

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Tuning.h"
 #include "core/editing/Channels.h"
 #include "core/editing/Satellites.h"
 
 namespace korvel {
 
 namespace {
-
-int SatRowCount(const Database& db) { return std::min(db.VisibleSatCount(), kMaxSat); }
 
 int TpRowCount(const Database& db, int satRow) { return std::min<int>(db.m_Sat[satRow].tpCount, kMaxTpPerSat); }
 
@@ -26,21 +25,19 @@ void StoreTp(TpRecord& t, const TpEditValues& v) {
 int CountTransponderChannels(const Database& db, int k) {
     if (k < 0 || k >= std::min(db.m_nTpCount, kMaxTp)) return 0;
     const TpRecord& t = db.m_Tp[k];
-    return CountChannelsTunedTo(db, [&t](const ServiceTpRecord& tp) {
-        return tp.freq == t.freq && tp.symbolRate == t.symbolRate && tp.polarH == t.polarH;
-    });
+    return CountChannelsTunedTo(db, [&t](const ServiceTpRecord& tp) { return SameFreqPolarSymbolRate(tp, t); });
 }
 
 std::optional<Outcome> CheckEditTransponder(const Database& db, std::span<const int> satRows,
                                             std::span<const int> tpRows) {
-    const std::optional<int> s = FirstSelected(satRows, SatRowCount(db));
+    const std::optional<int> s = FirstSelected(satRows, db.VisibleSatCount());
     if (!s) return Refusal(kSatelliteErrorText, kCaptionError);
     if (!FirstSelected(tpRows, TpRowCount(db, *s))) return Outcome{};
     return std::nullopt;
 }
 
 std::optional<Outcome> CheckAddTransponder(const Database& db, std::span<const int> satRows) {
-    const std::optional<int> s = FirstSelected(satRows, SatRowCount(db));
+    const std::optional<int> s = FirstSelected(satRows, db.VisibleSatCount());
     if (!s) return Refusal(kSelectSatelliteNoMarkText, kCaptionError);
     if (db.m_nTpCount >= kMaxTp || db.m_Sat[*s].tpCount >= kMaxTpPerSat)
         return Refusal(kMemoryFullText, kCaptionWarning);
@@ -62,7 +59,7 @@ Outcome ApplyEditTransponder(Database& db, std::span<const int> satRows, std::sp
     if (auto refused = CheckEditTransponder(db, satRows, tpRows)) return *refused;
     TpEditValues checked = v;
     if (auto failure = ValidateTransponder(checked)) return Refusal(failure->text.c_str(), kCaptionError);
-    const int s = *FirstSelected(satRows, SatRowCount(db));
+    const int s = *FirstSelected(satRows, db.VisibleSatCount());
     const int j = *FirstSelected(tpRows, TpRowCount(db, s));
     const int k = db.m_Sat[s].tpIndex[j];
     if (k >= db.m_nTpCount) return {};
@@ -80,7 +77,7 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
     if (auto refused = CheckAddTransponder(db, satRows)) return *refused;
     TpEditValues checked = v;
     if (auto failure = ValidateTransponder(checked)) return Refusal(failure->text.c_str(), kCaptionError);
-    const int s = *FirstSelected(satRows, SatRowCount(db));
+    const int s = *FirstSelected(satRows, db.VisibleSatCount());
     SatRecord& sat = db.m_Sat[s];
     const int count = sat.tpCount;
     const int j = FirstSelected(tpRows, count).value_or(0);
@@ -108,7 +105,7 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
 }
 
 Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span<const int> tpRows) {
-    const std::optional<int> s = FirstSelected(satRows, SatRowCount(db));
+    const std::optional<int> s = FirstSelected(satRows, db.VisibleSatCount());
     if (!s) return Refusal(kSelectSatelliteNoMarkText, kCaptionError);
     const int count = TpRowCount(db, *s);
     if (count == 0) return {};
@@ -150,7 +147,7 @@ Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span
 Outcome EditTransponder(Database& db, std::span<const int> satRows, std::span<const int> tpRows,
                         const ShowDialog<TpEditValues>& show, const TellMessage& tell) {
     if (auto refused = CheckEditTransponder(db, satRows, tpRows)) return *refused;
-    const int s = *FirstSelected(satRows, SatRowCount(db));
+    const int s = *FirstSelected(satRows, db.VisibleSatCount());
     std::optional<TpEditValues> v = TpEditValuesFor(db, s, *FirstSelected(tpRows, TpRowCount(db, s)));
     if (!v) return {};
     if (!RunDialogLoop(*v, show, tell, ValidateTransponder)) return {};
@@ -160,7 +157,7 @@ Outcome EditTransponder(Database& db, std::span<const int> satRows, std::span<co
 Outcome AddTransponder(Database& db, std::span<const int> satRows, std::span<const int> tpRows,
                        const ShowDialog<TpEditValues>& show, const TellMessage& tell) {
     if (auto refused = CheckAddTransponder(db, satRows)) return *refused;
-    TpEditValues v = *TpAddValuesFor(db, *FirstSelected(satRows, SatRowCount(db)));
+    TpEditValues v = *TpAddValuesFor(db, *FirstSelected(satRows, db.VisibleSatCount()));
     if (!RunDialogLoop(v, show, tell, ValidateTransponder)) return {};
     return ApplyAddTransponder(db, satRows, tpRows, v);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
 #include "core/reorder/TableOrder.h"
 
 namespace korvel {
@@ -38,7 +38,7 @@ Outcome MoveChannels(Database& db, int list, std::span<const int> selectedRows, 
     // at their end, the last of them held back; the selected rows from behind t;
     // the held-back row; the unselected rows from behind t.
     std::vector<char> selected(count, 0);
-    for (int r : NormalizeRows(selectedRows, count)) selected[r] = 1;
+    for (int r : SelectedRows(selectedRows, count)) selected[r] = 1;
     std::vector<int> order;
     order.reserve(count);
     for (int r = 0; r <= t; ++r)
@@ -85,7 +85,7 @@ Outcome FindNext(const Database& db, int list, std::span<const int> selectedRows
     if (searchText.empty() || !IsChannelList(list)) return {};
     const std::string pattern = MakeFindPattern(searchText);
     const ServiceTable& table = db.m_ServiceTable[list];
-    const int first = FirstSelectedRow(selectedRows, table.count);
+    const int first = FirstSelected(selectedRows, table.count).value_or(-1);
     for (int i = first + 1; i < table.count; ++i)
         if (NameMatchesPattern(db.m_Service[table.entry[i]].name, pattern)) return Select(i);
     return NotFound();
@@ -95,7 +95,7 @@ Outcome FindPrev(const Database& db, int list, std::span<const int> selectedRows
     if (searchText.empty() || !IsChannelList(list)) return {};
     const std::string pattern = MakeFindPattern(searchText);
     const ServiceTable& table = db.m_ServiceTable[list];
-    const int first = FirstSelectedRow(selectedRows, table.count);
+    const int first = FirstSelected(selectedRows, table.count).value_or(-1);
     for (int i = first - 1; i >= 0; --i)
         if (NameMatchesPattern(db.m_Service[table.entry[i]].name, pattern)) return Select(i);
     return NotFound();

@@ -7,7 +7,8 @@
 #include "core/FavRemap.h"
 #include "core/editing/Channels.h"
 #include "core/editing/Favourites.h"
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
+#include "core/Tuning.h"
 
 namespace korvel {
 
@@ -35,10 +36,10 @@ int PastedTuning(Database& db, const std::optional<TpRecord>& tuning) {
     return m < 0 ? kNoRoomForTuning : m;
 }
 
-bool SameTuning(const std::optional<TpRecord>& a, const std::optional<TpRecord>& b) {
+// The tuning as copied, its FEC included: a record that differs in it is another record.
+bool SameTuningAsCopied(const std::optional<TpRecord>& a, const std::optional<TpRecord>& b) {
     if (!a || !b) return a.has_value() == b.has_value();
-    return a->satId == b->satId && a->freq == b->freq && a->symbolRate == b->symbolRate &&
-           a->polarH == b->polarH && a->fec == b->fec;
+    return SameSatFreqPolarSymbolRate(*a, *b) && a->fec == b->fec;
 }
 
 // Every field but favMask, which favourite edits change, and serviceTp, which
@@ -63,7 +64,7 @@ Outcome FavTableRebuilt(bool changed) {
 void CopyChannels(Clipboard& clip, const Database& db, int list, std::span<const int> selectedRows) {
     if (!IsChannelList(list)) return;
     const ServiceTable& table = db.m_ServiceTable[list];
-    const std::vector<int> rows = NormalizeRows(selectedRows, table.count);
+    const std::vector<int> rows = SelectedRows(selectedRows, table.count);
     ChannelClipboard copied;
     copied.records.reserve(rows.size());
     copied.tuning.reserve(rows.size());
@@ -85,8 +86,7 @@ Outcome CutChannels(Clipboard& clip, Database& db, int list, std::span<const int
 Outcome PasteChannels(const Clipboard& clip, Database& db, int list, std::span<const int> selectedRows) {
     if (!IsChannelList(list)) return {};
     ServiceTable& table = db.m_ServiceTable[list];
-    const int first = FirstSelectedRow(selectedRows, table.count);
-    const int start = first < 0 ? table.count : first;
+    const int start = FirstSelected(selectedRows, table.count).value_or(table.count);
     if (clip.channels.empty()) return {};
 
     const auto favBefore = db.m_FavEntry;
@@ -161,7 +161,7 @@ std::optional<FavEntry> LocateCopiedFavEntry(const Database& db, const CopiedFav
         const int slot = table.entry[p];
         if (slot < 0 || slot >= db.m_nServiceCount) continue;
         const ServiceRecord& s = db.m_Service[slot];
-        if (!SameChannel(s, copied.service) || !SameTuning(TuningAsTransponder(db, s), copied.tuning)) continue;
+        if (!SameChannel(s, copied.service) || !SameTuningAsCopied(TuningAsTransponder(db, s), copied.tuning)) continue;
         if (!best || distance(slot) < bestDistance) {
             best = MakeFavEntry(list, p);
             bestDistance = distance(slot);
@@ -173,14 +173,14 @@ std::optional<FavEntry> LocateCopiedFavEntry(const Database& db, const CopiedFav
 void CopyFavEntries(Clipboard& clip, const Database& db, int favTable, std::span<const int> selectedRows) {
     if (!IsFavTable(favTable)) return;
     FavClipboard copied;
-    for (int j : NormalizeRows(selectedRows, db.m_nFavCount[favTable]))
+    for (int j : SelectedRows(selectedRows, db.m_nFavCount[favTable]))
         copied.entries.push_back(CopyFavEntry(db, db.m_FavEntry[favTable][j]));
     clip.favourites = std::move(copied);
 }
 
 Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
     if (!IsFavTable(favTable)) return {};
-    const std::vector<int> rows = NormalizeRows(selectedRows, db.m_nFavCount[favTable]);
+    const std::vector<int> rows = SelectedRows(selectedRows, db.m_nFavCount[favTable]);
     CopyFavEntries(clip, db, favTable, rows);
     // Lowest first: each removal moves the rows behind it up by one.
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -190,8 +190,7 @@ Outcome CutFavEntries(Clipboard& clip, Database& db, int favTable, std::span<con
 
 Outcome PasteFavEntries(const Clipboard& clip, Database& db, int favTable, std::span<const int> selectedRows) {
     if (clip.favourites.empty() || !IsFavTable(favTable)) return {};
-    const int first = FirstSelectedRow(selectedRows, db.m_nFavCount[favTable]);
-    const int slot = first < 0 ? 0 : first;
+    const int slot = FirstSelected(selectedRows, db.m_nFavCount[favTable]).value_or(0);
     // Every channel is located before any admission changes a membership bit.
     std::vector<FavEntry> located;
     for (const CopiedFavEntry& copied : clip.favourites.entries)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/editing/Favourites.h"
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
 #include "core/reorder/TableOrder.h"
 
 namespace korvel {
@@ -55,7 +55,7 @@ Outcome DropChannelsInList(Database& db, int list, std::span<const int> selected
     const ServiceTable& table = db.m_ServiceTable[list];
     const int count = table.count;
     if (aimedRow < 0 || aimedRow >= count) return {};
-    const std::vector<int> rows = NormalizeRows(selectedRows, count);
+    const std::vector<int> rows = SelectedRows(selectedRows, count);
     if (rows.empty()) return {};
 
     int t = aimedRow;
@@ -90,7 +90,7 @@ Outcome DropChannelsOnFav(Database& db, int list, std::span<const int> selectedR
     const int count = db.m_nFavCount[favTable];
     const int first = (aimedRow < 0 || aimedRow > count) ? count : aimedRow;
     int t = first;
-    for (int r : NormalizeRows(selectedRows, db.m_ServiceTable[list].count))
+    for (int r : SelectedRows(selectedRows, db.m_ServiceTable[list].count))
         if (AdmitFavEntry(db, favTable, MakeFavEntry(list, r), t)) ++t;
     Outcome out;
     out.changed = t > first;
@@ -102,7 +102,7 @@ Outcome DropChannelsOnFav(Database& db, int list, std::span<const int> selectedR
 Outcome DropFavEntriesInList(Database& db, int favTable, std::span<const int> selectedRows, int aimedRow) {
     if (!IsFavTable(favTable)) return {};
     const int count = db.m_nFavCount[favTable];
-    const std::vector<int> rows = NormalizeRows(selectedRows, count);
+    const std::vector<int> rows = SelectedRows(selectedRows, count);
     if (rows.empty()) return {};
     const int t = (aimedRow < 0 || aimedRow >= count) ? count - 1 : aimedRow;
     const RowMove move = MoveRowByRow(count, rows, t);
@@ -121,7 +121,7 @@ Outcome DropFavEntriesInList(Database& db, int favTable, std::span<const int> se
 Outcome DropSatellitesInList(Database& db, std::span<const int> selectedRows, int aimedRow) {
     const int count = db.m_nSatCount;
     if (aimedRow < 0 || aimedRow >= count) return {};
-    const std::vector<int> rows = NormalizeRows(selectedRows, count);
+    const std::vector<int> rows = SelectedRows(selectedRows, count);
     if (rows.empty()) return {};
     const RowMove move = MoveRowByRow(count, rows, aimedRow);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
 #include "core/reorder/TableOrder.h"
 
 namespace korvel {
@@ -64,12 +64,6 @@ int CompareFoldedNames(std::string_view a, std::string_view b) {
     return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
 }
 
-TuningKey TuningKeyOf(const Database& db, const ServiceRecord& s) {
-    const ServiceTpRecord* t = db.TuningOf(s);
-    if (!t) return {};
-    return {true, static_cast<int>(t->satId), t->freq, static_cast<int>(t->polarH), t->symbolRate};
-}
-
 Outcome ApplyChannelOrder(Database& db, int list, const std::vector<int>& order, std::span<const int> selectedRows,
                           bool keepRows) {
     bool same = true;
@@ -77,7 +71,7 @@ Outcome ApplyChannelOrder(Database& db, int list, const std::vector<int>& order,
     if (same) return {};
 
     const int count = static_cast<int>(order.size());
-    std::vector<int> selection = NormalizeRows(selectedRows, count);
+    std::vector<int> selection = SelectedRows(selectedRows, count);
     if (!keepRows) {
         std::vector<int> newRow(order.size());
         for (int i = 0; i < count; ++i) newRow[order[i]] = i;

@@ -1,6 +1,6 @@
 #pragma once
 // Keys by which the channel list tools compare channels: a folded name for
-// sorting and matching, the tuning data a channel is received on, and the
+// sorting and matching, the tuning data a channel is received on (Tuning.h), and the
 // channel order applied with the selection following the channels.
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/Tuning.h"
 
 namespace korvel {
 
@@ -24,18 +25,6 @@ std::string FoldName(const Name& name);
 // Orders folded names as text, except that runs of digits compare as numbers
 // ("KANAL 2" before "KANAL 10"; "07" equals "7"). Negative, zero or positive.
 int CompareFoldedNames(std::string_view a, std::string_view b);
-
-// Where a channel is received: its tuning record's satellite id, frequency,
-// polarisation and symbol rate. A channel without a tuning record has none.
-struct TuningKey {
-    bool present = false;
-    int satId = 0;
-    int freq = 0;
-    int polarH = 0;
-    int symbolRate = 0;
-    auto operator<=>(const TuningKey&) const = default;
-};
-TuningKey TuningKeyOf(const Database& db, const ServiceRecord& s);
 
 // Puts the table of `list` into `order` (order[i] = old row of new row i), keeping
 // the favourites. Without a change nothing happens and the outcome is empty;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
 #include "core/tools/ChannelKeys.h"
 
 namespace korvel {
@@ -39,7 +39,7 @@ Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, 
     if (!IsChannelList(list)) return {};
     const ServiceTable& table = db.m_ServiceTable[list];
     const int count = table.count;
-    std::vector<int> rows = NormalizeRows(selectedRows, count);
+    std::vector<int> rows = SelectedRows(selectedRows, count);
     const bool onlySelected = rows.size() >= 2;
     if (!onlySelected) {
         rows.resize(count);

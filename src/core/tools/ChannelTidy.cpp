@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "core/editing/Channels.h"
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
 #include "core/tools/ChannelKeys.h"
 
 namespace korvel {

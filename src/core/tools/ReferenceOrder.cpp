@@ -7,34 +7,21 @@
 #include <tuple>
 #include <vector>
 
-#include "core/reorder/RowSelection.h"
+#include "core/RowSelection.h"
+#include "core/Tuning.h"
 #include "core/tools/ChannelKeys.h"
 
 namespace korvel {
 
 namespace {
 
-// Tuning data without the satellite id: ids are numbered per file.
-struct Received {
-    bool present = false;
-    int freq = 0;
-    int polarH = 0;
-    int symbolRate = 0;
-    auto operator<=>(const Received&) const = default;
-};
-
-Received ReceivedOf(const Database& db, const ServiceRecord& s) {
-    const TuningKey k = TuningKeyOf(db, s);
-    return {k.present, k.freq, k.polarH, k.symbolRate};
-}
-
-using IdKey = std::tuple<int, Received>;
+using IdKey = std::tuple<int, CarrierKey>;
 using NameKey = std::tuple<std::string, bool, int, int>;
 
-IdKey IdKeyOf(const Database& db, const ServiceRecord& s) { return {s.serviceId, ReceivedOf(db, s)}; }
+IdKey IdKeyOf(const Database& db, const ServiceRecord& s) { return {s.serviceId, CarrierKeyOf(db, s)}; }
 
 NameKey NameKeyOf(const Database& db, const ServiceRecord& s) {
-    const Received r = ReceivedOf(db, s);
+    const CarrierKey r = CarrierKeyOf(db, s);
     return {FoldName(s.name), r.present, r.freq, r.polarH};
 }
 
