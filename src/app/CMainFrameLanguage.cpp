@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,15 +13,8 @@
 #include "core/lang/LanguageSlots.h"
 #include "dialogs/UserPrompt.h"
 #include "document/CQuendroDoc.h"
+#include "document/FileNames.h"
 #include "view/CQuendroView.h"
-
-namespace {
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString FromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-}  // namespace
 
 QString BundledLanguageDir() {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(korvel::kLanguageDirName);
@@ -42,13 +34,13 @@ void CMainFrame::setupLanguage(const Options& options) {
 
     // The bundled languages below Open File: one click loads one as Open File would.
     const QString dir = options.languageDir.isEmpty() ? BundledLanguageDir() : options.languageDir;
-    const std::vector<korvel::LanguageFileEntry> bundled = korvel::ListLanguageFiles(LocalPath(dir));
+    const std::vector<korvel::LanguageFileEntry> bundled = korvel::ListLanguageFiles(FileNameBytes(dir));
     if (QMenu* menu = menuBarMenu(korvel::lang::kLanguageMenu); menu && !bundled.empty()) {
         menu->addSeparator();
         for (const korvel::LanguageFileEntry& file : bundled) {
-            QAction* item = menu->addAction(FromLocalPath(file.name));
-            item->setObjectName(QStringLiteral("language:") + FromLocalPath(file.name));
-            connect(item, &QAction::triggered, this, [this, path = FromLocalPath(file.path)] { openLanguageFile(path); });
+            QAction* item = menu->addAction(DisplayFileName(FileNameFromBytes(file.name)));
+            item->setObjectName(QStringLiteral("language:") + FileNameFromBytes(file.name));
+            connect(item, &QAction::triggered, this, [this, path = FileNameFromBytes(file.path)] { openLanguageFile(path); });
         }
     }
 
@@ -58,10 +50,10 @@ void CMainFrame::setupLanguage(const Options& options) {
 }
 
 QString CMainFrame::LoadLanguage(const QString& path) {
-    const std::string file = LocalPath(QFileInfo(path).absoluteFilePath());
+    const std::string file = FileNameBytes(QFileInfo(path).absoluteFilePath());
     korvel::LanguageReadResult read = korvel::ReadLanguageFile(file);
     if (!read.ok) return QString::fromStdString(read.error);
-    const std::string notRemembered = korvel::WriteSettingFile(LocalPath(m_SettingsDir), file);
+    const std::string notRemembered = korvel::WriteSettingFile(FileNameBytes(m_SettingsDir), file);
     m_pView->applyLanguage(std::move(read.table));
     applyMenuBarTexts();
     if (!notRemembered.empty()) {
@@ -72,9 +64,9 @@ QString CMainFrame::LoadLanguage(const QString& path) {
 }
 
 void CMainFrame::LoadLanguageFromSettings() {
-    const std::optional<std::string> path = korvel::ReadSettingFile(LocalPath(m_SettingsDir));
+    const std::optional<std::string> path = korvel::ReadSettingFile(FileNameBytes(m_SettingsDir));
     if (!path) return;
-    if (!LoadLanguage(FromLocalPath(*path)).isEmpty()) {
+    if (!LoadLanguage(FileNameFromBytes(*path)).isEmpty()) {
         m_Prompt.showMessage(this, QStringLiteral("Language file path is wrong"), QString::fromLatin1(korvel::kAppTitle));
     }
 }

@@ -22,6 +22,7 @@
 #include "dialogs/GrowForWrappedText.h"
 #include "dialogs/RememberedSettings.h"
 #include "dialogs/UserPrompt.h"
+#include "document/FileNames.h"
 #include "serial/PortList.h"
 
 using namespace korvel;
@@ -156,7 +157,7 @@ void CCommDlg::onConnectClicked() {
         return;
     }
     const QString device = m_pPortCombo->currentText().trimmed();
-    if (!m_Session.open(device.toStdString())) {
+    if (!m_Session.open(FileNameBytes(device))) {
         m_pStatus->setText(BreakablePathText(QString::fromStdString(m_Session.lastError())));
         return;
     }

@@ -69,6 +69,8 @@ QByteArray EncodeFileName(const QString& name) {
 
 std::string FileNameBytes(const QString& name) { return EncodeFileName(name).toStdString(); }
 
+QString FileNameFromBytes(const std::string& bytes) { return DecodeFileName(QByteArray::fromStdString(bytes)); }
+
 QString DisplayFileName(const QString& name) {
     QString shown = name;
     for (QChar& c : shown) {

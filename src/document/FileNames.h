@@ -12,7 +12,9 @@ class QUrl;
 
 QString DecodeFileName(const QByteArray& bytes);
 QByteArray EncodeFileName(const QString& name);
+// The same for the core, which takes and gives file names as std::string bytes.
 std::string FileNameBytes(const QString& name);
+QString FileNameFromBytes(const std::string& bytes);
 
 // The name for the user's eye: a byte that is not UTF-8 shows as its Latin-1 letter.
 QString DisplayFileName(const QString& name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/QndFile.h"
+#include "document/FileNames.h"
 
 namespace korvel::net {
 
@@ -93,7 +94,7 @@ void UrlDownload::onReplyFinished() {
     m_Body.clear();
     // Saves go through links, but a link planted at the download's name is replaced, never followed.
     if (QFileInfo(m_TargetPath).isSymLink()) QFile::remove(m_TargetPath);
-    const std::string error = WriteFileAtomically(QFile::encodeName(m_TargetPath).toStdString(), bytes);
+    const std::string error = WriteFileAtomically(FileNameBytes(m_TargetPath), bytes);
     if (!error.empty()) {
         emit finished(false, kErrorWriteFailed, QString::fromLocal8Bit(error));
         return;

@@ -12,6 +12,7 @@
 #include "core/tools/ChannelTidy.h"
 #include "core/tools/ReferenceOrder.h"
 #include "dialogs/UserPrompt.h"
+#include "document/FileNames.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
 #include "view/CommandIds.h"
@@ -122,7 +123,7 @@ void CQuendroView::OnChannelOrderLike() {
     const QString path = m_Prompt.openFileName(this, QStringLiteral("Order Like"), kQndFilter);
     if (path.isEmpty()) return;
     execute(QStringLiteral("Order channels like %1").arg(QFileInfo(path).fileName()), [this, path](korvel::Database& db) {
-        const korvel::QndLoadResult reference = korvel::LoadQndFile(path.toStdString());
+        const korvel::QndLoadResult reference = korvel::LoadQndFile(FileNameBytes(path));
         if (!reference.ok) {
             korvel::Outcome failed;
             failed.messages.push_back({reference.error, korvel::kAppTitle});

@@ -53,6 +53,18 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Sets the process's umask while in scope.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+    ~UmaskScope() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
 bool SameModel(const korvel::Database& a, const korvel::Database& b) {
     return std::memcmp(&a, &b, sizeof(korvel::Database)) == 0;
 }
@@ -395,6 +407,8 @@ private slots:
             QVERIFY(QFile::link(target, m_Path));
         }
         if (how == "blocked") QVERIFY(QDir().mkdir(backup));
+        // A usual umask: a backup made as a new file would be readable by all.
+        const UmaskScope usualUmask(022);
         if (how == "private") QCOMPARE(::chmod(QFile::encodeName(m_Path).constData(), 0600), 0);
         change("move to");
         if (how == "new file") {
