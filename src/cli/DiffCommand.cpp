@@ -1,11 +1,13 @@
 #include "cli/DiffCommand.h"
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "core/ImageFormat.h"
 #include "core/QndFile.h"
 #include "core/tools/ModelDiff.h"
 
@@ -21,27 +23,63 @@ constexpr const char* kDiffHelp =
     "Lists what differs between two .qnd files: satellites (with their antenna settings), transponders,\n"
     "TV and radio channels added, removed, renamed, changed (which fields) or moved (old and new number),\n"
     "and favourite lists changed. Exit status: 0 same, 1 different, 2 trouble.\n"
+    "Channel numbers say whose they are: A:5 is number 5 in the first file, B:5 in the second.\n"
+    "Names are in double quotes; a quote, a backslash and control characters in them are escaped\n"
+    "(\\\", \\\\, \\n, \\r, \\t, \\xHH). A file shorter than a full image is read as far as it goes,\n"
+    "the rest as empty, and named in a warning on standard error.\n"
     "Matching: satellites by name, then by id (a new name is a rename); transponders of a satellite by\n"
     "frequency and polarisation; channels of each list by service id (not 0xFFFF) on the same satellite,\n"
     "frequency and polarisation, then by name there, then by name alone. A channel is moved when it\n"
     "leaves the longest run of channels that kept their relative order.";
 
+void AppendUtf8(std::string& out, unsigned char c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 // Names are Latin-1 bytes; both outputs are UTF-8.
 std::string ToUtf8(const std::string& latin1) {
     std::string out;
-    for (const char ch : latin1) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (const char ch : latin1) AppendUtf8(out, static_cast<unsigned char>(ch));
     return out;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + ToUtf8(text) + "\""; }
+// A name in double quotes for the terminal: a quote and a backslash are escaped,
+// and a control character (C0, DEL and C1, which a terminal may obey) is written
+// as \n, \r, \t or \xHH, so no name can send an escape sequence or split a line.
+std::string Quoted(const std::string& latin1) {
+    std::string out = "\"";
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string QuotedList(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + Quoted(n);
+    return out;
+}
 
 std::string EntryLine(const DiffEntry& e) {
     std::ostringstream line;
@@ -52,9 +90,11 @@ std::string EntryLine(const DiffEntry& e) {
     line << mark << ' ' << e.area << ' ';
     if (e.area == "tv" || e.area == "radio") {
         if (e.kind == DiffKind::Moved)
-            line << Quoted(e.name) << " moved " << e.oldNumber << " -> " << e.newNumber;
+            line << Quoted(e.name) << " moved A:" << e.oldNumber << " -> B:" << e.newNumber;
         else
-            line << (e.oldNumber ? e.oldNumber : e.newNumber) << ' ' << Quoted(e.name);
+            line << (e.oldNumber ? "A:" + std::to_string(e.oldNumber) + ' ' : "")
+                 << (e.newNumber ? "B:" + std::to_string(e.newNumber) + ' ' : "")
+                 << Quoted(e.name);
     } else {
         line << Quoted(e.name);
     }
@@ -64,7 +104,7 @@ std::string EntryLine(const DiffEntry& e) {
         if (f.field == "order")
             line << "order changed";
         else if (f.field == "added" || f.field == "removed")
-            line << f.field << ' ' << ToUtf8(f.field == "added" ? f.after : f.before);
+            line << f.field << ' ' << QuotedList(f.channels);
         else
             line << f.field << ' ' << Quoted(f.before) << " -> " << Quoted(f.after);
     }
@@ -90,8 +130,19 @@ std::string JsonText(const ModelDiff& diff) {
         if (e.newNumber) j["newNumber"] = e.newNumber;
         if (!e.fields.empty()) {
             nlohmann::ordered_json fields = nlohmann::ordered_json::array();
-            for (const FieldChange& f : e.fields)
-                fields.push_back({{"field", f.field}, {"before", ToUtf8(f.before)}, {"after", ToUtf8(f.after)}});
+            for (const FieldChange& f : e.fields) {
+                nlohmann::ordered_json field;
+                field["field"] = f.field;
+                if (f.field == "added" || f.field == "removed") {
+                    nlohmann::ordered_json channels = nlohmann::ordered_json::array();
+                    for (const std::string& name : f.channels) channels.push_back(ToUtf8(name));
+                    field["channels"] = std::move(channels);
+                } else if (f.field != "order") {
+                    field["before"] = ToUtf8(f.before);
+                    field["after"] = ToUtf8(f.after);
+                }
+                fields.push_back(std::move(field));
+            }
             j["fields"] = std::move(fields);
         }
         entries.push_back(std::move(j));
@@ -100,6 +151,16 @@ std::string JsonText(const ModelDiff& diff) {
     doc["same"] = diff.Same();
     doc["differences"] = std::move(entries);
     return doc.dump(2) + "\n";
+}
+
+// A short file is compared as the receiver would read it, but not silently.
+void WarnIfShort(const std::string& path, const QndLoadResult& file) {
+    if (file.fileSize >= image::kQndFileSize) return;
+    std::string line = path + " holds " + std::to_string(file.fileSize) + " of " +
+                       std::to_string(image::kQndFileSize) + " bytes; the rest is read as empty";
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    std::cerr << "korvel-cli: " << line << std::endl;
 }
 
 int RunDiff(const std::string& pathA, const std::string& pathB, bool json) {
@@ -113,6 +174,8 @@ int RunDiff(const std::string& pathA, const std::string& pathB, bool json) {
         ReportFailure(b.error);
         return kExitDiffError;
     }
+    WarnIfShort(pathA, a);
+    WarnIfShort(pathB, b);
     const ModelDiff diff = DiffModels(*a.database, *b.database);
     std::cout << (json ? JsonText(diff) : HumanText(diff));
     std::cout.flush();

@@ -11,6 +11,7 @@ using namespace image;
 
 QndReadResult ParseQnd(const std::vector<std::uint8_t>& fileBytes) {
     QndReadResult result;
+    result.fileSize = fileBytes.size();
     if (fileBytes.size() < kQndTagSize || !std::equal(kQndTag, kQndTag + kQndTagSize, fileBytes.begin())) {
         result.error = "not a channel database: the file does not start with the tag V001";
         return result;
@@ -51,6 +52,7 @@ QndLoadResult LoadQndFile(const std::string& path) {
     QndReadResult read = ReadQndFile(path);
     QndLoadResult result;
     result.error = std::move(read.error);
+    result.fileSize = read.fileSize;
     if (!read.ok) return result;
     result.database = std::make_unique<Database>();
     Decode(ConstImageBytes(read.image.data(), kImageSize), *result.database);

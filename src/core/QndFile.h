@@ -15,6 +15,7 @@ struct QndReadResult {
     bool ok = false;
     std::string error;               // one line, set when !ok
     std::vector<std::uint8_t> image;  // kImageSize bytes when ok
+    std::size_t fileSize = 0;         // bytes read, tag included (at most a full file)
 };
 
 // A file shorter than the full size gives the bytes it holds over the empty
@@ -28,6 +29,7 @@ struct QndLoadResult {
     std::string error;                  // one line, set when !ok
     std::vector<std::uint8_t> image;    // kImageSize bytes when ok
     std::unique_ptr<Database> database; // the image decoded, when ok
+    std::size_t fileSize = 0;           // as QndReadResult
 };
 
 // Reads a .qnd file and decodes it: the one way a file becomes a model.

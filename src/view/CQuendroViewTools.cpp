@@ -107,13 +107,14 @@ void CQuendroView::OnChannelDeleteTidy(TidyKind kind) {
     const int count = static_cast<int>(korvel::FindTidyRows(database(), m_nCurList, kind).size());
     // The question without its mark: "Delete 12 duplicate channels".
     const QString question = QString::fromStdString(korvel::TidyQuestionText(kind, count));
-    execute(question.chopped(1), [this, kind, count, question](korvel::Database& db) {
+    execute(question.chopped(1), [this, kind, count](korvel::Database& db) {
         korvel::Outcome nothing;
         if (count == 0) {
             nothing.messages.push_back({korvel::TidyNothingText(kind), korvel::kAppTitle});
             return nothing;
         }
-        if (m_Prompt.askYesNo(this, question, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
+        const QString ask = QString::fromStdString(korvel::TidyDeleteQuestion(db, m_nCurList, kind));
+        if (m_Prompt.askYesNo(this, ask, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
             return nothing;
         return korvel::DeleteTidyRows(db, m_nCurList, kind);
     });

@@ -293,6 +293,25 @@ private slots:
         QVERIFY(v.selectedChannelRows().empty());
     }
 
+    // A deleted duplicate's favourite entry goes to the channel that stays, and the
+    // question says so.
+    void tidyMovesFavouritesToTheChannelThatStays() {
+        openToolsModel();
+        CQuendroView& v = view();
+        SelectRows(*v.channelList(), {4});
+        v.action(cmd::kCtxAddToFav1 + 1)->trigger();
+        m_Prompt.answers = {UserPrompt::Answer::Yes};
+        v.action(cmd::kChannelDeleteDuplicates)->trigger();
+        QCOMPARE(m_Prompt.questions.size(), 1);
+        QCOMPARE(m_Prompt.questions[0].text,
+                 QString("Delete 1 duplicate channel?\n1 favourite entry moves to the channel that stays."));
+        QCOMPARE(ChannelNames(v.channelList()), Names({"Das Erste", "Orphan", "Lost Sat", "arte", ""}));
+        v.ShowFav(1);
+        QCOMPARE(v.favList()->model()->rowCount(), 1);
+        QCOMPARE(v.favList()->model()->index(0, 1).data().toString(), QString("Das Erste"));
+        QVERIFY(korvel::FindInvariantViolation(v.database()).empty());
+    }
+
     // Order Like puts the channels the reference file also holds first, in its
     // order, and says how many matched; a file that is no channel list changes nothing.
     void orderLikeAReferenceFile() {

@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"SatelliteFrequency",
                  {{"x", 1, 2}, {"z", 2, 1}, {"y", 3, 3}, {"b", 4, 1}, {"w", 5, 0}, {"none", 6, -1}},
                  ChannelSortKey::SatelliteFrequency, {}, "w,y,b,z,x,none", {}},
+        // A name of spaces is unnamed and goes last; spaces around a name do not count.
+        SortCase{"NameSpaces",
+                 {{"  ", 1, 0}, {"c", 2, 0}, {" b", 3, 0}, {"", 4, 0}, {"a ", 5, 0}, {"b", 6, 0}, {" ", 7, 0}},
+                 ChannelSortKey::Name, {}, "a , b,b,c,  ,, ", {}},
         SortCase{"ServiceIdTies",
                  {{"p", 30, 0}, {"q", 10, 0}, {"r", 30, 0}, {"s", 20, 0}, {"t", 10, 0}},
                  ChannelSortKey::ServiceId, {}, "q,t,s,p,r", {}},
@@ -108,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"AlreadySorted", {{"a", 1, 0}, {"b", 2, 0}}, ChannelSortKey::Name, {}, "a,b", {}},
         SortCase{"Empty", {}, ChannelSortKey::Name, {}, "", {}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// On one satellite and frequency, vertical comes before horizontal, then the name.
+TEST(SortChannelsTest, SatelliteFrequencyThenPolarisation) {
+    ModelBuilder b = TwoSatModel();
+    const int horizontal = b.AddTuning(11778, 27500, true, 5);
+    const int otherRate = b.AddTuning(11778, 22000, false, 5);
+    AddChs(b, kListTv, {{"a", 1, horizontal}, {"b", 2, 0}, {"c", 3, otherRate}, {"d", 4, 3}, {"e", 5, 2}});
+    EXPECT_TRUE(SortChannels(*b.db, kListTv, {}, ChannelSortKey::SatelliteFrequency).modified);
+    EXPECT_EQ(Names(*b.db, kListTv), "b,c,d,a,e");
+    EXPECT_EQ(FindInvariantViolation(*b.db), "");
+}
 
 TEST(SortChannelsTest, RadioListAndBadListLeaveTheOtherAlone) {
     ModelBuilder b = TwoSatModel();

@@ -42,8 +42,16 @@ std::vector<std::string> Summary(const ModelDiff& diff) {
     for (const DiffEntry& e : diff.entries) {
         std::string line = e.area + " " + DiffKindText(e.kind) + " " + e.name + " " + std::to_string(e.oldNumber) +
                            ">" + std::to_string(e.newNumber);
-        for (std::size_t k = 0; k < e.fields.size(); ++k)
-            line += (k ? "," : " ") + e.fields[k].field + "=" + e.fields[k].before + ">" + e.fields[k].after;
+        for (std::size_t k = 0; k < e.fields.size(); ++k) {
+            const FieldChange& f = e.fields[k];
+            line += (k ? "," : " ") + f.field + "=";
+            if (f.channels.empty()) {
+                line += f.before + ">" + f.after;
+            } else {
+                for (std::size_t c = 0; c < f.channels.size(); ++c) line += (c ? "|" : "[") + f.channels[c];
+                line += "]";
+            }
+        }
         out.push_back(line);
     }
     return out;
@@ -73,8 +81,8 @@ protected:
         return path;
     }
 
-    // korvel-cli diff with the arguments as they are; stdout into `out`.
-    int RunDiff(const std::vector<std::string>& args, std::string& out) const {
+    // korvel-cli diff with the arguments as they are; stdout into `out`, stderr into `err`.
+    int RunDiff(const std::vector<std::string>& args, std::string& out, std::string* err = nullptr) const {
         const char* cli = std::getenv("KORVEL_CLI");
         if (!cli) {
             ADD_FAILURE() << "KORVEL_CLI names the korvel-cli executable";
@@ -84,6 +92,7 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         const ProcessResult r = RunProcess(argv, m_dir.string());
         out = r.out;
+        if (err) *err = r.err;
         return r.exitCode;
     }
 
@@ -127,18 +136,76 @@ INSTANTIATE_TEST_SUITE_P(
                  {"tv changed C 3>3 videoPid=" + std::to_string(200 + 6) + ">1234"}},
         DiffCase{"RemovedFavouriteChannel",
                  [](ModelBuilder& b) { std::ignore = DeleteChannels(*b.db, kListTv, std::vector<int>{0}); },
-                 {"tv removed A 1>0", "favourite changed FAV 1 0>0 removed=A>"}},
+                 {"tv removed A 1>0", "favourite changed FAV 1 0>0 removed=[A]"}},
         DiffCase{"FavouriteAddedAndTransponder",
                  [](ModelBuilder& b) {
                      b.AddFav(3, kListTv, 1);
                      b.db->m_Tp[0].symbolRate = 22000;
                  },
                  {"transponder changed Astra 11778/V/27500 0>0 symbolRate=27500>22000",
-                  "favourite changed FAV 4 0>0 added=>B"}},
+                  "favourite changed FAV 4 0>0 added=[B]"}},
         DiffCase{"SatelliteRenamedKeepsChannels",
                  [](ModelBuilder& b) { SetName(b.db->m_Sat[0].name, "Astra 19E"); },
-                 {"satellite renamed Astra 0>0 name=Astra>Astra 19E"}}),
+                 {"satellite renamed Astra 0>0 name=Astra>Astra 19E"}},
+        // An added transponder goes by the second file's name of its satellite.
+        DiffCase{"TransponderAddedToRenamedSatellite",
+                 [](ModelBuilder& b) {
+                     SetName(b.db->m_Sat[0].name, "Astra 19.2E");
+                     AddTp(*b.db, 0, 11954, 27500, 1);
+                 },
+                 {"satellite renamed Astra 0>0 name=Astra>Astra 19.2E",
+                  "transponder added Astra 19.2E 11954/H/27500 0>0"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The text names which file each channel number is from, and quotes every name so
+// that no byte of it reaches the terminal as a control; --json gives favourite
+// channels as arrays.
+TEST_F(DiffTest, TextQuotesNamesAndSaysWhoseNumbers) {
+    ModelBuilder a = BaseModel();
+    ModelBuilder b = BaseModel();
+    std::ignore = DeleteChannels(*b.db, kListTv, std::vector<int>{0});
+    SetName(b.db->m_Service[b.db->m_ServiceTable[kListTv].entry[1]].name, "C\x1b[2J\"\nX\\\x9b");
+    AddChs(b, kListTv, {{"New, Old", 9, 0}});
+    std::ignore = MoveChannels(*b.db, kListTv, std::vector<int>{3}, 1);
+    b.AddFav(3, kListTv, 4);
+
+    const std::string fileA = Save(*a.db, "a.qnd");
+    const std::string fileB = Save(*b.db, "b.qnd");
+    std::string out;
+    EXPECT_EQ(RunDiff({fileA, fileB}, out), 1);
+    EXPECT_EQ(out,
+              "- tv A:1 \"A\"\n"
+              "~ tv A:3 B:3 \"C\": name \"C\" -> \"C\\x1b[2J\\\"\\nX\\\\\\x9b\"\n"
+              "+ tv B:5 \"New, Old\"\n"
+              "> tv \"E\" moved A:5 -> B:1\n"
+              "~ favourite \"FAV 1\": removed \"A\"\n"
+              "~ favourite \"FAV 4\": added \"New, Old\"\n"
+              "6 differences\n");
+
+    EXPECT_EQ(RunDiff({fileA, fileB, "--json"}, out), 1);
+    const auto json = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << out;
+    const auto& differences = json["differences"];
+    ASSERT_EQ(differences.size(), 6u);
+    EXPECT_EQ(differences[1]["fields"][0]["after"], "C\x1b[2J\"\nX\\\xC2\x9B");
+    EXPECT_EQ(differences[4]["fields"], nlohmann::json::parse(R"([{"field": "removed", "channels": ["A"]}])"));
+    EXPECT_EQ(differences[5]["fields"], nlohmann::json::parse(R"([{"field": "added", "channels": ["New, Old"]}])"));
+}
+
+// A file shorter than a full image is read over an empty one, and the warning says so.
+TEST_F(DiffTest, ShortFileIsNamedInAWarning) {
+    ModelBuilder a = BaseModel();
+    const std::string fileA = Save(*a.db, "a.qnd");
+    const std::string fileB = Save(*a.db, "b.qnd");
+    fs::resize_file(fileB, 300000);
+    std::string out;
+    std::string err;
+    EXPECT_EQ(RunDiff({fileA, fileB}, out, &err), 1);
+    EXPECT_NE(err.find(fileB + " holds 300000 of 720900 bytes; the rest is read as empty\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("a.qnd"), std::string::npos) << err;
+    EXPECT_EQ(RunDiff({fileA, fileA}, out, &err), 0);
+    EXPECT_EQ(err, "");
+}
 
 TEST_F(DiffTest, TroubleIsExitTwo) {
     ModelBuilder a = BaseModel();

@@ -35,6 +35,13 @@ std::string FoldName(const Name& name) {
     return out;
 }
 
+std::string SortingName(const Name& name) {
+    std::string folded = FoldName(name);
+    const std::size_t first = folded.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return folded.substr(first, folded.find_last_not_of(' ') - first + 1);
+}
+
 int CompareFoldedNames(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;

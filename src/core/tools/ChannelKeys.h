@@ -21,6 +21,9 @@ inline constexpr std::uint16_t kEditorServiceId = 0xFFFF;
 // The name's Latin-1 text with letters upper-cased and accents dropped
 // ("Ä" and "ä" give "A", "ß" gives "SS"); other bytes stay as they are.
 std::string FoldName(const Name& name);
+// FoldName without the spaces before and after the name: how the name sorts.
+// Empty for a channel without a name (empty or only spaces).
+std::string SortingName(const Name& name);
 
 // Orders folded names as text, except that runs of digits compare as numbers
 // ("KANAL 2" before "KANAL 10"; "07" equals "7"). Negative, zero or positive.

@@ -14,9 +14,10 @@ namespace {
 
 struct RowKey {
     int row = 0;
-    std::string name;  // folded
+    std::string name;  // SortingName
     int sat = 0;
     int freq = 0;
+    int polarH = 0;
     int serviceId = 0;
     bool scrambled = false;
 };
@@ -30,6 +31,7 @@ bool NameLess(const RowKey& a, const RowKey& b) {
 bool SatFreqLess(const RowKey& a, const RowKey& b) {
     if (a.sat != b.sat) return a.sat < b.sat;
     if (a.freq != b.freq) return a.freq < b.freq;
+    if (a.polarH != b.polarH) return a.polarH < b.polarH;
     return NameLess(a, b);
 }
 
@@ -52,11 +54,12 @@ Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, 
         const ServiceRecord& s = db.m_Service[table.entry[r]];
         RowKey k;
         k.row = r;
-        if (key == ChannelSortKey::Name || key == ChannelSortKey::SatelliteFrequency) k.name = FoldName(s.name);
+        if (key == ChannelSortKey::Name || key == ChannelSortKey::SatelliteFrequency) k.name = SortingName(s.name);
         if (key == ChannelSortKey::SatelliteFrequency) {
             k.sat = db.SatIndexOf(s);
             const ServiceTpRecord* t = db.TuningOf(s);
             k.freq = t ? t->freq : 0x10000;
+            k.polarH = t ? t->polarH : 0;
         }
         k.serviceId = s.serviceId;
         k.scrambled = s.scrambled;

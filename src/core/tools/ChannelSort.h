@@ -9,8 +9,11 @@
 namespace korvel {
 
 enum class ChannelSortKey {
-    Name,                // folded name, numbers by value; channels without a name last
-    SatelliteFrequency,  // satellite list order, then frequency, then name
+    // Folded name, numbers by value, spaces around it ignored; channels without a
+    // name (empty or only spaces) last.
+    Name,
+    // Satellite list order, then frequency, then polarisation (vertical first), then name.
+    SatelliteFrequency,
     ServiceId,
     FreeToAirFirst,      // the scrambled channels move to the end
 };

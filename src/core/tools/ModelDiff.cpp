@@ -46,11 +46,11 @@ private:
 };
 
 void Compare(std::vector<FieldChange>& out, const char* field, const std::string& a, const std::string& b) {
-    if (a != b) out.push_back({field, a, b});
+    if (a != b) out.push_back({field, a, b, {}});
 }
 
 void Compare(std::vector<FieldChange>& out, const char* field, long a, long b) {
-    if (a != b) out.push_back({field, std::to_string(a), std::to_string(b)});
+    if (a != b) out.push_back({field, std::to_string(a), std::to_string(b), {}});
 }
 
 int SatCount(const Database& db) { return std::clamp(db.VisibleSatCount(), 0, kMaxSat); }
@@ -115,7 +115,7 @@ std::vector<FieldChange> ChannelFields(const Side& sa, const ChannelView& va, co
     Compare(f, "pcrPid", x.pcrPid & kPidMask, y.pcrPid & kPidMask);
     Compare(f, "scrambled", x.scrambled, y.scrambled);
     Compare(f, "parentalLock", x.parentalLock, y.parentalLock);
-    if (va.sat != vb.sat) f.push_back({"satellite", SatNameOf(a, x), SatNameOf(b, y)});
+    if (va.sat != vb.sat) f.push_back({"satellite", SatNameOf(a, x), SatNameOf(b, y), {}});
     Compare(f, "tp", TuningText(a, x), TuningText(b, y));
     return f;
 }
@@ -201,21 +201,22 @@ void DiffSatellites(const Database& a, const Database& b, Side& sa, Side& sb, Mo
         Matcher tm(ta, tb);
         tm.pass([&](int k) { return std::optional(std::pair<int, int>(tpA(k).freq, tpA(k).polarH)); },
                 [&](int k) { return std::optional(std::pair<int, int>(tpB(k).freq, tpB(k).polarH)); });
-        const std::string satName = NameText(x.name);
-        auto label = [&](const TpRecord& t) { return satName + " " + TpText(t.freq, t.polarH, t.symbolRate); };
+        auto label = [](const SatRecord& sat, const TpRecord& t) {
+            return NameText(sat.name) + " " + TpText(t.freq, t.polarH, t.symbolRate);
+        };
         for (int k = 0; k < ta; ++k) {
             const int l = tm.match()[k];
             if (l < 0) {
-                diff.entries.push_back({"transponder", DiffKind::Removed, label(tpA(k)), 0, 0, {}});
+                diff.entries.push_back({"transponder", DiffKind::Removed, label(x, tpA(k)), 0, 0, {}});
                 continue;
             }
             std::vector<FieldChange> f;
             Compare(f, "symbolRate", tpA(k).symbolRate, tpB(l).symbolRate);
             Compare(f, "fec", tpA(k).fec, tpB(l).fec);
-            if (!f.empty()) diff.entries.push_back({"transponder", DiffKind::Changed, label(tpA(k)), 0, 0, std::move(f)});
+            if (!f.empty()) diff.entries.push_back({"transponder", DiffKind::Changed, label(x, tpA(k)), 0, 0, std::move(f)});
         }
         for (int l = 0; l < tb; ++l)
-            if (!tm.takenB(l)) diff.entries.push_back({"transponder", DiffKind::Added, label(tpB(l)), 0, 0, {}});
+            if (!tm.takenB(l)) diff.entries.push_back({"transponder", DiffKind::Added, label(y, tpB(l)), 0, 0, {}});
     }
 }
 
@@ -270,12 +271,6 @@ std::vector<int> DiffChannels(const Side& sa, const Side& sb, int list, ModelDif
     return m.match();
 }
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out;
-}
-
 void DiffFavourites(const Database& a, const Database& b, const std::array<std::vector<int>, 2>& match,
                     ModelDiff& diff) {
     // An entry of either side as (list, row in the second database); a channel of
@@ -309,9 +304,9 @@ void DiffFavourites(const Database& a, const Database& b, const std::array<std::
         for (int k = 0; k < na; ++k)
             if (std::find(eb.begin(), eb.end(), ea[k]) == eb.end()) removed.push_back(nameA[k]);
         std::vector<FieldChange> fields;
-        if (!added.empty()) fields.push_back({"added", "", JoinNames(added)});
-        if (!removed.empty()) fields.push_back({"removed", JoinNames(removed), ""});
-        if (added.empty() && removed.empty()) fields.push_back({"order", "", ""});
+        if (!added.empty()) fields.push_back({"added", "", "", std::move(added)});
+        if (!removed.empty()) fields.push_back({"removed", "", "", std::move(removed)});
+        if (fields.empty()) fields.push_back({"order", "", "", {}});
         diff.entries.push_back({"favourite", DiffKind::Changed, "FAV " + std::to_string(f + 1), 0, 0, std::move(fields)});
     }
 }

@@ -24,16 +24,22 @@ struct FieldChange {
     std::string field;
     std::string before;
     std::string after;
+    // A favourite list's "added" and "removed": the channels' names (before and after empty).
+    std::vector<std::string> channels;
     bool operator==(const FieldChange&) const = default;
 };
 
 struct DiffEntry {
     std::string area;  // "satellite", "transponder", "tv", "radio", "favourite"
     DiffKind kind = DiffKind::Changed;
-    std::string name;  // as in the first database (the second for an added item)
+    // As in the first database; for an added item as in the second (an added
+    // transponder is named with the second database's name of its satellite).
+    std::string name;
     int oldNumber = 0;  // channel number in the first database, 0 when none
     int newNumber = 0;  // channel number in the second database, 0 when none
-    std::vector<FieldChange> fields;  // Renamed and Changed: every field that differs
+    // Renamed and Changed: every field that differs; a favourite list: "added",
+    // "removed" (with channels) or "order".
+    std::vector<FieldChange> fields;
 };
 
 struct ModelDiff {
