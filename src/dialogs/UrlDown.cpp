@@ -71,6 +71,7 @@ void CUrlDown::onConnectClicked() {
 void CUrlDown::onFinished(bool ok, quint32 code, const QString& text) {
     const QString caption = QString::fromLatin1(korvel::kAppTitle);
     if (!ok) {
+        m_Progress->setValue(0);
         m_Prompt.showIconMessage(this, DownloadFailedMessage(code, text), caption, UserPrompt::Icon::Exclamation);
         return;
     }

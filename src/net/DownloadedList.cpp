@@ -1,7 +1,13 @@
 #include "net/DownloadedList.h"
 
-#include <QFile>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "core/FileAccess.h"
 #include "core/ImageFormat.h"
 #include "core/QndFile.h"
 
@@ -9,24 +15,31 @@ namespace korvel::net {
 
 DownloadedList ReadDownloadedList(const QString& path) {
     DownloadedList result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.message = QStringLiteral("File Error...");
+    const QFileInfo info(path);
+    const QByteArray encoded = QFile::encodeName(info.absoluteFilePath());
+    std::vector<std::uint8_t> bytes;
+    if (const std::string error = ReadRegularFile(encoded.toStdString(), image::kQndFileSize, bytes); !error.empty()) {
+        result.message = QStringLiteral("File Error...\n\n") + QString::fromLocal8Bit(error);
         return result;
     }
-    const QByteArray bytes = file.read(static_cast<qint64>(image::kQndFileSize));
-    if (file.error() != QFileDevice::NoError) {
-        result.message = QStringLiteral("File Error...");
-        return result;
-    }
-    file.close();
-    QndReadResult parsed = ParseQnd(std::vector<std::uint8_t>(bytes.cbegin(), bytes.cend()));
+    QndReadResult parsed = ParseQnd(bytes);
     if (!parsed.ok) {
         result.status = DownloadedList::Status::NotQnd;
         result.message = QStringLiteral("It is not vaild QND File");
         return result;
     }
-    QFile::remove(path);
+    if (bytes.size() < image::kQndFileSize) {
+        result.shortNote = QStringLiteral("The downloaded list holds %1 of %2 bytes; the rest is read as empty.")
+                               .arg(bytes.size())
+                               .arg(image::kQndFileSize);
+    }
+    // A file someone else took away meanwhile is gone all the same.
+    if (::unlink(encoded.constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        result.deleteFailure = QStringLiteral("The list was loaded, but %1 in %2 could not be deleted: %3")
+                                   .arg(info.fileName(), info.absolutePath(),
+                                        QString::fromLocal8Bit(std::strerror(error)));
+    }
     result.status = DownloadedList::Status::Loaded;
     result.image = std::move(parsed.image);
     return result;

@@ -14,10 +14,15 @@ struct DownloadedList {
     enum class Status { Loaded, CannotOpen, NotQnd };
     Status status = Status::CannotOpen;
     std::vector<std::uint8_t> image;  // the whole image when Loaded
-    QString message;                  // "File Error..." or "It is not vaild QND File" otherwise
+    // When not Loaded: "It is not vaild QND File", or "File Error..." and the reason after an empty line.
+    QString message;
+    // When Loaded, each empty when there is nothing to say:
+    QString shortNote;      // one line for the status bar: the file held less than a full image
+    QString deleteFailure;  // the file could not be deleted after loading, with the reason
 };
 
-// Bytes past the end of a short file take the empty image's pattern; bytes past the
+// Reads only a regular file, without waiting in open() (a FIFO is refused). Bytes
+// past the end of a short file take the empty image's pattern; bytes past the
 // image are ignored.
 DownloadedList ReadDownloadedList(const QString& path);
 

@@ -1,17 +1,99 @@
 #include "net/UrlDownload.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 #include <vector>
 
-#include "core/QndFile.h"
-#include "document/FileNames.h"
+#include "core/FileAccess.h"
 
 namespace korvel::net {
+
+namespace {
+
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Writes through the descriptor only, so nothing at the name is ever followed; the
+// rename then replaces the name itself, or fails where the directory forbids it.
+QString ReplaceFileNoFollow(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    const QString where = QStringLiteral("%1 in %2").arg(info.fileName(), info.absolutePath());
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(bytes.size()) > limit.rlim_cur)
+        return QStringLiteral("cannot write %1: the file would exceed the file-size limit").arg(where);
+
+    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                             QStringLiteral("-XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return QStringLiteral("cannot create %1: %2").arg(where, ErrorText(errno));
+    int error = 0;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) error = errno;
+    for (qsizetype done = 0; !error && done < bytes.size();) {
+        const ssize_t w = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (w >= 0) {
+            done += w;
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        return QStringLiteral("cannot write %1: %2").arg(where, ErrorText(error));
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+        error = errno;
+        ::unlink(temporary.constData());
+        return QStringLiteral("cannot replace %1: %2").arg(where, ErrorText(error));
+    }
+    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+// Qt's network thread reads a response's headers without limit, and while they keep
+// coming it never gets to an abort: the connection is shut down under it, which ends
+// its reading (the descriptor stays Qt's to close).
+void ShutDownConnectionsTo(const QUrl& url) {
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : fds) {
+        const int fd = name.toInt();
+        struct stat st{};
+        if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
+        int peerPort = -1;
+        if (peer.ss_family == AF_INET) peerPort = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+        if (peer.ss_family == AF_INET6) peerPort = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+        if (peerPort == port) ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+}  // namespace
 
 bool IsDownloadableUrl(const QString& text) {
     if (text.isEmpty()) return false;
@@ -25,36 +107,82 @@ bool IsDownloadableUrl(const QString& text) {
 
 UrlDownload::UrlDownload(QObject* parent) : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {
     m_pManager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_HeaderDeadline.setSingleShot(true);
+    m_HeaderDeadline.setInterval(kHeaderDeadlineMs);
+    connect(&m_HeaderDeadline, &QTimer::timeout, this, [this] {
+        if (m_pReply) ShutDownConnectionsTo(m_pReply->url());
+        fail(kErrorNoBody, QStringLiteral("The download was cut off: the server's answer did not get past its "
+                                          "headers within %1 seconds.")
+                               .arg(kHeaderDeadlineMs / 1000));
+    });
+    m_LocalDone.setSingleShot(true);
+    m_LocalDone.setInterval(0);
+    connect(&m_LocalDone, &QTimer::timeout, this, [this] {
+        if (m_nLocalCode != 0) {
+            emit finished(false, m_nLocalCode, m_LocalText);
+            return;
+        }
+        complete();
+    });
 }
 
 UrlDownload::~UrlDownload() { abort(); }
 
 bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
-    if (m_pReply) return false;
-    m_TargetPath = targetPath;
+    if (running()) return false;
+    m_TargetPath = QFileInfo(targetPath).absoluteFilePath();
     m_Body.clear();
+    if (url.isLocalFile()) {
+        startLocal(url);
+        return true;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_pReply = m_pManager->get(request);
+    connect(m_pReply, &QNetworkReply::requestSent, &m_HeaderDeadline, qOverload<>(&QTimer::start));
+    connect(m_pReply, &QNetworkReply::metaDataChanged, &m_HeaderDeadline, &QTimer::stop);
     connect(m_pReply, &QNetworkReply::readyRead, this, &UrlDownload::onReadyRead);
     connect(m_pReply, &QNetworkReply::downloadProgress, this, &UrlDownload::onProgress);
     connect(m_pReply, &QNetworkReply::finished, this, &UrlDownload::onReplyFinished);
     return true;
 }
 
+void UrlDownload::startLocal(const QUrl& url) {
+    // Read here rather than by the network layer, which would wait in open() for a FIFO's writer.
+    std::vector<std::uint8_t> bytes;
+    const std::string error =
+        ReadRegularFile(QFile::encodeName(url.toLocalFile()).toStdString(), kMaxBodyBytes + 1, bytes);
+    m_nLocalCode = 0;
+    m_LocalText.clear();
+    if (!error.empty()) {
+        m_nLocalCode = kErrorFileUnreadable;
+        m_LocalText = QString::fromLocal8Bit(error);
+    } else if (static_cast<qint64>(bytes.size()) > kMaxBodyBytes) {
+        m_nLocalCode = kErrorTooLarge;
+        m_LocalText = QStringLiteral("The download was cut off: the file holds more than 16 MiB, far more than a "
+                                     "channel list holds.");
+    } else {
+        m_Body = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    m_LocalDone.start();
+}
+
 void UrlDownload::abort() {
+    m_LocalDone.stop();
     dropReply();
     m_Body.clear();
 }
 
 void UrlDownload::dropReply() {
+    m_HeaderDeadline.stop();
     if (!m_pReply) return;
     QNetworkReply* reply = m_pReply;
     m_pReply = nullptr;
     // Disconnected first: abort() emits finished at once.
     reply->disconnect(this);
+    reply->disconnect(&m_HeaderDeadline);
     reply->abort();
     reply->deleteLater();
 }
@@ -90,13 +218,13 @@ void UrlDownload::onReplyFinished() {
     onReadyRead();
     if (!m_pReply) return;
     dropReply();
-    const std::vector<std::uint8_t> bytes(m_Body.cbegin(), m_Body.cend());
-    m_Body.clear();
-    // Saves go through links, but a link planted at the download's name is replaced, never followed.
-    if (QFileInfo(m_TargetPath).isSymLink()) QFile::remove(m_TargetPath);
-    const std::string error = WriteFileAtomically(FileNameBytes(m_TargetPath), bytes);
-    if (!error.empty()) {
-        emit finished(false, kErrorWriteFailed, QString::fromLocal8Bit(error));
+    complete();
+}
+
+void UrlDownload::complete() {
+    const QByteArray body = std::exchange(m_Body, QByteArray());
+    if (const QString error = ReplaceFileNoFollow(m_TargetPath, body); !error.isEmpty()) {
+        emit finished(false, kErrorWriteFailed, error);
         return;
     }
     emit progress(100);

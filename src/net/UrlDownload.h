@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -22,17 +23,24 @@ public:
     // Failure codes of our own; the others are QNetworkReply::NetworkError values (all below 0x10000).
     static constexpr quint32 kErrorTooLarge = 0x00010001;
     static constexpr quint32 kErrorWriteFailed = 0x00010002;
+    static constexpr quint32 kErrorNoBody = 0x00010003;
+    static constexpr quint32 kErrorFileUnreadable = 0x00010004;
     // A channel list is under 1 MiB; a body past this is cut off as a failure.
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+    // The network layer shows nothing of a response until its headers end, so a
+    // server whose headers never end is cut off by time, counted from the request.
+    static constexpr int kHeaderDeadlineMs = 10000;
 
     explicit UrlDownload(QObject* parent = nullptr);
     ~UrlDownload() override;  // abandons a running download
 
     // Starts fetching url; on success the body replaces targetPath through a temporary
-    // file and a rename (a symbolic link there is replaced, never followed).
+    // file renamed over the name: a link there is replaced, never followed, and a
+    // name the directory does not let us replace (another user's link or file in a
+    // sticky directory) fails the download with the reason.
     // Returns false, and does nothing, while another download runs.
     bool start(const QUrl& url, const QString& targetPath);
-    bool running() const { return m_pReply != nullptr; }
+    bool running() const { return m_pReply != nullptr || m_LocalDone.isActive(); }
     // Abandons the running download at once: no further signal, the target untouched.
     void abort();
 
@@ -44,9 +52,11 @@ signals:
     void finished(bool ok, quint32 code, const QString& text);
 
 private:
+    void startLocal(const QUrl& url);
     void onReadyRead();
     void onProgress(qint64 received, qint64 total);
     void onReplyFinished();
+    void complete();
     void fail(quint32 code, const QString& text);
     void dropReply();
 
@@ -54,6 +64,11 @@ private:
     QNetworkReply* m_pReply = nullptr;
     QByteArray m_Body;
     QString m_TargetPath;
+    QTimer m_HeaderDeadline;
+    // A file: URL is read at once; its outcome is reported from the event loop, as a download's is.
+    QTimer m_LocalDone;
+    quint32 m_nLocalCode = 0;
+    QString m_LocalText;
 };
 
 }  // namespace korvel::net

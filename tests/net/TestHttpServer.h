@@ -27,6 +27,7 @@ public:
         bool sendLength = true;
         int pieces = 1;            // more than one: the body in this many pieces, kPieceGapMs apart
         qsizetype holdAfter = -1;  // when >= 0: this many body bytes (after kPieceGapMs), then nothing until released
+        int headerLineGapMs = -1;  // when >= 0: header lines without end, this far apart (0: as fast as they go)
     };
 
     // With a TLS configuration the server speaks https.
@@ -86,6 +87,12 @@ private:
     void respond(QTcpSocket* socket, const Response& r) {
         QByteArray head = "HTTP/1.1 " + r.status + "\r\nConnection: close\r\n" + r.headers;
         if (r.sendLength) head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        if (r.headerLineGapMs >= 0) {
+            socket->write(head);
+            held = socket;
+            sendHeaderLines(socket, r.headerLineGapMs);
+            return;
+        }
         socket->write(head + "\r\n");
         if (r.holdAfter >= 0) {
             m_HeldRest = r.body.mid(r.holdAfter);
@@ -102,6 +109,18 @@ private:
                 if (last) guard->disconnectFromHost();
             });
         }
+    }
+
+    void sendHeaderLines(QTcpSocket* socket, int gapMs) {
+        auto* timer = new QTimer(socket);
+        timer->setInterval(std::max(gapMs, 1));
+        connect(timer, &QTimer::timeout, socket, [socket, gapMs] {
+            // Flooding, the socket's buffer is kept short rather than grown without end.
+            if (gapMs == 0 && socket->bytesToWrite() > 64 * 1024) return;
+            const QByteArray line = "X-Filler: " + QByteArray(gapMs == 0 ? 16 * 1024 : 100, 'f') + "\r\n";
+            socket->write(line);
+        });
+        timer->start();
     }
 
     QTcpServer* m_pServer;

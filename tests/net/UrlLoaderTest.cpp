@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -12,10 +17,15 @@
 #include <QSignalSpy>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "ScriptedPrompt.h"
 #include "TestHttpServer.h"
@@ -61,6 +71,71 @@ QStringList FilesInCurrentDir() {
 
 QString FailurePrefix(quint32 code) { return QString::asprintf("Download failed.  Error = 0x%08X\n\n", code); }
 
+// The ids a second user acts under, and the owner of the links and files planted
+// for the user: nobody.
+constexpr uid_t kUserId = 4242;
+constexpr gid_t kUserGroup = 4242;
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodyGroup = 65534;
+
+// Runs the file access of this thread as another user, without root's right to
+// override permissions or to remove what others own in a sticky directory (the
+// network layer's own thread is untouched). Does nothing when not root.
+class ActAsUser {
+public:
+    ActAsUser() : m_bRoot(::geteuid() == 0) {
+        if (!m_bRoot) return;
+        ::setfsgid(kUserGroup);
+        ::setfsuid(kUserId);
+    }
+    ~ActAsUser() {
+        if (!m_bRoot) return;
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    ActAsUser(const ActAsUser&) = delete;
+    ActAsUser& operator=(const ActAsUser&) = delete;
+
+private:
+    bool m_bRoot;
+};
+
+// Gives a FIFO a writer after a few seconds unless dismissed first, so that code
+// waiting in open() for one is released and the test can say so instead of hanging.
+class FifoRescue {
+public:
+    explicit FifoRescue(QByteArray path) : m_Path(std::move(path)), m_Thread([this] { run(); }) {}
+    ~FifoRescue() { dismiss(); }
+    FifoRescue(const FifoRescue&) = delete;
+    FifoRescue& operator=(const FifoRescue&) = delete;
+    void dismiss() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_bDismissed = true;
+        }
+        m_Wake.notify_one();
+        if (m_Thread.joinable()) m_Thread.join();
+    }
+    bool wasNeeded() const { return m_bNeeded; }
+
+private:
+    void run() {
+        std::unique_lock lock(m_Mutex);
+        if (m_Wake.wait_for(lock, std::chrono::seconds(3), [this] { return m_bDismissed; })) return;
+        m_bNeeded = true;
+        // Read and write: a FIFO opened so never waits, and counts as the writer a reader waits for.
+        const int fd = ::open(m_Path.constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+
+    QByteArray m_Path;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    bool m_bDismissed = false;
+    std::atomic<bool> m_bNeeded = false;
+    std::thread m_Thread;
+};
+
 // The dialog as the view runs it, answered by a scripted prompt.
 struct Loader {
     ScriptedPrompt prompt;
@@ -76,7 +151,7 @@ struct Loader {
         button("connectButton")->click();
     }
     bool waitForMessage() {
-        return QTest::qWaitFor([this] { return !prompt.messages.isEmpty(); }, kWaitMs);
+        return QTest::qWaitFor([this] { return !prompt.messages.isEmpty(); }, kWaitMs + UrlDownload::kHeaderDeadlineMs);
     }
 };
 
@@ -105,7 +180,12 @@ private slots:
     void secondDownloadOverwrites();
     void plantedSymlink_data();
     void plantedSymlink();
+    void othersNameInStickyDirectory_data();
+    void othersNameInStickyDirectory();
     void unwritableTarget();
+    void unwritableDirectory();
+    void fifoNeverWaitedFor_data();
+    void fifoNeverWaitedFor();
     void httpsRedirectToHttpRefused();
     void httpsBackendPresent();
     void languageTexts();
@@ -206,6 +286,9 @@ void UrlLoaderTest::addRoutes(TestHttpServer& s) {
     const QByteArray huge = Qnd(QByteArray(UrlDownload::kMaxBodyBytes, 'x'));
     s.routes["/huge"] = reply(huge, false);
     s.routes["/hugeannounced"] = reply(huge);
+    s.routes["/endless"].headerLineGapMs = 0;
+    s.routes["/trickle"].headerLineGapMs = 200;
+    s.routes["/toendless"] = redirect(s.url(QStringLiteral("/endless")));
     s.routes["/slow"] = reply(full);
     s.routes["/slow"].holdAfter = full.size() / 4;
 }
@@ -248,7 +331,15 @@ void UrlLoaderTest::download_data() {
     QTest::newRow("refused") << "{refused}/full" << Outcome::Failed << QByteArray()
                              << code(QNetworkReply::ConnectionRefusedError) << "refused";
     QTest::newRow("file missing") << "file://{files}/absent.qnd" << Outcome::Failed << QByteArray()
-                                  << code(QNetworkReply::ContentNotFoundError) << "absent.qnd";
+                                  << FailurePrefix(UrlDownload::kErrorFileUnreadable) << "absent.qnd: No such file";
+    QTest::newRow("file: a directory") << "file://{files}" << Outcome::Failed << QByteArray()
+                                       << FailurePrefix(UrlDownload::kErrorFileUnreadable) << "it is a directory";
+    QTest::newRow("headers without end") << "{http}/endless" << Outcome::Failed << QByteArray()
+                                         << FailurePrefix(UrlDownload::kErrorNoBody) << "headers";
+    QTest::newRow("headers trickling") << "{http}/trickle" << Outcome::Failed << QByteArray()
+                                       << FailurePrefix(UrlDownload::kErrorNoBody) << "headers";
+    QTest::newRow("redirect to headers without end") << "{http}/toendless" << Outcome::Failed << QByteArray()
+                                                     << FailurePrefix(UrlDownload::kErrorNoBody) << "headers";
     QTest::newRow("over the cut-off") << "{http}/huge" << Outcome::Failed << QByteArray()
                                       << FailurePrefix(UrlDownload::kErrorTooLarge) << "16 MiB";
     QTest::newRow("over the cut-off, announced") << "{http}/hugeannounced" << Outcome::Failed << QByteArray()
@@ -277,7 +368,10 @@ void UrlLoaderTest::download() {
         QVERIFY(loader.dlg->isVisible());
         QVERIFY(!loader.button("connectButton")->isEnabled());
         QVERIFY(!loader.dlg->downloaded());
+        QCOMPARE(loader.progress()->value(), 0);
         QCOMPARE(FilesInCurrentDir(), QStringList());
+        // A connection the server would keep going is dropped by the client.
+        QTRY_VERIFY_WITH_TIMEOUT(m_Http->heldClosed(), kWaitMs);
         return;
     }
 
@@ -300,6 +394,12 @@ void UrlLoaderTest::download() {
     QCOMPARE(list.status, DownloadedList::Status::Loaded);
     QVERIFY(list.image == ImageFrom(served.mid(4)));
     QCOMPARE(FilesInCurrentDir(), QStringList());
+    QCOMPARE(list.deleteFailure, QString());
+    const QString shortNote =
+        served.size() < static_cast<qsizetype>(korvel::image::kQndFileSize)
+            ? QStringLiteral("The downloaded list holds %1 of 720900 bytes; the rest is read as empty.").arg(served.size())
+            : QString();
+    QCOMPARE(list.shortNote, shortNote);
 }
 
 void UrlLoaderTest::progress_data() {
@@ -456,6 +556,71 @@ void UrlLoaderTest::plantedSymlink() {
     QFile::remove(target);
 }
 
+void UrlLoaderTest::othersNameInStickyDirectory_data() {
+    QTest::addColumn<bool>("link");      // nobody's link to the user's file, else nobody's channel list
+    QTest::addColumn<bool>("download");  // download into the directory, else load what stands there
+    QTest::newRow("a link is not written through") << true << true;
+    QTest::newRow("a list the user may not delete") << false << false;
+}
+
+void UrlLoaderTest::othersNameInStickyDirectory() {
+    QFETCH(bool, link);
+    QFETCH(bool, download);
+    if (::geteuid() != 0) QSKIP("needs root to act as two users");
+
+    // A shared directory like /tmp, and a file of the user's own elsewhere.
+    QTemporaryDir root;
+    QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    const QString home = root.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(home));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), kUserId, kUserGroup), 0);
+    const QString victim = home + QStringLiteral("/precious.txt");
+    const QString planted = shared + QLatin1Char('/') + kTempName;
+    const QByteArray list = Qnd(Pattern(1000));
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QCOMPARE(::chown(QFile::encodeName(victim).constData(), kUserId, kUserGroup), 0);
+    if (link) {
+        QVERIFY(QFile::link(victim, planted));
+    } else {
+        QFile f(planted);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(list);
+    }
+    QCOMPARE(::lchown(QFile::encodeName(planted).constData(), kNobody, kNobodyGroup), 0);
+    QVERIFY(QDir::setCurrent(shared));
+    const auto back = qScopeGuard([this] { QDir::setCurrent(m_Work.path()); });
+
+    QString reported;
+    if (download) {
+        ActAsUser user;
+        Loader loader;
+        loader.connectTo(m_Http->url(QStringLiteral("/full")));
+        QVERIFY(loader.waitForMessage());
+        QVERIFY(!loader.dlg->downloaded());
+        reported = loader.prompt.messages.first().text;
+        QVERIFY2(reported.startsWith(FailurePrefix(UrlDownload::kErrorWriteFailed)), qPrintable(reported));
+    } else {
+        ActAsUser user;
+        const DownloadedList loaded = korvel::net::ReadDownloadedList(kTempName);
+        QCOMPARE(loaded.status, DownloadedList::Status::Loaded);
+        reported = loaded.deleteFailure;
+    }
+    QVERIFY2(reported.contains(kTempName + QStringLiteral(" in ") + QDir::currentPath()), qPrintable(reported));
+    QVERIFY2(reported.contains(QLatin1String("Operation not permitted")), qPrintable(reported));
+    QCOMPARE(ReadAll(victim), QByteArray("keep me"));
+    QCOMPARE(QFileInfo(planted).isSymLink(), link);
+    if (!link) QCOMPARE(ReadAll(planted), list);
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{kTempName});
+}
+
 void UrlLoaderTest::unwritableTarget() {
     QVERIFY(QDir::current().mkpath(kTempName + QStringLiteral("/inside")));
 
@@ -468,6 +633,59 @@ void UrlLoaderTest::unwritableTarget() {
     QVERIFY(!loader.dlg->downloaded());
     QCOMPARE(FilesInCurrentDir(), QStringList{kTempName});  // no temporary file left beside it
     QVERIFY(QFileInfo(kTempName).isDir());
+}
+
+void UrlLoaderTest::unwritableDirectory() {
+    QTemporaryDir parent;
+    const QString dir = parent.filePath(QStringLiteral("readonly"));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(QFile::setPermissions(parent.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QDir::setCurrent(dir));
+    const auto back = qScopeGuard([this] { QDir::setCurrent(m_Work.path()); });
+
+    ActAsUser user;
+    Loader loader;
+    loader.connectTo(m_Http->url(QStringLiteral("/full")));
+    QVERIFY(loader.waitForMessage());
+    const QString text = loader.prompt.messages.first().text;
+    QCOMPARE(text, FailurePrefix(UrlDownload::kErrorWriteFailed) +
+                       QStringLiteral("cannot create Temp.QND in %1: Permission denied").arg(QDir::currentPath()));
+    QCOMPARE(loader.progress()->value(), 0);
+}
+
+void UrlLoaderTest::fifoNeverWaitedFor_data() {
+    QTest::addColumn<bool>("typed");  // a file: URL names the FIFO, else Temp.QND is one when the list is read
+    QTest::newRow("file: URL") << true;
+    QTest::newRow("Temp.QND") << false;
+}
+
+void UrlLoaderTest::fifoNeverWaitedFor() {
+    QFETCH(bool, typed);
+    const QString fifo = typed ? m_Fixtures.filePath(QStringLiteral("pipe")) : QDir::current().absoluteFilePath(kTempName);
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const auto removeFifo = qScopeGuard([fifo] { QFile::remove(fifo); });
+    FifoRescue rescue(QFile::encodeName(fifo));
+
+    QString reported;
+    if (typed) {
+        Loader loader;
+        loader.connectTo(QUrl::fromLocalFile(fifo).toString());
+        QVERIFY(loader.waitForMessage());
+        reported = loader.prompt.messages.first().text;
+        QVERIFY2(reported.startsWith(FailurePrefix(UrlDownload::kErrorFileUnreadable)), qPrintable(reported));
+        QVERIFY(!loader.dlg->downloaded());
+        QCOMPARE(FilesInCurrentDir(), QStringList());
+    } else {
+        const DownloadedList list = korvel::net::ReadDownloadedList(kTempName);
+        QCOMPARE(list.status, DownloadedList::Status::CannotOpen);
+        reported = list.message;
+        QVERIFY2(reported.startsWith(QLatin1String("File Error...\n\n")), qPrintable(reported));
+    }
+    QVERIFY2(!rescue.wasNeeded(), "waited in open() for the FIFO's writer");
+    QVERIFY2(reported.contains(fifo + QStringLiteral(": not a regular file")), qPrintable(reported));
 }
 
 void UrlLoaderTest::httpsRedirectToHttpRefused() {
