@@ -444,7 +444,6 @@ private slots:
         korvel::SetName(db.m_Service[db.m_ServiceTable[korvel::kListTv].entry[1]].name, "Renamed");
         korvel::Outcome outcome;
         outcome.messages.push_back({"Select Channel!", "ERROR"});
-        outcome.modified = true;
         outcome.channelListChanged = true;
         outcome.channelSelection = std::vector<int>{1, 2, 7};
         outcome.favSelection = std::vector<int>{0};

@@ -248,7 +248,6 @@ Outcome ApplyEditChannel(Database& db, int list, std::span<const int> channelRow
     s.parentalLock = v.lock & 1u;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.channelListChanged = true;
     out.channelSelection = std::vector<int>{r};
@@ -330,7 +329,6 @@ Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<co
     db.m_nServiceCount = n + 1;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.channelListChanged = true;
     out.channelSelection = std::vector<int>{p};
@@ -354,7 +352,6 @@ Outcome DeleteChannels(Database& db, int list, std::span<const int> channelRows)
 
     Outcome out;
     if (deleted == 0) return out;
-    out.modified = true;
     out.changed = true;
     out.channelListChanged = true;
     out.favListChanged = true;

@@ -114,7 +114,6 @@ Outcome ApplyEditSatellite(Database& db, std::span<const int> satRows, const Sat
     a.satId = db.m_Sat[i].id;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     return out;
@@ -140,7 +139,6 @@ Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatE
     ++db.m_nSatCount;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
@@ -179,7 +177,6 @@ Outcome DeleteSatellite(Database& db, std::span<const int> satRows) {
     --db.m_nSatCount;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;

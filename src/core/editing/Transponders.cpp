@@ -69,7 +69,6 @@ Outcome ApplyEditTransponder(Database& db, std::span<const int> satRows, std::sp
     StoreTp(db.m_Tp[k], v);
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.tpListChanged = true;
     return out;
@@ -96,7 +95,6 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
     db.m_nTpCount = n + 1;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
@@ -132,7 +130,6 @@ Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span
     }
     if (deleted == 0) return out;
 
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
