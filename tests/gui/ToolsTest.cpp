@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(ChannelNames(v.channelList()), names);
         QVERIFY(v.document().isModified());
         // The one selected channel is followed to its new row.
-        QCOMPARE(v.selectedChannelRows(), std::vector<int>{static_cast<int>(names.indexOf("Das Erste"))});
+        QCOMPARE(SelectedRows(*v.channelList()), std::vector<int>{static_cast<int>(names.indexOf("Das Erste"))});
         v.ShowFav(0);
         QCOMPARE(v.favList()->model()->index(0, 1).data().toString(), QString("Das Erste"));
         QVERIFY(korvel::FindInvariantViolation(v.database()).empty());
@@ -201,7 +201,7 @@ private slots:
         v.action(cmd::kChannelSortByName)->trigger();
         const QStringList tv = Names({"Das Erste", "Orphan", "arte", "Lost Sat", "Erste HD", ""});
         QCOMPARE(ChannelNames(v.channelList()), tv);
-        QCOMPARE(v.selectedChannelRows(), (std::vector<int>{2, 3, 5}));
+        QCOMPARE(SelectedRows(*v.channelList()), (std::vector<int>{2, 3, 5}));
 
         v.setCurList(korvel::kListRadio);
         QCOMPARE(ChannelNames(v.channelList()), Names({"Radio X", "A Radio"}));
@@ -255,7 +255,7 @@ private slots:
         const QStringList all = ChannelNames(v.channelList());
 
         v.action(selectId)->trigger();
-        QCOMPARE(v.selectedChannelRows(), rows);
+        QCOMPARE(SelectedRows(*v.channelList()), rows);
         QCOMPARE(executed.last()[1].toBool(), false);
         QVERIFY(!v.document().isModified());
 
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(executed.last()[1].toBool(), false);
         v.action(selectId)->trigger();
         QCOMPARE(m_Prompt.messages.size(), 2);
-        QVERIFY(v.selectedChannelRows().empty());
+        QVERIFY(SelectedRows(*v.channelList()).empty());
     }
 
     // Order Like puts the channels the reference file also holds first, in its
