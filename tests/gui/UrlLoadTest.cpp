@@ -135,9 +135,7 @@ private slots:
 
         QAction* command = m_Frame->action(cmd::kInternetConnection);
         if (fromMenu) {
-            QMenu* connection = nullptr;
-            for (QAction* menu : m_Frame->menuBar()->actions())
-                if (menu->text() == QLatin1String("&Connection")) connection = menu->menu();
+            auto* connection = m_Frame->menuBar()->findChild<QMenu*>("connectionMenu", Qt::FindDirectChildrenOnly);
             QVERIFY(connection && connection->actions().contains(command));
             command->trigger();
         } else {
