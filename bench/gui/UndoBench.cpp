@@ -15,6 +15,7 @@
 #include "core/reorder/ChannelMove.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
+#include "view/ConnectionCommands.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct Window {
     CQuendroView& view = frame.view();
     Window() {
         frame.processCommandLine({});
-        frame.document().database() = *korvel::MaxModel();
-        frame.document().resetHistory();
+        frame.document().loadModel(*korvel::MaxModel());
         view.refreshAll();
         frame.resize(1280, 1024);
         frame.show();
@@ -53,18 +53,18 @@ bool MakeStep(Window& w, Step step) {
     case Step::Delete2000:
         SelectRows(*view.channelList(), FirstRows(2000));
         view.execute(StepLabel("Delete", 2000, "channel", "channels"), [&view](korvel::Database& db) {
-            return korvel::DeleteChannels(db, korvel::kListTv, view.selectedChannelRows());
+            return korvel::DeleteChannels(db, korvel::kListTv, SelectedRows(*view.channelList()));
         });
         break;
     case Step::Move1000:
         SelectRows(*view.channelList(), FirstRows(1000));
         view.execute(QStringLiteral("Move channels"), [&view](korvel::Database& db) {
-            return korvel::MoveChannels(db, korvel::kListTv, view.selectedChannelRows(), 3000);
+            return korvel::MoveChannels(db, korvel::kListTv, SelectedRows(*view.channelList()), 3000);
         });
         break;
     case Step::Receive: {
         const std::unique_ptr<korvel::Database> other = korvel::SatelliteWith200Transponders();
-        view.receiveList(korvel::EncodeImage(*other));
+        view.connections().receiveList(korvel::EncodeImage(*other));
         break;
     }
     }

@@ -41,8 +41,7 @@ struct Window {
     }
     // Untimed: the model into the document, the lists filled and painted, the rows selected.
     void load(const Database& model, const Selection& s) {
-        frame.document().database() = model;
-        frame.document().resetHistory();
+        frame.document().loadModel(model);
         view.refreshAll();
         SelectRows(*view.satList(), s.sat);
         SelectRows(*view.tpList(), s.tp);

@@ -20,7 +20,9 @@
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
 #include "dialogs/FineChDlg.h"
+#include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -36,7 +38,11 @@ struct Window {
         frame.processCommandLine({});
         frame.resize(1280, 1024);
         frame.show();
-        korvel::MakeMaxModel(view.database());
+        {
+            const auto model = std::make_unique<korvel::Database>();
+            korvel::MakeMaxModel(*model);
+            frame.document().loadModel(*model);
+        }
         view.refreshAll();
         refresh();
     }
@@ -71,7 +77,7 @@ void BM_Move1000ToNumber1(benchmark::State& state) {
         window.view.action(cmd::kChannelMoveTo)->trigger();
         window.refresh();
     }
-    if (window.view.selectedChannelRows() != std::vector<int>{0}) state.SkipWithError("move did not happen");
+    if (SelectedRows(*window.view.channelList()) != std::vector<int>{0}) state.SkipWithError("move did not happen");
 }
 
 void BM_Drag1000WithinList(benchmark::State& state) {
@@ -92,7 +98,7 @@ void BM_Drag1000WithinList(benchmark::State& state) {
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
         window.refresh();
     }
-    const std::vector<int> selected = window.view.selectedChannelRows();
+    const std::vector<int> selected = SelectedRows(*window.view.channelList());
     if (selected.size() != kRows || selected.front() != 3) state.SkipWithError("drag did not drop");
 }
 
@@ -110,7 +116,7 @@ void BM_Paste1000(benchmark::State& state) {
     const auto base = std::make_unique<korvel::Database>(window.view.database());
     for (auto _ : state) {
         state.PauseTiming();
-        window.view.database() = *base;
+        window.frame.document().loadModel(*base);
         window.view.refreshAll();
         window.selectChannels(1500, 1);
         window.refresh();
@@ -125,7 +131,7 @@ void BM_FindThrough4096NoMatch(benchmark::State& state) {
     Window window;
     SelectRows(*window.view.channelList(), {});
     window.view.action(cmd::kChannelFind)->trigger();
-    CFineChDlg* dialog = window.view.findDialog();
+    CFineChDlg* dialog = window.view.clipboardCommands().findDialog();
     dialog->findChild<QLineEdit*>("searchEdit")->setText("no such name");
     auto* next = dialog->findChild<QPushButton*>("nextButton");
     for (auto _ : state) {
@@ -147,7 +153,7 @@ int RunTool(benchmark::State& state, const korvel::Database& start, int id,
                      [&changed](const QString&, bool c) { changed = c; });
     for (auto _ : state) {
         state.PauseTiming();
-        window.view.database() = start;
+        window.frame.document().loadModel(start);
         window.view.refreshAll();
         window.refresh();
         prepare(window.prompt);

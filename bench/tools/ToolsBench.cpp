@@ -58,7 +58,7 @@ void BM_SortByName(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     for (auto _ : state) {
         *work = Max();
-        benchmark::DoNotOptimize(SortChannels(*work, kListTv, {}, ChannelSortKey::Name).modified);
+        benchmark::DoNotOptimize(SortChannels(*work, kListTv, {}, ChannelSortKey::Name).changed);
     }
 }
 
@@ -66,7 +66,7 @@ void BM_TidyDuplicates(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     for (auto _ : state) {
         *work = MaxWithDuplicates();
-        benchmark::DoNotOptimize(DeleteTidyRows(*work, kListTv, TidyKind::Duplicates).modified);
+        benchmark::DoNotOptimize(DeleteTidyRows(*work, kListTv, TidyKind::Duplicates).changed);
     }
     state.counters["deleted"] = static_cast<double>(MaxWithDuplicates().m_ServiceTable[kListTv].count -
                                                     work->m_ServiceTable[kListTv].count);

@@ -1,7 +1,8 @@
 #pragma once
 // What an editing operation hands back to the shell: the messages to show, in
-// order, whether the model changed and the document became modified, which lists
-// to refill and the selections to set. The shell shows and refreshes; it never edits the model itself.
+// order, whether the model changed, which lists to refill and the selections to
+// set. The shell shows and refreshes; it never edits the model itself, and the
+// undo history, not the outcome, decides whether the document is modified.
 
 #include <optional>
 #include <string>
@@ -23,7 +24,6 @@ enum class ListKind { Satellite, Transponder, Channel, Favourite };
 
 struct [[nodiscard]] Outcome {
     std::vector<Message> messages;
-    bool modified = false;  // sets the document's modified flag
     // The model differs from before the operation (every edit, move, drop, paste,
     // cut and favourite change); a command that only selects or copies leaves it false.
     bool changed = false;

@@ -149,7 +149,6 @@ void CCommDlg::setDirectionsEnabled(bool on) {
 }
 
 void CCommDlg::onConnectClicked() {
-    m_nPort = m_pPortCombo->currentIndex() + 1;
     if (m_Session.isOpen()) {
         m_pConnect->setText(QStringLiteral("Connect"));
         m_Session.close();

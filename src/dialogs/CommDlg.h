@@ -55,7 +55,6 @@ private:
     ReceivedFn m_OnReceived;
     korvel::serial::SerialSession m_Session;
 
-    int m_nPort = 0;
     bool m_bImageReceived = false;
 
     QGroupBox* m_pPortGroup;

@@ -44,6 +44,15 @@ void CQuendroDoc::newDocument() {
     emit titleChanged();
 }
 
+void CQuendroDoc::loadModel(const korvel::Database& model) {
+    m_strPathName.clear();
+    m_SavedFiles.clear();
+    *m_pDb = model;
+    emit documentReplaced();
+    resetHistory();
+    emit titleChanged();
+}
+
 QString CQuendroDoc::openDocument(const QString& path) {
     korvel::QndReadResult read = korvel::ReadQndFile(FileNameBytes(path));
     if (!read.ok) return QString::fromStdString(read.error);
@@ -60,7 +69,6 @@ QString CQuendroDoc::openDocument(const QString& path) {
 std::vector<std::uint8_t> CQuendroDoc::encodeImage() const { return korvel::EncodeImage(*m_pDb); }
 
 QString CQuendroDoc::saveDocument(const QString& path) {
-    recordChange(QStringLiteral("Change"));
     const QString absolute = AbsoluteFileName(path);
     const std::string bytes = FileNameBytes(absolute);
     // Keyed by the file the links lead to: saving through another link to it is the same file.
@@ -87,6 +95,15 @@ bool CQuendroDoc::loadImage(const std::vector<std::uint8_t>& image) {
     return true;
 }
 
+korvel::Outcome CQuendroDoc::runCommand(const QString& label, const Operation& op, korvel::Selections before,
+                                        const ShowOutcome& show) {
+    korvel::Outcome outcome = op(*m_pDb);
+    // The model is compared with the state last recorded, so a step exists exactly
+    // when the model differs, whatever the outcome claims.
+    recordChange(label, std::move(before), show(outcome));
+    return outcome;
+}
+
 bool CQuendroDoc::recordChange(const QString& label, korvel::Selections before, korvel::Selections after) {
     if (!m_History.record(label.toStdString(), *m_pRecorded, *m_pDb, std::move(before), std::move(after)))
         return false;
@@ -96,9 +113,6 @@ bool CQuendroDoc::recordChange(const QString& label, korvel::Selections before, 
 }
 
 std::optional<korvel::HistoryMove> CQuendroDoc::undo() {
-    // A change that bypassed the command path becomes a step of its own, so the
-    // history always applies its differences to the state it recorded.
-    recordChange(QStringLiteral("Change"));
     std::optional<korvel::HistoryMove> move = m_History.undo(*m_pDb);
     if (!move) return move;
     *m_pRecorded = *m_pDb;
@@ -107,7 +121,6 @@ std::optional<korvel::HistoryMove> CQuendroDoc::undo() {
 }
 
 std::optional<korvel::HistoryMove> CQuendroDoc::redo() {
-    recordChange(QStringLiteral("Change"));
     std::optional<korvel::HistoryMove> move = m_History.redo(*m_pDb);
     if (!move) return move;
     *m_pRecorded = *m_pDb;

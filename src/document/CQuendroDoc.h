@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "core/Outcome.h"
 #include "core/history/UndoHistory.h"
 
 class CQuendroDoc : public QObject {
@@ -22,9 +24,8 @@ public:
     explicit CQuendroDoc(QObject* parent = nullptr);
     ~CQuendroDoc() override;
 
-    // Every change to the model must reach recordChange() before the next undo,
-    // redo or save (the view's execute() does it).
-    korvel::Database& database() { return *m_pDb; }
+    // The model, read-only: it changes only through runCommand(), undo and redo,
+    // New, Open and loadModel().
     const korvel::Database& database() const { return *m_pDb; }
 
     // Whether the model came from an image (a file, a receive); saving never writes into it.
@@ -48,13 +49,19 @@ public:
     // The model as a fresh image, for every path that sends the database out.
     std::vector<std::uint8_t> encodeImage() const;
     // Puts a complete image in (a received or downloaded database) and decodes it;
-    // false, and nothing changes, when it is not exactly one image long. The caller
-    // records the change like any other.
+    // false, and nothing changes, when it is not exactly one image long. Only a
+    // command's operation calls it, so the change is recorded like any other.
     bool loadImage(const std::vector<std::uint8_t>& image);
 
-    // Records the model's change since the state last recorded as one step; false,
-    // and nothing recorded, when the model is unchanged.
-    bool recordChange(const QString& label, korvel::Selections before = {}, korvel::Selections after = {});
+    using Operation = std::function<korvel::Outcome(korvel::Database&)>;
+    // What the shell shows of an outcome; it returns the selections after the command.
+    using ShowOutcome = std::function<korvel::Selections(const korvel::Outcome&)>;
+    // The one way a command changes the model (the view's execute()): op runs on the
+    // model, show puts its outcome on screen, and the model's change, if any, is
+    // recorded as one undo step named label, selecting before on undo and what show
+    // returned on redo.
+    korvel::Outcome runCommand(const QString& label, const Operation& op, korvel::Selections before,
+                               const ShowOutcome& show);
     bool canUndo() const { return m_History.canUndo(); }
     bool canRedo() const { return m_History.canRedo(); }
     // Label of the step undo or redo would apply; empty when there is none.
@@ -63,9 +70,9 @@ public:
     // The model goes back (forward) one step; the caller refills the lists.
     std::optional<korvel::HistoryMove> undo();
     std::optional<korvel::HistoryMove> redo();
-    // The model as it now stands (put in directly, by a test or a benchmark) becomes
-    // the clean state of an empty history.
-    void resetHistory();
+    // A New document holding model instead of the empty one: no file, an empty
+    // history, not modified (tests and benchmarks start from their lists this way).
+    void loadModel(const korvel::Database& model);
 
 signals:
     void titleChanged();
@@ -77,6 +84,8 @@ signals:
 
 private:
     void initialUpdate();
+    void resetHistory();
+    bool recordChange(const QString& label, korvel::Selections before, korvel::Selections after);
 
     std::unique_ptr<korvel::Database> m_pDb;
     // The state the history last recorded, undid or redid to.

@@ -1,15 +1,26 @@
 #include "view/CQuendroView.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
-#include <QItemSelection>
+#include <QKeySequence>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <algorithm>
 
+#include "dialogs/ChEditDlg.h"
 #include "dialogs/UserPrompt.h"
 #include "document/CQuendroDoc.h"
+#include "view/ChannelToolCommands.h"
+#include "view/ClipboardCommands.h"
+#include "view/CommandActions.h"
+#include "view/CommandIds.h"
+#include "view/ConnectionCommands.h"
+#include "view/EditingCommands.h"
 #include "view/Latin1Text.h"
 #include "view/ListCellDelegate.h"
 #include "view/ViewLayout.h"
@@ -55,42 +66,23 @@ void SetColumnWidths(QTableView* list, const QList<int>& widths) {
     for (int c = 0; c < widths.size(); ++c) list->setColumnWidth(c, widths[c]);
 }
 
+QMenu* MakeMenu(QWidget* parent, const char* objectName, const char* title) {
+    auto* menu = new QMenu(QString::fromLatin1(title), parent);
+    menu->setObjectName(QString::fromLatin1(objectName));
+    return menu;
+}
+
+void AddCommands(QMenu* menu, const CQuendroView& view, std::initializer_list<int> ids) {
+    for (int id : ids) menu->addAction(view.action(id));
+}
+
+// "FAV 1" to "FAV 7": the commands firstId to firstId + 6.
+void AddFavSubmenu(QMenu* menu, const CQuendroView& view, const char* title, int firstId) {
+    QMenu* sub = menu->addMenu(QString::fromLatin1(title));
+    for (int n = 0; n < korvel::kFavLists; ++n) sub->addAction(view.action(firstId + n));
+}
+
 }  // namespace
-
-std::vector<int> SelectedRows(const QTableView& list) {
-    std::vector<int> rows;
-    const QItemSelectionModel* selection = list.selectionModel();
-    if (!selection) return rows;
-    for (const QItemSelectionRange& range : selection->selection()) {
-        for (int r = range.top(); r <= range.bottom(); ++r) rows.push_back(r);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
-
-void SelectRows(QTableView& list, const std::vector<int>& rows) {
-    QAbstractItemModel* model = list.model();
-    QItemSelectionModel* selectionModel = list.selectionModel();
-    if (!model || !selectionModel) return;
-    std::vector<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    const int rowCount = model->rowCount();
-    const int lastColumn = model->columnCount() - 1;
-    QItemSelection selection;
-    for (std::size_t i = 0; i < sorted.size();) {
-        if (sorted[i] < 0 || sorted[i] >= rowCount) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j + 1 < sorted.size() && sorted[j + 1] <= sorted[j] + 1 && sorted[j + 1] < rowCount) ++j;
-        selection.select(model->index(sorted[i], 0), model->index(sorted[j], lastColumn));
-        i = j + 1;
-    }
-    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (!selection.isEmpty()) selectionModel->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
-}
 
 CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent)
     : QWidget(parent), m_Doc(doc), m_Prompt(prompt) {
@@ -122,21 +114,36 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent
             &CQuendroView::onSatSelectionChanged);
     connect(m_ListCombo, &QComboBox::activated, this, &CQuendroView::setCurList);
     connect(m_FavCombo, &QComboBox::activated, this, [this](int) { RefreshFavList(); });
+    m_ChEditDlg = new CChEditDlg(m_Prompt, this);
     setupCommands();
-    setupEditing();
-    setupReorder();
-    setupTools();
+    m_pEditing = new EditingCommands(*this);
+    m_pClipboard = new ClipboardCommands(*this);
+    m_pTools = new ChannelToolCommands(*this);
+    m_pConnections = new ConnectionCommands(*this);
+    setupMenus();
     applyLayout();
 }
 
 CQuendroView::~CQuendroView() = default;
 
-korvel::Database& CQuendroView::database() { return m_Doc.database(); }
+const korvel::Database& CQuendroView::database() const { return m_Doc.database(); }
 
-std::vector<int> CQuendroView::selectedSatRows() const { return SelectedRows(*m_SatList); }
-std::vector<int> CQuendroView::selectedTpRows() const { return SelectedRows(*m_TpList); }
-std::vector<int> CQuendroView::selectedChannelRows() const { return SelectedRows(*m_ChannelList); }
-std::vector<int> CQuendroView::selectedFavRows() const { return SelectedRows(*m_FavList); }
+QMenu* CQuendroView::sortMenu() const { return m_pTools->sortMenu(); }
+QMenu* CQuendroView::tidyMenu() const { return m_pTools->tidyMenu(); }
+
+bool CQuendroView::isDragging() const { return m_pClipboard && m_pClipboard->isDragging(); }
+
+std::optional<korvel::ListKind> CQuendroView::focusedList() const {
+    // The focus inside the view's window, also when that window is not the active one.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window()) focus = window()->focusWidget();
+    if (!focus) return std::nullopt;
+    if (focus == m_SatList) return korvel::ListKind::Satellite;
+    if (focus == m_TpList) return korvel::ListKind::Transponder;
+    if (focus == m_ChannelList) return korvel::ListKind::Channel;
+    if (focus == m_FavList) return korvel::ListKind::Favourite;
+    return std::nullopt;
+}
 
 void CQuendroView::setCurList(int list) {
     m_nCurList = list == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
@@ -162,7 +169,7 @@ void CQuendroView::onSatSelectionChanged() { FillTpList(); }
 
 void CQuendroView::FillTpList() {
     if (isDragging()) return;
-    const std::vector<int> rows = selectedSatRows();
+    const std::vector<int> rows = SelectedRows(*m_SatList);
     if (rows.size() > 1) {
         // The list keeps the satellite it shows, unless that satellite was deleted.
         if (m_TpModel->satellite() < 0) m_TpModel->setSatellite(-1);
@@ -237,4 +244,150 @@ void CQuendroView::applyLayout() {
     m_FavCombo->setGeometry(VisibleComboRect(layout.favCombo, layout.favList));
     m_FavList->setGeometry(layout.favList);
     SetColumnWidths(m_FavList, layout.favColumns);
+}
+
+void CQuendroView::setupCommands() {
+    m_pCommands = new CommandActions(this);
+    using V = CQuendroView;
+    m_pCommands->add<V>(this, {
+        {cmd::kLanguageOpen, "Open File", &V::OnLanguageOpen},
+        {cmd::kEditUndo, "Undo", &V::undo},
+        {cmd::kEditRedo, "Redo", &V::redo},
+    });
+    for (int n = 0; n < korvel::kFavLists; ++n) {
+        connect(m_pCommands->add(cmd::kCtxShowFav1 + n, QStringLiteral("FAV %1").arg(n + 1)), &QAction::triggered,
+                this, [this, n] { ShowFav(n); });
+    }
+    action(cmd::kEditUndo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    action(cmd::kEditRedo)->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    addAction(action(cmd::kEditUndo));
+    addAction(action(cmd::kEditRedo));
+    connect(&m_Doc, &CQuendroDoc::historyChanged, this, &CQuendroView::updateHistoryActions);
+    updateHistoryActions();
+}
+
+QAction* CQuendroView::action(int id) const { return m_pCommands->action(id); }
+
+void CQuendroView::execute(const QString& label, const Operation& op) {
+    const korvel::Outcome outcome = m_Doc.runCommand(label, op, selections(), [this](const korvel::Outcome& o) {
+        applyOutcome(o);
+        return selections();
+    });
+    emit commandExecuted(label, outcome.changed);
+}
+
+QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many) {
+    if (count == 1) return QStringLiteral("%1 %2").arg(QLatin1String(verb), QLatin1String(one));
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(verb)).arg(count).arg(QLatin1String(many));
+}
+
+korvel::Selections CQuendroView::selections() const {
+    korvel::Selections s;
+    s.satRows = SelectedRows(*m_SatList);
+    s.tpRows = SelectedRows(*m_TpList);
+    s.channelRows = SelectedRows(*m_ChannelList);
+    s.favRows = SelectedRows(*m_FavList);
+    s.curList = m_nCurList;
+    s.shownFav = shownFav();
+    return s;
+}
+
+void CQuendroView::undo() {
+    if (!isDragging()) showHistoryMove(m_Doc.undo());
+}
+
+void CQuendroView::redo() {
+    if (!isDragging()) showHistoryMove(m_Doc.redo());
+}
+
+// Every list is refilled: a step can touch any of them. The rows the step touched
+// are selected (before the change after an undo, after it after a redo) and the
+// first of them is brought into view.
+void CQuendroView::showHistoryMove(const std::optional<korvel::HistoryMove>& move) {
+    if (!move) return;
+    const korvel::Selections& s = move->selections;
+    m_nCurList = s.curList == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
+    {
+        const QSignalBlocker blockList(m_ListCombo);
+        const QSignalBlocker blockFav(m_FavCombo);
+        m_ListCombo->setCurrentIndex(m_nCurList);
+        if (s.shownFav >= 0 && s.shownFav < korvel::kFavLists) m_FavCombo->setCurrentIndex(s.shownFav);
+    }
+    const auto show = [](QTableView& list, const std::vector<int>& rows) {
+        SelectRows(list, rows);
+        const QModelIndex first = list.model()->index(rows.empty() ? 0 : rows.front(), 0);
+        if (rows.empty() || !first.isValid()) {
+            list.scrollToTop();
+        } else {
+            list.scrollTo(first);
+        }
+    };
+    m_SatModel->reset();
+    show(*m_SatList, s.satRows);
+    FillTpList();
+    show(*m_TpList, s.tpRows);
+    m_ChannelModel->setList(m_nCurList);
+    show(*m_ChannelList, s.channelRows);
+    m_FavModel->setTable(shownFav());
+    show(*m_FavList, s.favRows);
+}
+
+void CQuendroView::updateHistoryActions() {
+    const auto update = [](QAction* a, const QString& verb, const QString& label) {
+        a->setEnabled(!label.isEmpty());
+        const QString text = label.isEmpty() ? verb : QStringLiteral("%1 %2").arg(verb, label);
+        a->setText(text);
+        a->setToolTip(text);
+    };
+    update(action(cmd::kEditUndo), QStringLiteral("Undo"), m_Doc.undoLabel());
+    update(action(cmd::kEditRedo), QStringLiteral("Redo"), m_Doc.redoLabel());
+}
+
+
+// The four lists' own menus, built from the commands' actions, and how the lists
+// reach them: context menus, the Delete key and double-clicks.
+void CQuendroView::setupMenus() {
+    m_SatMenu = MakeMenu(this, "satMenu", "Sat Menu");
+    AddCommands(m_SatMenu, *this, {cmd::kCtxSatAdd, cmd::kCtxSatEdit, cmd::kCtxSatDelete});
+    m_TpMenu = MakeMenu(this, "tpMenu", "TP Menu");
+    AddCommands(m_TpMenu, *this, {cmd::kCtxTpAdd, cmd::kCtxTpEdit, cmd::kCtxTpDelete});
+    m_ChannelMenu = MakeMenu(this, "channelMenu", "Channel Menu");
+    AddCommands(m_ChannelMenu, *this,
+                {cmd::kCtxChannelCut, cmd::kCtxChannelCopy, cmd::kCtxChannelPaste, cmd::kCtxChannelAdd,
+                 cmd::kCtxChannelEdit, cmd::kCtxChannelDelete, cmd::kCtxChannelGoTo, cmd::kCtxChannelMoveTo,
+                 cmd::kCtxChannelFind});
+    AddFavSubmenu(m_ChannelMenu, *this, "Add to Fav List", cmd::kCtxAddToFav1);
+    // After every item the channel list's menu already has, so none moves.
+    m_ChannelMenu->addSeparator();
+    m_ChannelMenu->addMenu(sortMenu());
+    m_FavMenu = MakeMenu(this, "favMenu", "Fav List");
+    AddCommands(m_FavMenu, *this, {cmd::kCtxFavCut, cmd::kCtxFavCopy, cmd::kCtxFavPaste});
+    AddFavSubmenu(m_FavMenu, *this, "View Other Fav List", cmd::kCtxShowFav1);
+    AddCommands(m_FavMenu, *this, {cmd::kCtxFavDelete});
+
+    const std::pair<QTableView*, QMenu*> menus[] = {
+        {m_SatList, m_SatMenu}, {m_TpList, m_TpMenu}, {m_ChannelList, m_ChannelMenu}, {m_FavList, m_FavMenu}};
+    for (const auto& [list, menu] : menus) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list = list, menu = menu](const QPoint&) { showContextMenu(list, menu); });
+    }
+
+    const std::pair<ReportList*, int> deletes[] = {{m_SatList, cmd::kCtxSatDelete},
+                                                   {m_TpList, cmd::kCtxTpDelete},
+                                                   {m_ChannelList, cmd::kCtxChannelDelete},
+                                                   {m_FavList, cmd::kCtxFavDelete}};
+    for (const auto& [list, id] : deletes) connect(list, &ReportList::deletePressed, action(id), &QAction::trigger);
+    // Run once the list has applied the click's selection: on empty space there is
+    // none, and the edit command reports the missing selection.
+    const std::pair<ReportList*, int> edits[] = {
+        {m_SatList, cmd::kCtxSatEdit}, {m_TpList, cmd::kCtxTpEdit}, {m_ChannelList, cmd::kCtxChannelEdit}};
+    for (const auto& [list, id] : edits)
+        connect(list, &ReportList::listDoubleClicked, action(id), &QAction::trigger, Qt::QueuedConnection);
+}
+
+void CQuendroView::showContextMenu(QTableView* list, QMenu* menu) {
+    // The clipboard items act on the focused list: the clicked one.
+    list->setFocus(Qt::MouseFocusReason);
+    menu->popup(QCursor::pos());
 }

@@ -2,9 +2,10 @@
 // The main view: satellites, transponders of the selected satellite, the TV or
 // radio channels and one favourite table, side by side, with the TV/Radio and
 // favourite selectors. It shows the document's model and runs every command that
-// changes it through execute(); it keeps no data of its own beyond what the lists show.
+// changes it through execute(); the commands themselves live in a few classes by
+// subject (editing, clipboard and drag, channel tools, connections). It keeps no
+// data of its own beyond what the lists show.
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -14,25 +15,21 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
-#include "core/editing/EditValues.h"
 #include "core/history/UndoHistory.h"
 #include "core/lang/LanguageFile.h"
-#include "core/reorder/Clipboard.h"
 #include "view/ListModels.h"
+#include "view/ListSelection.h"
 #include "view/ReportList.h"
 
-namespace korvel {
-enum class ChannelSortKey;
-enum class TidyKind;
-}  // namespace korvel
-
 class CChEditDlg;
+class ChannelToolCommands;
+class ClipboardCommands;
 class CommandActions;
-class CFineChDlg;
+class ConnectionCommands;
 class CQuendroDoc;
+class EditingCommands;
 class QAction;
 class QComboBox;
-class ListDragDrop;
 class QMenu;
 class QTableView;
 class UserPrompt;
@@ -44,7 +41,8 @@ public:
     ~CQuendroView() override;
 
     CQuendroDoc& document() { return m_Doc; }
-    korvel::Database& database();
+    // The document's model, read-only: commands change it through execute().
+    const korvel::Database& database() const;
     UserPrompt& prompt() { return m_Prompt; }
 
     QTableView* satList() const { return m_SatList; }
@@ -55,16 +53,13 @@ public:
     QComboBox* favCombo() const { return m_FavCombo; }
     SatListModel& satModel() { return *m_SatModel; }
     TpListModel& tpModel() { return *m_TpModel; }
+    const TpListModel& tpModel() const { return *m_TpModel; }
     ChannelListModel& channelModel() { return *m_ChannelModel; }
     FavListModel& favModel() { return *m_FavModel; }
-
-    // Selected rows of each list, ascending.
-    std::vector<int> selectedSatRows() const;
-    std::vector<int> selectedTpRows() const;
-    std::vector<int> selectedChannelRows() const;
-    std::vector<int> selectedFavRows() const;
     // Transponder index of the transponder list's rows (the list follows one satellite).
     int tpIndexAt(int row) const { return m_TpModel->tpIndexAt(row); }
+    // Which of the four lists has the keyboard focus; nothing for any other widget.
+    std::optional<korvel::ListKind> focusedList() const;
 
     int curList() const { return m_nCurList; }
     // The selector's choice as the user would make it: switches and refills the channel list.
@@ -72,6 +67,7 @@ public:
     int shownFav() const;
     void ShowFav(int table);
 
+    // From the start of a drag to its drop; the lists stay as they are meanwhile.
     bool isDragging() const;
 
     // The one path of every command that may change the model: runs op on the
@@ -87,10 +83,6 @@ public:
     void redo();
     // What the four lists select and which tables they show.
     korvel::Selections selections() const;
-    // A complete image received from the receiver, or loaded from a URL, replaces
-    // the model as one undo step; an image of the wrong size changes nothing.
-    void receiveList(const std::vector<std::uint8_t>& image);
-    void loadListFromUrl(const std::vector<std::uint8_t>& image);
     // Refills every list from the model, as after a decode: nothing selected.
     void refreshAll();
 
@@ -102,61 +94,51 @@ public:
     CommandActions& commands() { return *m_pCommands; }
     // The action of command id (a number of CommandIds.h), or nullptr.
     QAction* action(int id) const;
+    // The commands by subject.
+    EditingCommands& editing() { return *m_pEditing; }
+    ClipboardCommands& clipboardCommands() { return *m_pClipboard; }
+    ChannelToolCommands& channelTools() { return *m_pTools; }
+    ConnectionCommands& connections() { return *m_pConnections; }
 
-    // Editing commands
-    // The four context menus, kept for the life of the view.
+    // The four lists' own menus, and Channel > Sort (also at the end of the channel
+    // list's menu) and Channel > Tidy; kept for the life of the view.
     QMenu* satMenu() const { return m_SatMenu; }
     QMenu* tpMenu() const { return m_TpMenu; }
     QMenu* channelMenu() const { return m_ChannelMenu; }
     QMenu* favMenu() const { return m_FavMenu; }
+    QMenu* sortMenu() const;
+    QMenu* tidyMenu() const;
+    // The channel dialog, kept between uses.
     CChEditDlg& chEditDlg() { return *m_ChEditDlg; }
-    // Whether only the left Ctrl key makes the clipboard shortcuts (the platform tells
-    // the two apart); set from the platform when the view is created.
-    bool ctrlSidesKnown() const { return m_bCtrlSidesKnown; }
-    void setCtrlSidesKnown(bool known) { m_bCtrlSidesKnown = known; }
+
+    // The texts of the language last applied; empty (English everywhere) until then.
+    const korvel::LanguageTable& languageTable() const { return m_LangTable; }
+    // Set by the first language applied, never cleared.
+    bool languageLoaded() const { return m_bLanguageLoaded; }
+    // Keeps the table and puts its texts on every command's action, the lists' submenus,
+    // the column headers (widths as for the present width), the selectors' items and the
+    // channel dialog; each dialog opened from now on takes them too. Rows, selections and
+    // the selectors' choices stay.
+    void applyLanguage(korvel::LanguageTable table);
 
 signals:
     // A command went through execute(); changed: the model is no longer what it was.
     void commandExecuted(const QString& label, bool changed);
-    // Editing commands: a left-Ctrl shortcut is about to run its clipboard command
-    // (cmd::kCtxChannelCut, kCtxChannelCopy or kCtxChannelPaste).
-    void clipboardShortcut(int id);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // Language > Open File: the user chose this language file.
+    void languageFileChosen(const QString& path);
 
 private:
+    void resizeEvent(QResizeEvent* event) override;
     // Shows an operation's messages, refreshes the lists it
     // changed and sets the selections it gives (others keep theirs, clamped).
     void applyOutcome(const korvel::Outcome& outcome);
-    void replaceList(const QString& label, const std::vector<std::uint8_t>& image);
     void showHistoryMove(const std::optional<korvel::HistoryMove>& move);
     void updateHistoryActions();
     void setupCommands();
+    void setupMenus();
+    void showContextMenu(QTableView* list, QMenu* menu);
     void applyLayout();
     void onSatSelectionChanged();
-
-    // Command handlers, one per command, connected to their actions in
-    // CQuendroViewCommands.cpp; editing and favourites live in CQuendroViewEditing.cpp.
-    void OnSatAdd();
-    void OnSatEdit();
-    void OnSatDelete();
-    void OnTpAdd();
-    void OnTpEdit();
-    void OnTpDelete();
-    void OnChannelAdd();
-    void OnChannelEdit();
-    void OnChannelDelete();
-    void OnChannelMoveTo();
-    void OnChannelGoTo();
-    void OnChannelFind();
-    void OnClipboardCut();
-    void OnClipboardCopy();
-    void OnClipboardPaste();
-    void OnAddSelectionToFav(int table);
-    void OnFavDelete();
-    void OnSerialConnection();
-    void OnInternetConnection();
     void OnLanguageOpen();
 
     CQuendroDoc& m_Doc;
@@ -172,83 +154,20 @@ private:
     QComboBox* m_ListCombo = nullptr;
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
-    CommandActions* m_pCommands = nullptr;
     int m_nTpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
-
-    // Editing commands
-    void setupEditing();
-    void showContextMenu(QTableView* list, QMenu* menu);
-    void onCtrlLetter(int key);
+    CommandActions* m_pCommands = nullptr;
+    EditingCommands* m_pEditing = nullptr;
+    ClipboardCommands* m_pClipboard = nullptr;
+    ChannelToolCommands* m_pTools = nullptr;
+    ConnectionCommands* m_pConnections = nullptr;
     QMenu* m_SatMenu = nullptr;
     QMenu* m_TpMenu = nullptr;
     QMenu* m_ChannelMenu = nullptr;
     QMenu* m_FavMenu = nullptr;
     CChEditDlg* m_ChEditDlg = nullptr;
-    korvel::ChEditValues m_ChEditValues;  // the channel dialog's state between uses
-    bool m_bCtrlSidesKnown = false;
-    bool m_bLeftCtrlDown = false;
-
-    // Clipboard, move, find and drag (CQuendroViewReorder.cpp, ListDragDrop.cpp)
-public:
-    // The two private clipboards; they live as long as the view, across documents.
-    const korvel::Clipboard& clipboard() const { return m_Clipboard; }
-    // The open find dialog, or nullptr.
-    CFineChDlg* findDialog() const;
-    ListDragDrop& dragDrop() { return *m_pDragDrop; }
-    // Which of the four lists has the keyboard focus; nothing for any other widget.
-    std::optional<korvel::ListKind> focusedList() const;
-    // "Next" (forward) or "Prev" of the find dialog with its search text.
-    void FindChannel(bool forward, const QString& text);
-
-private:
-    void setupReorder();
-    // "Cut channels", "Paste favourites": named after the list with the focus.
-    QString clipboardLabel(const char* verb) const;
-    korvel::ClipboardTarget clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const;
-    korvel::Clipboard m_Clipboard;
-    QPointer<CFineChDlg> m_pFindDlg;
-    ListDragDrop* m_pDragDrop = nullptr;
-
-    // Language (CQuendroViewLanguage.cpp)
-public:
-    // The texts of the language last applied; empty (English everywhere) until then.
-    const korvel::LanguageTable& languageTable() const { return m_LangTable; }
-    // Set by the first language applied, never cleared.
-    bool languageLoaded() const { return m_bLanguageLoaded; }
-    // Keeps the table and puts its texts on every command's action, the lists' submenus,
-    // the column headers (widths as for the present width), the selectors' items and the
-    // channel dialog; each dialog opened from now on takes them too. Rows, selections and
-    // the selectors' choices stay.
-    void applyLanguage(korvel::LanguageTable table);
-
-signals:
-    // Language > Open File: the user chose this language file.
-    void languageFileChosen(const QString& path);
-
-private:
     korvel::LanguageTable m_LangTable;
     bool m_bLanguageLoaded = false;
-
-    // Channel list tools: sort, tidy, order like another file (CQuendroViewTools.cpp)
-public:
-    // Channel > Sort, also at the end of the channel list's menu; Channel > Tidy.
-    QMenu* sortMenu() const { return m_SortMenu; }
-    QMenu* tidyMenu() const { return m_TidyMenu; }
-
-private:
-    void setupTools();
-    void OnChannelSort(korvel::ChannelSortKey key);
-    void OnChannelSelectTidy(korvel::TidyKind kind);
-    void OnChannelDeleteTidy(korvel::TidyKind kind);
-    void OnChannelOrderLike();
-    QMenu* m_SortMenu = nullptr;
-    QMenu* m_TidyMenu = nullptr;
 };
 
 // An undo step's name: "Delete channel", "Delete 3 channels".
 QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many);
-
-// Row selection helpers shared by the view and its tests.
-std::vector<int> SelectedRows(const QTableView& list);
-// Selects exactly these rows (out-of-range rows are skipped) without scrolling.
-void SelectRows(QTableView& list, const std::vector<int>& rows);

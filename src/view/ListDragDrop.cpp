@@ -287,7 +287,7 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
     m_View.execute(DropLabel(request), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
     // The dropped satellites are selected one by one from the top, so the transponder
     // list ends up showing the first of them even when several stay selected.
-    const std::vector<int> satRows = m_View.selectedSatRows();
+    const std::vector<int> satRows = SelectedRows(*m_View.satList());
     if (request.source == korvel::ListKind::Satellite && request.target == korvel::ListKind::Satellite &&
         satRows.size() > 1) {
         SelectRows(*m_View.satList(), {satRows.front()});

@@ -26,7 +26,7 @@ void ReportList::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    // The copy key fills the editor's own clipboards (the view handles it); the
+    // The copy key fills the editor's own clipboards (ClipboardCommands handles it); the
     // table itself must not put cell text on the desktop's clipboard.
     if (event == QKeySequence::Copy) {
         event->ignore();

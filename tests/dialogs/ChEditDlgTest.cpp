@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(told, QStringList({"Check Video PID!!"}));
         QCOMPARE(prompt.messages.size(), 1);
         QCOMPARE(prompt.messages[0].text, QStringLiteral("Please enter an integer between 0 and 8190."));
-        QVERIFY(out.modified);
+        QVERIFY(out.changed);
         QCOMPARE(db->m_nServiceCount, 1);
         const korvel::ServiceRecord& s = db->m_Service[0];
         QCOMPARE(korvel::NameText(s.name), std::string("BBC One"));
@@ -197,8 +197,8 @@ private slots:
             d.reject();
             return d.result();
         });
-        QVERIFY(!add().modified);
-        QVERIFY(!add().modified);
+        QVERIFY(!add().changed);
+        QVERIFY(!add().changed);
         QCOMPARE(seen, QStringList({"CH-1|0|0|0|NORMAL|Lock", "CH-1|0|0|0|NORMAL|UnLock"}));
         QCOMPARE(db->m_nServiceCount, 1);
     }
@@ -218,7 +218,7 @@ private slots:
         const korvel::Outcome out = korvel::AddChannel(
             *db, rows, rows, korvel::kListRadio, {}, dialogState, [&](ChEditValues& v) { return dlg.run(v); },
             [](const korvel::Message&) {});
-        QVERIFY(out.modified);
+        QVERIFY(out.changed);
         QCOMPARE(db->m_ServiceTable[korvel::kListRadio].count, 1);
         QCOMPARE(int(db->m_Service[0].videoPid), 0);
         QCOMPARE(int(db->m_Service[0].audioPid), 201);

@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(captions, QStringList({"Satellite Edit", "Satellite Edit"}));
         QCOMPARE(told, QStringList({"Satellite Name Invalid!|ERROR"}));
         QVERIFY(prompt.dialogActions.empty());
-        QVERIFY(out.modified);
+        QVERIFY(out.changed);
         QCOMPARE(korvel::NameText(db->m_Sat[0].name), std::string("Hotbird 13E is "));
         const auto& a = db->m_Antenna[0];
         QCOMPARE(int(a.lnbFreqLow), 9750);
@@ -330,7 +330,7 @@ private slots:
         const std::vector<int> rows{0};
         const korvel::Outcome out = korvel::EditSatellite(
             *db, rows, [&](SatEditValues& v) { return dlg.run(v); }, [](const korvel::Message&) {});
-        QVERIFY(!out.modified);
+        QVERIFY(!out.changed);
         QCOMPARE(korvel::NameText(db->m_Sat[0].name), std::string("Astra"));
         QCOMPARE(int(db->m_Antenna[0].lnbFreqLow), int(before->m_Antenna[0].lnbFreqLow));
         QCOMPARE(int(db->m_Antenna[0].lnbFreqHigh), 0);

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(told, QStringList({"Invalid Data! Check Frequency", "Invalid Data! Check SymbolRate",
                                     "Invalid Data! Check FEC"}));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("TP New - Astra"));
-        QVERIFY(out.modified);
+        QVERIFY(out.changed);
         QCOMPARE(db->m_nTpCount, 2);
         QCOMPARE(int(db->m_Tp[1].freq), 12552);
         QCOMPARE(int(db->m_Tp[1].symbolRate), 22000);
@@ -170,7 +170,7 @@ private slots:
         const korvel::Outcome out = korvel::EditTransponder(
             *db, rows, rows, [&](TpEditValues& v) { return dlg.run(v); }, [](const korvel::Message&) {});
         QCOMPARE(dlg.windowTitle(), QStringLiteral("TP Edit - Astra"));
-        QVERIFY(!out.modified);
+        QVERIFY(!out.changed);
         QCOMPARE(int(db->m_Tp[0].freq), 11778);
     }
 

@@ -66,7 +66,7 @@ TEST_P(ChannelRefusal, ShowsItsMessageAndChangesNothing) {
     const auto before = test::Snapshot(*db);
     const Outcome out = GetParam().run(*db);
     EXPECT_EQ(out.messages, std::vector<Message>{GetParam().message});
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 
@@ -123,7 +123,7 @@ TEST(AddChannel, AFullRadioTableStillTakesTvChannels) {
     ASSERT_EQ(test::Violation(*db), "");
     EXPECT_FALSE(CheckAddChannel(*db, Rows({0}), Rows({0}), kListTv).has_value());
     const Outcome out = ApplyAddChannel(*db, Rows({0}), Rows({0}), kListTv, {}, Channel("TV"));
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_ServiceTable[kListRadio].count, kMaxRadio);
     EXPECT_VALID(*db);
 }
@@ -165,7 +165,7 @@ TEST(AddChannel, InsertsInFrontOfTheSelectionAndBuildsTheService) {
     v.lock = 1;
     const Outcome out = ApplyAddChannel(*db, Rows({0}), Rows({1}), kListTv, Rows({6, 4}), v);
 
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.channelSelection, std::vector<int>{4});
     EXPECT_EQ(Names(*db, kListTv),
               (std::vector<std::string>{"T0", "T1", "T2", "T3", "New", "T4", "T5", "T6", "T7", "T8", "T9"}));
@@ -279,7 +279,7 @@ TEST(AddChannel, DialogStartsWithDefaultsKeepsTheLockAndRetriesAsEntered) {
     EXPECT_EQ(shown[0].lock, 1);
     EXPECT_EQ(shown[1].videoPid, 200u);
     EXPECT_EQ(told, (std::vector<Message>{{"Check Audio PID!!", "ERROR"}}));
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_Service[14].parentalLock, 1u);
     EXPECT_EQ(dialog.audioPid, 300u);  // the dialog object keeps its last values
     EXPECT_VALID(*db);
@@ -307,7 +307,7 @@ TEST(EditChannel, RewritesNamePidsAc3AndLockOnly) {
     const Outcome out = EditChannel(*db, kListRadio, Rows({3, 1}), dialog, show, kNoTell);
 
     const ServiceRecord& s = db->m_Service[v];
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(out.channelSelection, std::vector<int>{1});
     EXPECT_EQ(NameText(s.name), "Twenty characte");
     EXPECT_EQ(s.videoPid, 256);
@@ -334,7 +334,7 @@ TEST(EditChannel, EmptyNameIsRefusedUntilCancel) {
     const Outcome out = EditChannel(*db, kListTv, Rows({0}), dialog, show, [&](const Message& m) { told.push_back(m); });
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(told, (std::vector<Message>(2, Message{"ServiceName Invalid", "ERROR"})));
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 
@@ -343,7 +343,7 @@ TEST(DeleteChannels, DeletesFromTheTopAndSelectsTheRowAfterTheLast) {
     const Outcome out = DeleteChannels(*db, kListTv, Rows({7, 2, 5}));
     EXPECT_EQ(Names(*db, kListTv), (std::vector<std::string>{"T0", "T1", "T3", "T4", "T6", "T8", "T9"}));
     EXPECT_EQ(out.channelSelection, std::vector<int>{5});  // former row 8
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_TRUE(out.favListChanged);
     EXPECT_EQ(Names(*db, kListRadio), (std::vector<std::string>{"R0", "R1", "R2", "R3"}));
     EXPECT_EQ(db->m_nServiceCount, 11);
@@ -355,7 +355,7 @@ TEST(DeleteChannels, NothingSelectedDoesNothing) {
     const auto before = test::Snapshot(*db);
     const Outcome out = DeleteChannels(*db, kListTv, Rows({10, -1}));
     EXPECT_TRUE(out.messages.empty());
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 

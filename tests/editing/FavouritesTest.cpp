@@ -139,7 +139,7 @@ TEST(AddSelectionToFav, TakesTheLowestSelectedRowsUpTo150InOrder) {
     ASSERT_EQ(db->m_nFavCount[0], 150);
     for (int j = 0; j < 150; ++j) EXPECT_EQ(db->m_FavEntry[0][j], MakeFavEntry(kListTv, j));
     EXPECT_FALSE(Member(*db, 0, kListTv, 150));
-    EXPECT_FALSE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_TRUE(out.favListChanged);
     EXPECT_FALSE(out.channelSelection.has_value());
     EXPECT_VALID(*db);
@@ -164,7 +164,7 @@ TEST(DeleteSelectedFavEntries, RemovesExactlyTheSelectedRows) {
     EXPECT_EQ(test::FavServiceNames(*db, 3), (std::vector<std::string>{"T0", "T10", "T30", "T40", "T70"}));
     for (int r : {20, 50, 60}) EXPECT_FALSE(Member(*db, 3, kListTv, r));
     EXPECT_EQ(out.favSelection, std::vector<int>{});
-    EXPECT_FALSE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_VALID(*db);
 
     const auto before = test::Snapshot(*db);

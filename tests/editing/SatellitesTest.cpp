@@ -74,7 +74,7 @@ TEST_P(SatRefusal, ShowsItsMessageAndChangesNothing) {
     const Outcome out = GetParam().run(*db);
     ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_EQ(out.messages[0], GetParam().message);
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 
@@ -147,7 +147,7 @@ TEST_P(AddSatelliteAt, InsertsInFrontOfTheSelectionWithTheLowestFreeId) {
 
     const Outcome out = ApplyAddSatellite(*db, c.selected, Named("New"));
 
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_nSatCount, before + 1);
     EXPECT_EQ(NameText(db->m_Sat[c.slot].name), "New");
     EXPECT_EQ(db->m_Sat[c.slot].id, c.id);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddSatellite, AfterADeleteTheFreedIdIsTakenAgain) {
     auto db = TenSatellites();
-    ASSERT_TRUE(DeleteSatellite(*db, Rows({5})).modified);
+    ASSERT_TRUE(DeleteSatellite(*db, Rows({5})).changed);
     std::ignore = ApplyAddSatellite(*db, {}, Named("Again"));
     EXPECT_EQ(db->m_Sat[0].id, 5);
     EXPECT_VALID(*db);
@@ -221,7 +221,7 @@ TEST(EditSatellite, StoresNameAndAntennaButKeepsIdAndAntAux2) {
 
     const Outcome out = ApplyEditSatellite(*db, Rows({4}), v);
 
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_TRUE(out.satListChanged);
     EXPECT_EQ(NameText(db->m_Sat[4].name), "Twenty characte");
     EXPECT_EQ(db->m_Antenna[4].satId, 4u);
@@ -263,7 +263,7 @@ TEST(EditSatellite, EmptiedNameComesBackInEditModeWithTheValuesAsEntered) {
 
     EXPECT_EQ(captions, (std::vector<std::string>{"Satellite Edit", "Satellite Edit"}));
     EXPECT_EQ(told, (std::vector<Message>{{"Satellite Name Invalid!", "ERROR"}}));
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     const AntennaRecord& a = db->m_Antenna[1];
     EXPECT_EQ(NameText(db->m_Sat[1].name), "Renamed");
     EXPECT_EQ(a.lnbFreqLow, 5150);
@@ -305,7 +305,7 @@ TEST(AddSatellite, EmptyNameRetryKeepsAddModeAndTheValuesAsEntered) {
     ASSERT_EQ(shownChoices.size(), 2u);
     EXPECT_EQ(shownChoices[1].lnbType, kLnbItemStandard);
     EXPECT_EQ(shownChoices[1].lnbPower, 1);
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(NameText(db->m_Sat[0].name), "New");
     EXPECT_EQ(db->m_Antenna[0].lnbFreqLow, 10750);
     EXPECT_EQ(db->m_Antenna[0].lnbFreqHigh, 0);
@@ -317,7 +317,7 @@ TEST(EditSatellite, CancelChangesNothing) {
     auto db = TenSatellites();
     const auto before = test::Snapshot(*db);
     const Outcome out = EditSatellite(*db, Rows({2}), [](SatEditValues&) { return false; }, kNoTell);
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_TRUE(out.messages.empty());
     EXPECT_EQ(test::Snapshot(*db), before);
 }
@@ -333,7 +333,7 @@ TEST(DeleteSatellite, TakesItsTransponderOutAndRenumbersTheOthers) {
 
     const Outcome out = DeleteSatellite(*db, Rows({1}));
 
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_nSatCount, 1);
     EXPECT_EQ(db->m_nTpCount, 8);
     const std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7};  // former 0 1 2 4 5 6 8 9

@@ -61,7 +61,7 @@ TEST_P(TpRefusal, ChangesNothing) {
     } else {
         EXPECT_TRUE(out.messages.empty());
     }
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 
@@ -157,7 +157,7 @@ TEST_P(AddTransponderAt, TakesTheNextSlotAndStandsInFrontOfTheSelection) {
     auto db = TwoSatellites();
     const Outcome out = ApplyAddTransponder(*db, Rows({0}), GetParam().tpRows, Tp(10714, 22000, 1, 2));
 
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_TRUE(out.satListChanged);  // the count cell
     EXPECT_EQ(db->m_nTpCount, 8);
     const TpRecord& t = db->m_Tp[7];
@@ -199,7 +199,7 @@ TEST(AddTransponder, FecFailureShowsTheDialogAgainWithAuto) {
     EXPECT_EQ(shown[1].freq, 10714);  // as entered
     EXPECT_EQ(shown[1].fec, kFecAuto);
     EXPECT_EQ(told, (std::vector<Message>{{"Invalid Data! Check FEC", "ERROR"}}));
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_Tp[db->m_Sat[0].tpIndex[0]].fec, 6u);
     EXPECT_VALID(*db);
 }
@@ -220,7 +220,7 @@ TEST(EditTransponder, StoresTheFourValuesOnlyAndLeavesTuningRecordsAlone) {
     const Outcome out = EditTransponder(*db, Rows({1}), Rows({1}), show, kNoTell);
 
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_Tp[3].freq, 12188);
     EXPECT_EQ(db->m_Tp[3].symbolRate, 27500);
     EXPECT_EQ(db->m_Tp[3].polarH, 0u);
@@ -235,7 +235,7 @@ TEST(EditTransponder, CancelChangesNothing) {
     auto db = TwoSatellites();
     const auto before = test::Snapshot(*db);
     const Outcome out = EditTransponder(*db, Rows({0}), Rows({0}), [](TpEditValues&) { return false; }, kNoTell);
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(test::Snapshot(*db), before);
 }
 
@@ -262,7 +262,7 @@ TEST(DeleteTransponders, StopsAtTheFirstRowWithChannelsAndKeepsWhatWentBefore) {
     const Outcome out = DeleteTransponders(*db, Rows({0}), Rows({3, 0, 1}));
 
     EXPECT_EQ(out.messages, (std::vector<Message>{{"This Transponder don't delete. It has 2 channel(s)", "Quendro"}}));
-    EXPECT_TRUE(out.modified);
+    EXPECT_TRUE(out.changed);
     EXPECT_TRUE(out.satListChanged);
     EXPECT_EQ(RowFreqs(*db, 0), (std::vector<int>{11100, 11200, 11300}));
     EXPECT_EQ(out.tpSelection, (std::vector<int>{0, 2}));

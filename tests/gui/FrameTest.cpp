@@ -15,6 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "DocumentFixture.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
@@ -24,6 +25,7 @@
 #include "core/QndFile.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
+#include "view/ConnectionCommands.h"
 
 Q_DECLARE_METATYPE(UserPrompt::Answer)
 
@@ -110,8 +112,7 @@ private slots:
         QVERIFY(m_Frame->OpenDocumentFile(other));  // puts it on the recent list
         QVERIFY(m_Frame->OpenDocumentFile(edited));
         const QByteArray before = ReadAll(edited);
-        doc().database().m_nSatCount = 2;  // an edit
-        doc().recordChange("Edit");
+        EditModel(m_Frame->view(), "Edit", [](korvel::Database& db) { db.m_nSatCount = 2; });
         m_Prompt.answers = {answer};
         m_Frame->show();
 
@@ -165,8 +166,8 @@ private slots:
         f.write(bytes);
         f.close();
         const QStringList recent = m_Frame->recentFiles().files();
-        korvel::SetName(doc().database().m_Service[0].name, "Unsaved");
-        doc().recordChange("Edit channel");
+        EditModel(m_Frame->view(), "Edit channel",
+                  [](korvel::Database& db) { korvel::SetName(db.m_Service[0].name, "Unsaved"); });
         m_Prompt.answers = {UserPrompt::Answer::No};
         QVERIFY(!m_Frame->OpenDocumentFile(bad));
         QCOMPARE(m_Prompt.messages.size(), 1);
@@ -194,8 +195,8 @@ private slots:
 
     void saveAndReopenKeepsModel() {
         QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
-        korvel::SetName(doc().database().m_Service[0].name, "Saved Name");
-        doc().recordChange("Edit");
+        EditModel(m_Frame->view(), "Edit",
+                  [](korvel::Database& db) { korvel::SetName(db.m_Service[0].name, "Saved Name"); });
         const QString copy = m_Dir.filePath("copy.qnd");
         m_Prompt.fileNames = {copy};
         QVERIFY(m_Frame->OnFileSaveAs());
@@ -213,8 +214,7 @@ private slots:
         QVERIFY(QFile::copy(m_SmallPath, path));
         QVERIFY(m_Frame->OpenDocumentFile(path));
         const QByteArray before = ReadAll(path);
-        doc().database().m_nSatCount = 1;
-        doc().recordChange("Edit");
+        EditModel(m_Frame->view(), "Edit", [](korvel::Database& db) { db.m_nSatCount = 1; });
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         rlimit small = old;
@@ -235,8 +235,8 @@ private slots:
     // Saving into a folder that does not exist fails the same way, also as root.
     void saveIntoMissingFolder() {
         QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
-        korvel::SetName(doc().database().m_Service[0].name, "Unsaved");
-        doc().recordChange("Edit channel");
+        EditModel(m_Frame->view(), "Edit channel",
+                  [](korvel::Database& db) { korvel::SetName(db.m_Service[0].name, "Unsaved"); });
         m_Prompt.fileNames = {m_Dir.filePath("no/such/folder/x.qnd")};
         QVERIFY(!m_Frame->OnFileSaveAs());
         QCOMPARE(m_Prompt.messages.size(), 1);
@@ -274,12 +274,11 @@ private slots:
 
     // A New after editing a never-loaded model leaves nothing of it.
     void newClearsEverything() {
-        korvel::Database& db = doc().database();
-        MakeSmallModel(db);
+        const korvel::Database& db = doc().database();
+        EditModel(m_Frame->view(), "Edit", [](korvel::Database& model) { MakeSmallModel(model); });
         m_Frame->view().refreshAll();
         QCOMPARE(satRows(), 3);
         m_Prompt.answers = {UserPrompt::Answer::No};
-        doc().recordChange("Edit");
         m_Frame->OnFileNew();
         QCOMPARE(satRows(), 0);
         QCOMPARE(m_Frame->view().channelList()->model()->rowCount(), 0);
@@ -292,10 +291,11 @@ private slots:
         MakeSmallModel(*db);
         std::vector<std::uint8_t> image(korvel::image::kImageSize);
         korvel::Encode(*db, korvel::ImageBytes(image.data(), image.size()));
-        QVERIFY(doc().loadImage(image));
+        ConnectionCommands& connections = m_Frame->view().connections();
+        connections.receiveList(image);
         QCOMPARE(satRows(), 3);
         QVERIFY(doc().imageValid());
-        QVERIFY(!doc().loadImage(std::vector<std::uint8_t>(10)));
+        connections.receiveList(std::vector<std::uint8_t>(10));
         QCOMPARE(satRows(), 3);
         QCOMPARE(doc().encodeImage(), image);
     }

@@ -26,6 +26,7 @@
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/FineChDlg.h"
 #include "view/CQuendroView.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -175,7 +176,7 @@ class LanguageTest : public QObject {
         view().satList()->clearSelection();
         run(lang::kSatelliteDialog, lang::kCaptionAdd, cmd::kSatAdd);
         m_Frame->action(cmd::kChannelFind)->trigger();
-        if (CFineChDlg* find = view().findDialog()) {
+        if (CFineChDlg* find = view().clipboardCommands().findDialog()) {
             seen.push_back({lang::kFindDialog, lang::kCaptionOnly, DialogTexts(*find)});
             find->close();
         }
@@ -391,7 +392,7 @@ private slots:
         m_Frame->action(cmd::kLanguageOpen)->trigger();  // cancelled
         QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
         QVERIFY(!QFile::exists(settingFile()));
-        QCOMPARE(view().selectedSatRows(), std::vector<int>{0});
+        QCOMPARE(SelectedRows(*view().satList()), std::vector<int>{0});
 
         m_Prompt.fileNames = {path(QStringLiteral("gone.lng"))};
         m_Frame->action(cmd::kLanguageOpen)->trigger();
@@ -405,7 +406,7 @@ private slots:
         QCOMPARE(m_Frame->menuBarMenu(lang::kLanguageMenu)->title(), QStringLiteral("T111 "));
         QCOMPARE(m_Frame->action(cmd::kLanguageOpen)->text(), QStringLiteral("T112 "));
         QVERIFY(QFile::exists(settingFile()));
-        QVERIFY(view().selectedSatRows().empty());  // refilled
+        QVERIFY(SelectedRows(*view().satList()).empty());  // refilled
         QCOMPARE(view().satList()->model()->rowCount(), 3);
     }
 

@@ -139,11 +139,18 @@ class ReviewDefectsTest : public QObject {
     QTemporaryDir m_Dir;
 
     CQuendroView& view() { return m_Frame->view(); }
-    korvel::Database& db() { return m_Frame->document().database(); }
+    const korvel::Database& db() { return m_Frame->document().database(); }
+    // The three satellites' model as a New document, changed by edit first.
+    void loadThreeSatellites(const std::function<void(korvel::Database&)>& edit = {}) {
+        const auto model = std::make_unique<korvel::Database>();
+        MakeThreeSatellites(*model);
+        if (edit) edit(*model);
+        m_Frame->document().loadModel(*model);
+    }
 
     // Charlie clicked, then Alpha Ctrl+clicked: the list shows Charlie's transponders.
     void selectCharlieThenAlpha() {
-        MakeThreeSatellites(db());
+        loadThreeSatellites();
         view().refreshAll();
         SelectRows(*view().satList(), {2});
         SelectRows(*view().satList(), {0, 2});
@@ -173,7 +180,7 @@ private slots:
         m_Prompt.dialogActions.push_back(Enter({{"nameEdit", QStringLiteral("Delta")}}));
         view().action(command)->trigger();
         QVERIFY(m_Prompt.messages.isEmpty());
-        QVERIFY(view().selectedSatRows().size() > 1);
+        QVERIFY(SelectedRows(*view().satList()).size() > 1);
         QCOMPARE(Frequencies(view().tpList()), QStringList({"10200", "10201", "10202"}));
     }
 
@@ -239,10 +246,11 @@ private slots:
 
     // A name is 8-bit text (Latin-1): a message built from it shows it as the lists do.
     void latin1NameInMessage() {
-        MakeThreeSatellites(db());
-        const std::uint8_t tele[] = {'T', 0xE9, 'l', 0xE9, 0};
-        db().m_Sat[2].name.fill(0);
-        std::copy(std::begin(tele), std::end(tele), db().m_Sat[2].name.begin());
+        loadThreeSatellites([](korvel::Database& model) {
+            const std::uint8_t tele[] = {'T', 0xE9, 'l', 0xE9, 0};
+            model.m_Sat[2].name.fill(0);
+            std::copy(std::begin(tele), std::end(tele), model.m_Sat[2].name.begin());
+        });
         view().refreshAll();
         const QString shown = view().satList()->model()->index(2, 0).data().toString();
         QCOMPARE(shown, QStringLiteral("T\u00e9l\u00e9"));

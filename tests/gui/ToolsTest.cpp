@@ -69,15 +69,15 @@ QStringList Names(std::initializer_list<const char*> names) {
     return list;
 }
 
-QMenu* MenuBarMenu(QMainWindow& frame, const QString& title) {
-    for (QAction* a : frame.menuBar()->actions())
-        if (a->menu() && a->text() == title) return a->menu();
-    return nullptr;
+// The menu bar's menu of that object name.
+QMenu* MenuBarMenu(QMainWindow& frame, const char* name) {
+    return frame.menuBar()->findChild<QMenu*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
-QAction* MenuItem(const QMenu* menu, const QString& text) {
+// Command id's item of menu, or nullptr.
+QAction* MenuItem(const QMenu* menu, int id) {
     for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
+        if (a->data() == id) return a;
     return nullptr;
 }
 
@@ -126,7 +126,7 @@ private slots:
 
     // The tools follow every item the Channel menu and the channel list's menu had.
     void toolsComeLastInTheMenus() {
-        QMenu* channel = MenuBarMenu(*m_Frame, QStringLiteral("Channel"));
+        QMenu* channel = MenuBarMenu(*m_Frame, "channelMenu");
         QVERIFY(channel);
         const QList<QAction*> items = channel->actions();
         QCOMPARE(items.size(), 10);
@@ -157,20 +157,20 @@ private slots:
     // Each sort of the menu sorts the whole shown list by its own key, as one
     // command that changes the model; the favourites still name their channels.
     void sortFromTheMenu_data() {
-        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("item");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("name") << "By Name" << "Sort channels by name"
+        QTest::newRow("name") << cmd::kChannelSortByName << "Sort channels by name"
                               << Names({"arte", "Das Erste", "Erste HD", "Lost Sat", "Orphan", ""});
-        QTest::newRow("satellite") << "By Satellite and Frequency" << "Sort channels by satellite and frequency"
+        QTest::newRow("satellite") << cmd::kChannelSortBySatellite << "Sort channels by satellite and frequency"
                                    << Names({"Das Erste", "Erste HD", "arte", "", "Lost Sat", "Orphan"});
-        QTest::newRow("service id") << "By Service ID" << "Sort channels by service id"
+        QTest::newRow("service id") << cmd::kChannelSortByServiceId << "Sort channels by service id"
                                     << Names({"", "arte", "Das Erste", "Erste HD", "Orphan", "Lost Sat"});
-        QTest::newRow("free first") << "Free-to-Air First" << "Sort channels free-to-air first"
+        QTest::newRow("free first") << cmd::kChannelSortFreeFirst << "Sort channels free-to-air first"
                                     << Names({"Orphan", "Lost Sat", "arte", "", "Das Erste", "Erste HD"});
     }
     void sortFromTheMenu() {
-        QFETCH(QString, item);
+        QFETCH(int, item);
         QFETCH(QString, label);
         QFETCH(QStringList, names);
         openToolsModel();
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(ChannelNames(v.channelList()), names);
         QVERIFY(v.document().isModified());
         // The one selected channel is followed to its new row.
-        QCOMPARE(v.selectedChannelRows(), std::vector<int>{static_cast<int>(names.indexOf("Das Erste"))});
+        QCOMPARE(SelectedRows(*v.channelList()), std::vector<int>{static_cast<int>(names.indexOf("Das Erste"))});
         v.ShowFav(0);
         QCOMPARE(v.favList()->model()->index(0, 1).data().toString(), QString("Das Erste"));
         QVERIFY(korvel::FindInvariantViolation(v.database()).empty());
@@ -201,7 +201,7 @@ private slots:
         v.action(cmd::kChannelSortByName)->trigger();
         const QStringList tv = Names({"Das Erste", "Orphan", "arte", "Lost Sat", "Erste HD", ""});
         QCOMPARE(ChannelNames(v.channelList()), tv);
-        QCOMPARE(v.selectedChannelRows(), (std::vector<int>{2, 3, 5}));
+        QCOMPARE(SelectedRows(*v.channelList()), (std::vector<int>{2, 3, 5}));
 
         v.setCurList(korvel::kListRadio);
         QCOMPARE(ChannelNames(v.channelList()), Names({"Radio X", "A Radio"}));
@@ -218,7 +218,7 @@ private slots:
         QAction* undo = undoAction();
         CQuendroView& v = view();
         const auto before = std::make_unique<korvel::Database>(v.database());
-        MenuItem(v.sortMenu(), QStringLiteral("By Name"))->trigger();
+        MenuItem(v.sortMenu(), cmd::kChannelSortByName)->trigger();
         QVERIFY(v.document().isModified());
         undo->trigger();
         QCOMPARE(ChannelNames(v.channelList()), Names({"Das Erste", "Orphan", "Lost Sat", "arte", "Erste HD", ""}));
@@ -255,7 +255,7 @@ private slots:
         const QStringList all = ChannelNames(v.channelList());
 
         v.action(selectId)->trigger();
-        QCOMPARE(v.selectedChannelRows(), rows);
+        QCOMPARE(SelectedRows(*v.channelList()), rows);
         QCOMPARE(executed.last()[1].toBool(), false);
         QVERIFY(!v.document().isModified());
 
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(executed.last()[1].toBool(), false);
         v.action(selectId)->trigger();
         QCOMPARE(m_Prompt.messages.size(), 2);
-        QVERIFY(v.selectedChannelRows().empty());
+        QVERIFY(SelectedRows(*v.channelList()).empty());
     }
 
     // A deleted duplicate's favourite entry goes to the channel that stays, and the

@@ -31,6 +31,8 @@
 #include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
+#include "view/ConnectionCommands.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandIds.h"
 #include "view/ListDragDrop.h"
 
@@ -81,7 +83,7 @@ class UndoTest : public QObject {
 
     CQuendroView& view() { return m_Frame->view(); }
     CQuendroDoc& doc() { return m_Frame->document(); }
-    korvel::Database& db() { return doc().database(); }
+    const korvel::Database& db() { return doc().database(); }
     QAction* undoAction() { return view().action(cmd::kEditUndo); }
     QAction* redoAction() { return view().action(cmd::kEditRedo); }
 
@@ -121,6 +123,16 @@ class UndoTest : public QObject {
         if (name == "delete channels") {
             select(channels, {1, 2});
             view().action(cmd::kChannelDelete)->trigger();
+        } else if (name == "edit one of three selected") {
+            select(channels, {0, 1, 2});
+            m_Prompt.dialogActions.push_back([](QDialog& dialog) {
+                auto* edit = dialog.findChild<QLineEdit*>("nameEdit");
+                if (!edit) return int(QDialog::Rejected);
+                edit->setText("Renamed");
+                dialog.accept();
+                return dialog.result();
+            });
+            view().action(cmd::kChannelEdit)->trigger();
         } else if (name == "move to") {
             select(channels, {0});
             answerNumber("4");
@@ -152,8 +164,8 @@ class UndoTest : public QObject {
             ModelBuilder other = TestModel();
             other.AddChannels(kListRadio, "UVW", 0);
             const auto image = korvel::test::EncodedImage(*other.db);
-            if (name == "receive") view().receiveList(image);
-            else view().loadListFromUrl(image);
+            if (name == "receive") view().connections().receiveList(image);
+            else view().connections().loadListFromUrl(image);
         } else if (name == "satellite in use") {
             select(view().satList(), {0});
             view().action(cmd::kSatDelete)->trigger();
@@ -168,12 +180,12 @@ class UndoTest : public QObject {
             answerNumber("3");
             view().action(cmd::kChannelGoTo)->trigger();
         } else if (name == "find") {
-            view().FindChannel(true, "D");
+            view().clipboardCommands().FindChannel(true, "D");
         } else if (name == "copy") {
             select(channels, {0, 1});
             view().action(cmd::kCtxChannelCopy)->trigger();
         } else if (name == "wrong-sized receive") {
-            view().receiveList(std::vector<std::uint8_t>(100));
+            view().connections().receiveList(std::vector<std::uint8_t>(100));
         } else {
             QFAIL(qPrintable("unknown change " + name));
         }
@@ -199,6 +211,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
         QTest::newRow("delete channels") << "delete channels" << "Delete 2 channels";
+        // The channel dialog edits one channel, however many rows are selected.
+        QTest::newRow("edit one of three selected") << "edit one of three selected" << "Edit channel";
         QTest::newRow("move to") << "move to" << "Move channels";
         QTest::newRow("drag") << "drag" << "Drag channels";
         QTest::newRow("drag onto favourites") << "drag onto favourites" << "Add to favourite list";
@@ -347,16 +361,16 @@ private slots:
         answerNumber("4");
         view().action(cmd::kChannelMoveTo)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("BCDAE"));
-        const std::vector<int> after = view().selectedChannelRows();
+        const std::vector<int> after = SelectedRows(*view().channelList());
         select(view().channelList(), {});
         view().setCurList(kListRadio);
         undoAction()->trigger();
         QCOMPARE(view().curList(), kListTv);
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("ABCDE"));
         QCOMPARE(view().channelList()->model()->index(0, 1).data().toString(), QString("A"));
-        QCOMPARE(view().selectedChannelRows(), std::vector<int>{0});
+        QCOMPARE(SelectedRows(*view().channelList()), std::vector<int>{0});
         redoAction()->trigger();
-        QCOMPARE(view().selectedChannelRows(), after);
+        QCOMPARE(SelectedRows(*view().channelList()), after);
     }
 
     void keysInTheWindow_data() {

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "DocumentFixture.h"
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
@@ -76,9 +77,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_Dir.path()));
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         auto db = std::make_unique<korvel::Database>();
-        MakeSmallModel(*db);
         m_SmallPath = m_Dir.filePath("small.qnd");
-        QVERIFY(WriteModelFile(*db, m_SmallPath));
         korvel::MakeDemoModel(*db);
         m_nDemoSats = db->m_nSatCount;
         m_nDemoTv = db->m_ServiceTable[korvel::kListTv].count;
@@ -86,6 +85,12 @@ private slots:
         QVERIFY(WriteModelFile(*db, m_DemoPath));
     }
     void init() {
+        {
+            auto small = std::make_unique<korvel::Database>();
+            MakeSmallModel(*small);
+            QFile::remove(m_SmallPath + "~");
+            QVERIFY(WriteModelFile(*small, m_SmallPath));
+        }
         m_Prompt = ScriptedPrompt();
         QFile::remove(tempQnd());
         m_Server = std::make_unique<TestHttpServer>();
@@ -120,17 +125,17 @@ private slots:
         QFETCH(bool, fromMenu);
         QFETCH(Result, result);
         url.replace("{http}", m_Server->url(QString())).replace("{file}", QUrl::fromLocalFile(m_Dir.path()).toString());
-        // An edit the lists show but the modified flag does not, so the load's own marking can be seen.
-        m_Frame->document().database().m_nSatCount = 2;
+        // An edit the lists show and the file holds but the image the document was
+        // opened from does not; saved, so the load's own marking can be seen.
+        EditModel(view(), "Edit", [](korvel::Database& db) { db.m_nSatCount = 2; });
         view().refreshAll();
+        QVERIFY(m_Frame->OnFileSave());
         QSignalSpy executed(&view(), &CQuendroView::commandExecuted);
         answerLoaderWith(url);
 
         QAction* command = m_Frame->action(cmd::kInternetConnection);
         if (fromMenu) {
-            QMenu* connection = nullptr;
-            for (QAction* menu : m_Frame->menuBar()->actions())
-                if (menu->text() == QLatin1String("&Connection")) connection = menu->menu();
+            auto* connection = m_Frame->menuBar()->findChild<QMenu*>("connectionMenu", Qt::FindDirectChildrenOnly);
             QVERIFY(connection && connection->actions().contains(command));
             command->trigger();
         } else {

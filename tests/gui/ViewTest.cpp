@@ -17,6 +17,7 @@
 #include "core/Invariants.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandIds.h"
 #include "view/ListDragDrop.h"
 #include "view/ViewLayout.h"
@@ -179,7 +180,9 @@ private slots:
 
     // A name shows at most its 16 bytes, even without a NUL.
     void nameWithoutTerminator() {
-        MakeSmallModel(view().database());
+        const auto db = std::make_unique<korvel::Database>();
+        MakeSmallModel(*db);
+        view().document().loadModel(*db);
         view().refreshAll();
         QCOMPARE(Cell(view().satList(), 1, 0), QString("ABCDEFGHIJKLMNOP"));
     }
@@ -195,15 +198,15 @@ private slots:
         // A second satellite added to the selection leaves the first one's transponders.
         v.satList()->selectionModel()->select(v.satList()->model()->index(1, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QCOMPARE(v.selectedSatRows(), (std::vector<int>{0, 1}));
+        QCOMPARE(SelectedRows(*v.satList()), (std::vector<int>{0, 1}));
         QCOMPARE(v.tpList()->model()->rowCount(), 3);
         SelectRows(*v.satList(), {1});
         QCOMPARE(Row(v.tpList(), 0), (QStringList{"12000", "V", "22000", "1/2"}));
         // While dragging, the list stays.
-        v.dragDrop().setDragging(true);
+        v.clipboardCommands().dragDrop().setDragging(true);
         SelectRows(*v.satList(), {0});
         QCOMPARE(v.tpList()->model()->rowCount(), 1);
-        v.dragDrop().setDragging(false);
+        v.clipboardCommands().dragDrop().setDragging(false);
         v.satList()->clearSelection();
         QCOMPARE(v.tpList()->model()->rowCount(), 0);
     }
@@ -224,11 +227,12 @@ private slots:
 
     // All rows of a satellite show, beyond the 128 that a single list could once show.
     void satelliteWithManyTransponders() {
-        korvel::Database& db = view().database();
-        MakeSmallModel(db);
-        korvel::SatRecord& sat = db.m_Sat[0];
+        const auto db = std::make_unique<korvel::Database>();
+        MakeSmallModel(*db);
+        korvel::SatRecord& sat = db->m_Sat[0];
         sat.tpCount = korvel::kMaxTpPerSat;
         for (int j = 0; j < korvel::kMaxTpPerSat; ++j) sat.tpIndex[j] = static_cast<std::uint16_t>(j % 4);
+        view().document().loadModel(*db);
         view().refreshAll();
         SelectRows(*view().satList(), {0});
         QCOMPARE(view().tpList()->model()->rowCount(), korvel::kMaxTpPerSat);
@@ -244,13 +248,13 @@ private slots:
         QCOMPARE(v.curList(), korvel::kListRadio);
         QCOMPARE(v.channelList()->model()->rowCount(), 1);
         QCOMPARE(Row(v.channelList(), 0), (QStringList{"1", "Radio X", "", "0", "513", "257", "ABCDEFGHIJKLMNO", "12000/V/22000"}));
-        QVERIFY(v.selectedChannelRows().empty());
+        QVERIFY(SelectedRows(*v.channelList()).empty());
         Choose(v.listCombo(), 0);
         QCOMPARE(v.channelList()->model()->rowCount(), 3);
         QCOMPARE(Cell(v.channelList(), 0, 0), QString("1"));
-        QVERIFY(v.selectedChannelRows().empty());
+        QVERIFY(SelectedRows(*v.channelList()).empty());
         // The favourite list is not touched.
-        QCOMPARE(v.selectedFavRows(), std::vector<int>{1});
+        QCOMPARE(SelectedRows(*v.favList()), std::vector<int>{1});
         // A new document keeps the selector's choice.
         Choose(v.listCombo(), 1);
         m_Frame->OnFileNew();
@@ -299,7 +303,7 @@ private slots:
         } else if (how == "delete") {
             v.action(32812)->trigger();
             QCOMPARE(v.satList()->model()->rowCount(), 2);
-            QCOMPARE(v.selectedSatRows(), std::vector<int>{0});
+            QCOMPARE(SelectedRows(*v.satList()), std::vector<int>{0});
         } else {
             QVERIFY(m_Frame->OpenDocumentFile(path));
         }
@@ -422,12 +426,12 @@ private slots:
         QCOMPARE(executed[1][1].toBool(), true);
 
         SelectRows(*v.channelList(), {0});
-        v.dragDrop().BeginListDrag(*v.channelList());
+        v.clipboardCommands().dragDrop().BeginListDrag(*v.channelList());
         QVERIFY(v.isDragging());
         const QRect target = v.channelList()->visualRect(v.channelList()->model()->index(1, 1));
         const QPoint aimed = v.channelList()->viewport()->mapToGlobal(target.center());
-        v.dragDrop().DragMove(aimed);
-        v.dragDrop().EndListDrag(aimed);
+        v.clipboardCommands().dragDrop().DragMove(aimed);
+        v.clipboardCommands().dragDrop().EndListDrag(aimed);
         QCOMPARE(executed.size(), 3);
         QCOMPARE(executed[2][0].toString(), QString("Drag channels"));
         QCOMPARE(executed[2][1].toBool(), true);
@@ -440,17 +444,17 @@ private slots:
         CQuendroView& v = view();
         SelectRows(*v.satList(), {0});
         SelectRows(*v.channelList(), {0});
-        korvel::Database& db = v.database();
-        korvel::SetName(db.m_Service[db.m_ServiceTable[korvel::kListTv].entry[1]].name, "Renamed");
         korvel::Outcome outcome;
         outcome.messages.push_back({"Select Channel!", "ERROR"});
-        outcome.modified = true;
         outcome.channelListChanged = true;
         outcome.channelSelection = std::vector<int>{1, 2, 7};
         outcome.favSelection = std::vector<int>{0};
         m_Prompt.messages.clear();
         QSignalSpy executed(&v, &CQuendroView::commandExecuted);
-        v.execute("Test", [&](korvel::Database&) { return outcome; });
+        v.execute("Test", [&](korvel::Database& db) {
+            korvel::SetName(db.m_Service[db.m_ServiceTable[korvel::kListTv].entry[1]].name, "Renamed");
+            return outcome;
+        });
         QCOMPARE(executed.size(), 1);
         QCOMPARE(executed[0][0].toString(), QString("Test"));
         QCOMPARE(executed[0][1].toBool(), false);
@@ -459,20 +463,22 @@ private slots:
         QCOMPARE(m_Prompt.messages[0].caption, QString("ERROR"));
         QVERIFY(v.document().isModified());
         QCOMPARE(Cell(v.channelList(), 1, 1), QString("Renamed"));
-        QCOMPARE(v.selectedChannelRows(), (std::vector<int>{1, 2}));
-        QCOMPARE(v.selectedFavRows(), std::vector<int>{0});
+        QCOMPARE(SelectedRows(*v.channelList()), (std::vector<int>{1, 2}));
+        QCOMPARE(SelectedRows(*v.favList()), std::vector<int>{0});
         // Lists the outcome does not name keep their rows and selection.
-        QCOMPARE(v.selectedSatRows(), std::vector<int>{0});
+        QCOMPARE(SelectedRows(*v.satList()), std::vector<int>{0});
         QCOMPARE(v.tpList()->model()->rowCount(), 3);
         // A changed satellite list keeps the selection and refills its transponders.
-        v.database().m_Sat[0].tpCount = 1;
         korvel::Outcome satChanged;
         satChanged.satListChanged = true;
         satChanged.changed = true;
-        v.execute("Test", [&](korvel::Database&) { return satChanged; });
+        v.execute("Test", [&](korvel::Database& db) {
+            db.m_Sat[0].tpCount = 1;
+            return satChanged;
+        });
         QCOMPARE(executed.size(), 2);
         QCOMPARE(executed[1][1].toBool(), true);
-        QCOMPARE(v.selectedSatRows(), std::vector<int>{0});
+        QCOMPARE(SelectedRows(*v.satList()), std::vector<int>{0});
         QCOMPARE(v.tpList()->model()->rowCount(), 1);
     }
 };

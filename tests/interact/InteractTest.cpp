@@ -29,6 +29,7 @@
 #include "dialogs/ChEditDlg.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandIds.h"
 
 using korvel::Database;
@@ -99,9 +100,8 @@ struct Window {
 
     Window() {
         frame.processCommandLine({});
-        frame.document().database() = *MakeFixture();
+        frame.document().loadModel(*MakeFixture());
         view.refreshAll();
-        frame.document().resetHistory();
         frame.move(0, 0);
         frame.resize(1024, 700);
         frame.show();
@@ -421,7 +421,7 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(int, expected);
         Window w;
-        w.view.setCtrlSidesKnown(sidesKnown);
+        w.view.clipboardCommands().setCtrlSidesKnown(sidesKnown);
         QWidget* list = w.widget(target);
         QVERIFY(list);
         if (QWidget* window = list->window(); window != &w.frame) {
@@ -430,7 +430,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(window));
         }
         QVERIFY(w.focus(list));
-        QSignalSpy spy(&w.view, &CQuendroView::clipboardShortcut);
+        // The clipboard commands that ran, in order.
+        QList<int> triggered;
+        for (int id : {cmd::kCtxChannelCopy, cmd::kCtxChannelCut, cmd::kCtxChannelPaste})
+            QObject::connect(w.view.action(id), &QAction::triggered, list, [&triggered, id] { triggered << id; });
         KeySeen seen;
         list->installEventFilter(&seen);
         bool held = false;
@@ -446,8 +449,7 @@ private slots:
         const QChar letter = QChar(key).toLower();
         QKeyEvent press(QEvent::KeyPress, key, mods, 54, letter.unicode(), 0x4, QString(letter));
         QApplication::sendEvent(list, &press);
-        QCOMPARE(spy.size(), expected ? 1 : 0);
-        if (expected) QCOMPARE(spy[0][0].toInt(), expected);
+        QCOMPARE(triggered, expected ? QList<int>{expected} : QList<int>{});
         QCOMPARE(seen.presses, int(std::count_if(ctrl.begin(), ctrl.end(), [](int s) { return s >= 0; })) + 1);
     }
 
@@ -554,7 +556,7 @@ private slots:
         w.prompt.dialogActions.push_back([fields](QDialog& d) { return FillAndAccept(d, fields); });
         w.frame.action(command)->trigger();
         QVERIFY(w.frame.document().isModified());
-        QCOMPARE(w.view.selectedTpRows(), (std::vector<int>{1}));
+        QCOMPARE(SelectedRows(*w.view.tpList()), (std::vector<int>{1}));
         QCOMPARE(w.view.tpList()->model()->rowCount(), 2);
     }
 

@@ -24,6 +24,7 @@
 #include "dialogs/FineChDlg.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandIds.h"
 #include "view/ListDragDrop.h"
 
@@ -73,12 +74,11 @@ class ReorderGuiTest : public QObject {
     QTemporaryDir m_Dir;
 
     CQuendroView& view() { return m_Frame->view(); }
-    korvel::Database& db() { return view().database(); }
+    const korvel::Database& db() { return view().database(); }
 
     void load(const korvel::Database& model) {
         QVERIFY(korvel::FindInvariantViolation(model).empty());
-        db() = model;
-        m_Frame->document().resetHistory();
+        m_Frame->document().loadModel(model);
         view().refreshAll();
         QCoreApplication::processEvents();
     }
@@ -93,16 +93,16 @@ class ReorderGuiTest : public QObject {
         QVERIFY(!view().isDragging());
         QTest::mouseMove(from, start + QPoint(QApplication::startDragDistance() + 2, 0));
         QVERIFY(view().isDragging());
-        QCOMPARE(view().dragDrop().dragSource(), source);
-        QVERIFY(view().dragDrop().dragImage() != nullptr);
+        QCOMPARE(view().clipboardCommands().dragDrop().dragSource(), source);
+        QVERIFY(view().clipboardCommands().dragDrop().dragImage() != nullptr);
         QTest::mouseMove(target, to);
         if (auto* list = qobject_cast<QTableView*>(target->parentWidget()))
-            QCOMPARE(view().dragDrop().highlightedRow(list), expectedHighlight);
+            QCOMPARE(view().clipboardCommands().dragDrop().highlightedRow(list), expectedHighlight);
         QTest::mouseRelease(target, Qt::LeftButton, {}, to);
         QVERIFY(!view().isDragging());
-        QVERIFY(view().dragDrop().dragImage() == nullptr);
+        QVERIFY(view().clipboardCommands().dragDrop().dragImage() == nullptr);
         for (QTableView* list : {view().satList(), view().tpList(), view().channelList(), view().favList()})
-            QCOMPARE(view().dragDrop().highlightedRow(list), ListDragDrop::kNoHighlight);
+            QCOMPARE(view().clipboardCommands().dragDrop().highlightedRow(list), ListDragDrop::kNoHighlight);
         QVERIFY(korvel::FindInvariantViolation(db()).empty());
     }
 
@@ -152,7 +152,7 @@ private slots:
         const QPoint to = aimedRow < 0 ? BelowLastRow(list) : RowPoint(list, aimedRow);
         drag(list, selected.front(), list->viewport(), to, aimedRow < 0 ? ListDragDrop::kAllRows : aimedRow);
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), order);
-        QCOMPARE(view().selectedChannelRows(), selection);
+        QCOMPARE(SelectedRows(*view().channelList()), selection);
         QCOMPARE(list->model()->index(2, 1).data().toString(), order.mid(2, 1));
         QVERIFY(AllFavNames(db()) == favsBefore);
         // A reorder is a change like any other; a drop that moves nothing is none.
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(FavNames(db(), favTable), entries);
         QCOMPARE(fav->model()->rowCount(), int(entries.size()));
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("ABCDE"));
-        QCOMPARE(view().selectedChannelRows(), (Rows{1, 3}));
+        QCOMPARE(SelectedRows(*view().channelList()), (Rows{1, 3}));
     }
 
     void dragFavEntriesWithinList_data() {
@@ -206,7 +206,7 @@ private slots:
         QString names;
         for (const std::string& n : FavNames(db(), 2)) names += QString::fromStdString(n.substr(n.find(':') + 1));
         QCOMPARE(names, order);
-        QCOMPARE(view().selectedFavRows(), selection);
+        QCOMPARE(SelectedRows(*view().favList()), selection);
         QCOMPARE(fav->model()->index(selection.front(), 1).data().toString(), order.mid(selection.front(), 1));
     }
 
@@ -235,8 +235,8 @@ private slots:
         QCOMPARE(tpRows(), astraTps);
         SelectRows(*sats, {0});
         QTest::mouseMove(tps->viewport(), RowPoint(tps, 0));
-        QCOMPARE(view().dragDrop().highlightedRow(tps), 0);
-        QCOMPARE(view().dragDrop().highlightedRow(sats), ListDragDrop::kNoHighlight);
+        QCOMPARE(view().clipboardCommands().dragDrop().highlightedRow(tps), 0);
+        QCOMPARE(view().clipboardCommands().dragDrop().highlightedRow(sats), ListDragDrop::kNoHighlight);
         QTest::mouseMove(sats->viewport(), RowPoint(sats, 2));
         QCOMPARE(tpRows(), astraTps);
         QTest::mouseRelease(sats->viewport(), Qt::LeftButton, {}, RowPoint(sats, 2));
@@ -244,7 +244,7 @@ private slots:
 
         QCOMPARE(sats->model()->index(2, 0).data().toString(), QStringLiteral("Astra"));
         QCOMPARE(sats->model()->index(0, 0).data().toString(), QStringLiteral("Hotbird"));
-        QCOMPARE(view().selectedSatRows(), (Rows{2}));
+        QCOMPARE(SelectedRows(*view().satList()), (Rows{2}));
         QCOMPARE(db().m_Antenna[2].diseqcPort, astraAntenna.diseqcPort);
         QCOMPARE(db().m_Antenna[2].satId, astraAntenna.satId);
         QCOMPARE(tpRows(), astraTps);
@@ -272,7 +272,7 @@ private slots:
 
         QCOMPARE(sats->model()->index(0, 0).data().toString(), QStringLiteral("Hotbird"));
         QCOMPARE(sats->model()->index(1, 0).data().toString(), QStringLiteral("Astra"));
-        QCOMPARE(view().selectedSatRows(), (Rows{1, 2}));
+        QCOMPARE(SelectedRows(*view().satList()), (Rows{1, 2}));
         QCOMPARE(tpRows(), astraTps);
     }
 
@@ -384,7 +384,7 @@ private slots:
         if (!typed.isEmpty()) answerNumber(typed);
         view().action(cmd::kCtxChannelMoveTo)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), order);
-        QCOMPARE(view().selectedChannelRows(), selection);
+        QCOMPARE(SelectedRows(*view().channelList()), selection);
         QCOMPARE(view().channelList()->model()->index(0, 1).data().toString(), order.left(1));
         QVERIFY(AllFavNames(db()) == favsBefore);
         QVERIFY(m_Prompt.messages.isEmpty());
@@ -409,7 +409,7 @@ private slots:
         SelectRows(*view().channelList(), selected);
         answerNumber(typed);
         view().action(cmd::kChannelGoTo)->trigger();
-        QCOMPARE(view().selectedChannelRows(), selection);
+        QCOMPARE(SelectedRows(*view().channelList()), selection);
         if (selection.size() == 1)
             QCOMPARE(view().channelList()->currentIndex().row(), selection.front());
     }
@@ -441,7 +441,7 @@ private slots:
         SelectRows(*view().channelList(), selected);
 
         view().action(cmd::kCtxChannelFind)->trigger();
-        CFineChDlg* dialog = view().findDialog();
+        CFineChDlg* dialog = view().clipboardCommands().findDialog();
         QVERIFY(dialog);
         dialog->findChild<QLineEdit*>("searchEdit")->setText(text);
         Rows expectedSelection = selected;
@@ -460,34 +460,34 @@ private slots:
                 // The keyboard goes to the found channel, not to the search box.
                 QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view().channelList()));
             }
-            QCOMPARE(view().selectedChannelRows(), expectedSelection);
+            QCOMPARE(SelectedRows(*view().channelList()), expectedSelection);
         }
     }
 
     void findDialogOnePerView() {
         view().action(cmd::kChannelFind)->trigger();
-        QPointer<CFineChDlg> first = view().findDialog();
+        QPointer<CFineChDlg> first = view().clipboardCommands().findDialog();
         QVERIFY(first);
         QLineEdit* edit = first->findChild<QLineEdit*>("searchEdit");
         edit->setText("C");
         view().action(cmd::kCtxChannelFind)->trigger();
-        QCOMPARE(view().findDialog(), first.data());
+        QCOMPARE(view().clipboardCommands().findDialog(), first.data());
         QCOMPARE(view().findChildren<CFineChDlg*>().size(), 1);
         QCOMPARE(edit->text(), QStringLiteral("C"));
 
         // One search per press after the second opening.
         QTest::mouseClick(first->findChild<QPushButton*>("nextButton"), Qt::LeftButton);
-        QCOMPARE(view().selectedChannelRows(), (Rows{2}));
+        QCOMPARE(SelectedRows(*view().channelList()), (Rows{2}));
         edit->setText("Q");
         QTest::mouseClick(first->findChild<QPushButton*>("nextButton"), Qt::LeftButton);
         QCOMPARE(m_Prompt.messages.size(), 1);
 
         QTest::mouseClick(first->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
         QTRY_VERIFY(first.isNull());
-        QVERIFY(view().findDialog() == nullptr);
+        QVERIFY(view().clipboardCommands().findDialog() == nullptr);
         view().action(cmd::kChannelFind)->trigger();
-        QVERIFY(view().findDialog() != nullptr);
-        QVERIFY(view().findDialog()->findChild<QLineEdit*>("searchEdit")->text().isEmpty());
+        QVERIFY(view().clipboardCommands().findDialog() != nullptr);
+        QVERIFY(view().clipboardCommands().findDialog()->findChild<QLineEdit*>("searchEdit")->text().isEmpty());
     }
 
     // The clipboard commands work on the list with the keyboard focus, whichever menu sent them.
@@ -519,8 +519,8 @@ private slots:
         QVERIFY(widget);
         widget->setFocus(Qt::OtherFocusReason);
         view().action(command)->trigger();
-        QCOMPARE(int(view().clipboard().channels.records.size()), channels);
-        QCOMPARE(int(view().clipboard().favourites.entries.size()), entries);
+        QCOMPARE(int(view().clipboardCommands().clipboard().channels.records.size()), channels);
+        QCOMPARE(int(view().clipboardCommands().clipboard().favourites.entries.size()), entries);
         QVERIFY(korvel::test::EncodedImage(db()) == before);
         QVERIFY(m_Prompt.messages.isEmpty());
     }
@@ -573,7 +573,7 @@ private slots:
         SelectRows(*list, {2});
         view().action(cmd::kCtxChannelPaste)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("CDABE"));
-        QCOMPARE(view().selectedChannelRows(), (Rows{2, 3}));
+        QCOMPARE(SelectedRows(*view().channelList()), (Rows{2, 3}));
         QCOMPARE(list->model()->index(3, 1).data().toString(), QStringLiteral("B"));
         QCOMPARE(FavNames(db(), 0), (Names{"tv:C", "radio:T"}));
         QVERIFY(korvel::FindInvariantViolation(db()).empty());
@@ -605,8 +605,8 @@ private slots:
 
         m_Frame->OnFileNew();
         QCOMPARE(db().m_nServiceCount, 0);
-        QCOMPARE(int(view().clipboard().channels.records.size()), 2);
-        QCOMPARE(int(view().clipboard().favourites.entries.size()), 1);
+        QCOMPARE(int(view().clipboardCommands().clipboard().channels.records.size()), 2);
+        QCOMPARE(int(view().clipboardCommands().clipboard().favourites.entries.size()), 1);
         list->setFocus(Qt::OtherFocusReason);
         view().action(cmd::kCtxChannelPaste)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("BD"));
@@ -625,7 +625,7 @@ private slots:
         view().action(cmd::kCtxChannelPaste)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("XYBD"));
         QCOMPARE(db().m_nServiceTpCount, 2);
-        QCOMPARE(view().selectedChannelRows(), (Rows{2, 3}));
+        QCOMPARE(SelectedRows(*view().channelList()), (Rows{2, 3}));
         QVERIFY(korvel::FindInvariantViolation(db()).empty());
     }
 };

@@ -31,7 +31,6 @@ TEST_P(MoveChannelsTest, OrderSelectionAndFavouritesFollow) {
     EXPECT_EQ(Order(*b.db, kListTv), c.order);
     EXPECT_EQ(Order(*b.db, kListRadio), "RST");
     EXPECT_EQ(AllFavNames(*b.db), favs);
-    EXPECT_FALSE(out.modified);
     if (c.selectedRow < 0) {
         EXPECT_EQ(EncodedImage(*b.db), before);
         EXPECT_FALSE(out.channelSelection.has_value());

@@ -66,7 +66,6 @@ TEST_P(PasteChannelsTest, NewServicesOfTheReceivingListAndFavouritesFollow) {
     EXPECT_EQ(Order(db, kListRadio), c.radioOrder);
     EXPECT_EQ(AllFavNames(db), favs);
     EXPECT_EQ(db.m_nServiceTpCount, tuningBefore);
-    EXPECT_FALSE(out.modified);
     EXPECT_TRUE(out.messages.empty());
     if (c.lastSelection.empty()) {
         EXPECT_FALSE(out.channelSelection.has_value());
@@ -300,7 +299,6 @@ TEST_P(FavClipboardTest, EntriesLandInClipboardOrderAndMembersAreSkipped) {
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
     EXPECT_EQ(FavNames(*b.db, c.fromTable), c.from);
     EXPECT_EQ(FavNames(*b.db, c.toTable), c.to);
-    EXPECT_FALSE(out.modified);
     EXPECT_TRUE(out.messages.empty());
     EXPECT_EQ(clip.favourites.entries.size(), c.copyRows.size());
 }
@@ -478,7 +476,7 @@ TEST(CutChannels, DeletesTheChannelsAndPastesThemBackAsNewServices) {
 
     const Outcome cut = CutChannels(clip, db, kListTv, std::vector<int>{5, 1, 3});
     EXPECT_EQ(FindInvariantViolation(db), "");
-    EXPECT_TRUE(cut.modified);
+    EXPECT_TRUE(cut.changed);
     EXPECT_EQ(Order(db, kListTv), "ACE");
     EXPECT_EQ(db.m_nServiceTpCount, 1);  // F's record went with it
     EXPECT_EQ(FavNames(db, 1), Names{"tv:E"});
@@ -486,7 +484,6 @@ TEST(CutChannels, DeletesTheChannelsAndPastesThemBackAsNewServices) {
 
     const Outcome paste = PasteChannels(clip, db, kListTv, std::vector<int>{1});
     EXPECT_EQ(FindInvariantViolation(db), "");
-    EXPECT_FALSE(paste.modified);
     EXPECT_EQ(Order(db, kListTv), "ABDFCE");
     EXPECT_EQ(paste.channelSelection, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(db.m_nServiceTpCount, 2);
@@ -502,7 +499,7 @@ TEST(CutChannels, NothingSelectedOnlyEmptiesTheClipboard) {
     const std::vector<int> none;
     const Outcome out = ClipboardCut(clip, *b.db, {ListKind::Channel, kListTv, none, 0, none});
     EXPECT_TRUE(clip.channels.empty());
-    EXPECT_FALSE(out.modified);
+    EXPECT_FALSE(out.changed);
     EXPECT_EQ(EncodedImage(*b.db), before);
 }
 
@@ -518,7 +515,6 @@ TEST(ClipboardFocus, CutFollowsTheFocusNotTheMenu) {
         EXPECT_TRUE(clip.channels.empty() && clip.favourites.empty());
     }
     const Outcome out = ClipboardCut(clip, *b.db, {ListKind::Favourite, kListTv, channelRows, 2, favRows});
-    EXPECT_FALSE(out.modified);
     EXPECT_EQ(Order(*b.db, kListTv), "ABCDE");
     EXPECT_EQ(FavNames(*b.db, 2), (Names{"tv:C", "tv:D", "tv:E"}));
     EXPECT_EQ(CopiedPositions(clip), (std::vector<FavEntry>{MakeFavEntry(kListTv, 0), MakeFavEntry(kListTv, 1)}));

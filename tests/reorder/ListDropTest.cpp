@@ -39,7 +39,6 @@ TEST_P(ChannelDropTest, BlockLandsByTheAimedRowAndFavouritesFollow) {
     EXPECT_EQ(Order(*b.db, kListTv), c.order);
     EXPECT_EQ(Order(*b.db, kListRadio), "RST");
     EXPECT_EQ(AllFavNames(*b.db), favs);
-    EXPECT_FALSE(out.modified);
     if (c.selection.empty()) {
         EXPECT_EQ(EncodedImage(*b.db), before);
         EXPECT_FALSE(out.channelSelection.has_value());
@@ -89,7 +88,6 @@ TEST_P(ChannelsOntoFavTest, AdmittedChannelsKeepTheirOrderFromTheAimedRow) {
     EXPECT_EQ(Order(*b.db, c.list), channelsBefore);
     EXPECT_FALSE(out.channelSelection.has_value());
     EXPECT_TRUE(out.favListChanged);
-    EXPECT_FALSE(out.modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +142,6 @@ TEST_P(FavReorderTest, RowByRowAsTheListDoesIt) {
     EXPECT_EQ(order, c.order);
     EXPECT_EQ(Order(*b.db, kListTv), "ABCDEF");
     EXPECT_EQ(out.favSelection, c.selection);
-    EXPECT_FALSE(out.modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(

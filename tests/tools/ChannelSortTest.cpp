@@ -71,7 +71,7 @@ TEST_P(SortTest, OrdersAndKeepsFavourites) {
         EXPECT_EQ(FindInvariantViolation(*b.db), "");
     }
     const bool changed = before != c.expected;
-    EXPECT_EQ(out.modified, changed);
+    EXPECT_EQ(out.changed, changed);
     EXPECT_EQ(out.channelListChanged, changed);
     if (changed) {
         EXPECT_EQ(out.channelSelection, c.expectedSelection);
@@ -128,8 +128,8 @@ TEST(SortChannelsTest, RadioListAndBadListLeaveTheOtherAlone) {
     ModelBuilder b = TwoSatModel();
     AddChs(b, kListTv, {{"b", 1, 0}, {"a", 2, 0}});
     AddChs(b, kListRadio, {{"R2", 2, 0}, {"R1", 1, 0}});
-    EXPECT_FALSE(SortChannels(*b.db, 7, {}, ChannelSortKey::Name).modified);
-    EXPECT_TRUE(SortChannels(*b.db, kListRadio, {}, ChannelSortKey::Name).modified);
+    EXPECT_FALSE(SortChannels(*b.db, 7, {}, ChannelSortKey::Name).changed);
+    EXPECT_TRUE(SortChannels(*b.db, kListRadio, {}, ChannelSortKey::Name).changed);
     EXPECT_EQ(Names(*b.db, kListRadio), "r0,r1,R1,r2,R2,r3");
     EXPECT_EQ(Names(*b.db, kListTv), "b,a");
 }

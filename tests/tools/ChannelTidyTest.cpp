@@ -56,11 +56,11 @@ TEST_P(TidyTest, FindsSelectsAndDeletes) {
 
     const Outcome select = SelectTidyRows(*b.db, c.list, c.kind);
     EXPECT_EQ(select.channelSelection, c.rows);
-    EXPECT_FALSE(select.modified);
+    EXPECT_FALSE(select.changed);
 
     const std::string other = Names(*b.db, 1 - c.list);
     const Outcome del = DeleteTidyRows(*b.db, c.list, c.kind);
-    EXPECT_EQ(del.modified, !c.rows.empty());
+    EXPECT_EQ(del.changed, !c.rows.empty());
     EXPECT_EQ(Names(*b.db, c.list), c.remaining);
     EXPECT_EQ(Names(*b.db, 1 - c.list), other);
     EXPECT_EQ(FavNames(*b.db, 0), c.fav1);
@@ -166,7 +166,7 @@ TEST(TidyTextTest, QuestionCountsAndNothingFound) {
     EXPECT_EQ(out.channelSelection, std::vector<int>{});
     ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_EQ(out.messages[0].text, "No scrambled channels.");
-    EXPECT_FALSE(DeleteTidyRows(*b.db, kListTv, TidyKind::Scrambled).modified);
+    EXPECT_FALSE(DeleteTidyRows(*b.db, kListTv, TidyKind::Scrambled).changed);
     EXPECT_EQ(Names(*b.db, kListTv), "A,B");
 }
 

@@ -42,7 +42,7 @@ TEST_P(ReferenceOrderTest, TakesTheReferenceOrder) {
     EXPECT_EQ(Names(*b.db, kListTv), c.expected);
     EXPECT_EQ(r.matched, c.matched);
     EXPECT_EQ(r.count, static_cast<int>(c.ours.size()));
-    EXPECT_EQ(r.outcome.modified, before != c.expected);
+    EXPECT_EQ(r.outcome.changed, before != c.expected);
     ASSERT_FALSE(r.outcome.messages.empty());
     EXPECT_EQ(r.outcome.messages.back().text, ReferenceSummaryText(c.matched, r.count));
     EXPECT_EQ(AllFavNames(*b.db), favsBefore);

@@ -245,7 +245,6 @@ Outcome ApplyEditChannel(Database& db, int list, std::span<const int> channelRow
     s.parentalLock = v.lock & 1u;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.channelListChanged = true;
     out.channelSelection = std::vector<int>{r};
@@ -327,7 +326,6 @@ Outcome ApplyAddChannel(Database& db, std::span<const int> satRows, std::span<co
     db.m_nServiceCount = n + 1;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.channelListChanged = true;
     out.channelSelection = std::vector<int>{p};
@@ -351,7 +349,6 @@ Outcome DeleteChannels(Database& db, int list, std::span<const int> channelRows)
 
     Outcome out;
     if (deleted == 0) return out;
-    out.modified = true;
     out.changed = true;
     out.channelListChanged = true;
     out.favListChanged = true;

@@ -112,7 +112,6 @@ Outcome ApplyEditSatellite(Database& db, std::span<const int> satRows, const Sat
     a.satId = db.m_Sat[i].id;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     return out;
@@ -138,7 +137,6 @@ Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatE
     ++db.m_nSatCount;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
@@ -177,7 +175,6 @@ Outcome DeleteSatellite(Database& db, std::span<const int> satRows) {
     --db.m_nSatCount;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;

@@ -66,7 +66,6 @@ Outcome ApplyEditTransponder(Database& db, std::span<const int> satRows, std::sp
     StoreTp(db.m_Tp[k], v);
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.tpListChanged = true;
     return out;
@@ -93,7 +92,6 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
     db.m_nTpCount = n + 1;
 
     Outcome out;
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;
@@ -129,7 +127,6 @@ Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span
     }
     if (deleted == 0) return out;
 
-    out.modified = true;
     out.changed = true;
     out.satListChanged = true;
     out.tpListChanged = true;

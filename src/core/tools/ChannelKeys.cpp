@@ -89,7 +89,6 @@ Outcome ApplyChannelOrder(Database& db, int list, const std::vector<int>& order,
     Outcome out;
     out.favListChanged = ApplyTableOrder(db, list, order);
     out.changed = true;
-    out.modified = true;
     out.channelListChanged = true;
     if (!selection.empty()) out.channelScrollTo = selection.front();
     out.channelSelection = std::move(selection);

@@ -1,5 +1,5 @@
-// The channel list tools: sort, tidy and order like another file, each one command
-// on the shown list (TV or radio) through execute().
+#include "view/ChannelToolCommands.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -60,76 +60,76 @@ const QString kQndFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)"
 
 }  // namespace
 
-void CQuendroView::setupTools() {
-    m_SortMenu = new QMenu(QStringLiteral("Sort"), this);
+ChannelToolCommands::ChannelToolCommands(CQuendroView& view) : QObject(&view), m_View(view) {
+    CommandActions& commands = view.commands();
+    m_SortMenu = new QMenu(QStringLiteral("Sort"), &view);
     m_SortMenu->setObjectName(QStringLiteral("sortMenu"));
     for (const SortCommand& c : kSortCommands) {
-        QAction* a = m_pCommands->add(c.id, QString::fromLatin1(c.text));
+        QAction* a = commands.add(c.id, QString::fromLatin1(c.text));
         connect(a, &QAction::triggered, this, [this, key = c.key] { OnChannelSort(key); });
         m_SortMenu->addAction(a);
     }
 
-    m_TidyMenu = new QMenu(QStringLiteral("Tidy"), this);
+    m_TidyMenu = new QMenu(QStringLiteral("Tidy"), &view);
     m_TidyMenu->setObjectName(QStringLiteral("tidyMenu"));
     for (const TidyCommand& c : kTidyCommands) {
-        QAction* select = m_pCommands->add(c.selectId, QString::fromLatin1(c.selectText));
+        QAction* select = commands.add(c.selectId, QString::fromLatin1(c.selectText));
         connect(select, &QAction::triggered, this, [this, kind = c.kind] { OnChannelSelectTidy(kind); });
-        QAction* remove = m_pCommands->add(c.deleteId, QString::fromLatin1(c.deleteText));
+        QAction* remove = commands.add(c.deleteId, QString::fromLatin1(c.deleteText));
         connect(remove, &QAction::triggered, this, [this, kind = c.kind] { OnChannelDeleteTidy(kind); });
         m_TidyMenu->addAction(select);
         m_TidyMenu->addAction(remove);
     }
 
-    connect(m_pCommands->add(cmd::kChannelOrderLike, QStringLiteral("Order Like...")), &QAction::triggered, this,
-            &CQuendroView::OnChannelOrderLike);
-
-    // After every item the channel list's menu already has, so none moves.
-    m_ChannelMenu->addSeparator();
-    m_ChannelMenu->addMenu(m_SortMenu);
+    connect(commands.add(cmd::kChannelOrderLike, QStringLiteral("Order Like...")), &QAction::triggered, this,
+            &ChannelToolCommands::OnChannelOrderLike);
 }
 
-void CQuendroView::OnChannelSort(ChannelSortKey key) {
+void ChannelToolCommands::OnChannelSort(ChannelSortKey key) {
     const auto* c = std::find_if(std::begin(kSortCommands), std::end(kSortCommands),
                                  [key](const SortCommand& s) { return s.key == key; });
-    execute(QString::fromLatin1(c->label), [this, key](korvel::Database& db) {
-        return korvel::SortChannels(db, m_nCurList, selectedChannelRows(), key);
+    m_View.execute(QString::fromLatin1(c->label), [this, key](korvel::Database& db) {
+        return korvel::SortChannels(db, m_View.curList(), SelectedRows(*m_View.channelList()), key);
     });
 }
 
-void CQuendroView::OnChannelSelectTidy(TidyKind kind) {
+void ChannelToolCommands::OnChannelSelectTidy(TidyKind kind) {
     const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
                                  [kind](const TidyCommand& t) { return t.kind == kind; });
-    execute(QString::fromLatin1(c->selectLabel),
-            [this, kind](korvel::Database& db) { return korvel::SelectTidyRows(db, m_nCurList, kind); });
+    m_View.execute(QString::fromLatin1(c->selectLabel),
+                   [this, kind](korvel::Database& db) { return korvel::SelectTidyRows(db, m_View.curList(), kind); });
 }
 
-void CQuendroView::OnChannelDeleteTidy(TidyKind kind) {
-    const int count = static_cast<int>(korvel::FindTidyRows(database(), m_nCurList, kind).size());
+void ChannelToolCommands::OnChannelDeleteTidy(TidyKind kind) {
+    const int count = static_cast<int>(korvel::FindTidyRows(m_View.database(), m_View.curList(), kind).size());
     // The question without its mark: "Delete 12 duplicate channels".
     const QString question = QString::fromStdString(korvel::TidyQuestionText(kind, count));
-    execute(question.chopped(1), [this, kind, count](korvel::Database& db) {
+    m_View.execute(question.chopped(1), [this, kind, count](korvel::Database& db) {
         korvel::Outcome nothing;
         if (count == 0) {
             nothing.messages.push_back({korvel::TidyNothingText(kind), korvel::kAppTitle});
             return nothing;
         }
-        const QString ask = QString::fromStdString(korvel::TidyDeleteQuestion(db, m_nCurList, kind));
-        if (m_Prompt.askYesNo(this, ask, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
+        const QString ask = QString::fromStdString(korvel::TidyDeleteQuestion(db, m_View.curList(), kind));
+        if (m_View.prompt().askYesNo(&m_View, ask, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
             return nothing;
-        return korvel::DeleteTidyRows(db, m_nCurList, kind);
+        return korvel::DeleteTidyRows(db, m_View.curList(), kind);
     });
 }
 
-void CQuendroView::OnChannelOrderLike() {
-    const QString path = m_Prompt.openFileName(this, QStringLiteral("Order Like"), kQndFilter);
+void ChannelToolCommands::OnChannelOrderLike() {
+    const QString path = m_View.prompt().openFileName(&m_View, QStringLiteral("Order Like"), kQndFilter);
     if (path.isEmpty()) return;
-    execute(QStringLiteral("Order channels like %1").arg(QFileInfo(path).fileName()), [this, path](korvel::Database& db) {
+    const QString label = QStringLiteral("Order channels like %1").arg(QFileInfo(path).fileName());
+    m_View.execute(label, [this, path](korvel::Database& db) {
         const korvel::QndLoadResult reference = korvel::LoadQndFile(FileNameBytes(path));
         if (!reference.ok) {
             korvel::Outcome failed;
             failed.messages.push_back({reference.error, korvel::kAppTitle});
             return failed;
         }
-        return korvel::ApplyReferenceOrder(db, m_nCurList, selectedChannelRows(), *reference.database).outcome;
+        return korvel::ApplyReferenceOrder(db, m_View.curList(), SelectedRows(*m_View.channelList()),
+                                           *reference.database)
+            .outcome;
     });
 }

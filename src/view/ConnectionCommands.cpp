@@ -1,0 +1,73 @@
+#include "view/ConnectionCommands.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/ImageCodec.h"
+#include "core/Outcome.h"
+#include "core/protocol/BlockTable.h"
+#include "core/protocol/ReceiverType.h"
+#include "dialogs/CommDlg.h"
+#include "dialogs/UrlDown.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "net/DownloadedList.h"
+#include "view/CQuendroView.h"
+#include "view/CommandActions.h"
+#include "view/CommandIds.h"
+
+ConnectionCommands::ConnectionCommands(CQuendroView& view) : QObject(&view), m_View(view) {
+    using C = ConnectionCommands;
+    view.commands().add<C>(this, {
+        {cmd::kSerialConnection, "&Serial Connection", &C::OnSerialConnection},
+        {cmd::kInternetConnection, "Internet Connection", &C::OnInternetConnection},
+    });
+}
+
+void ConnectionCommands::OnSerialConnection() {
+    std::optional<std::vector<std::uint8_t>> received;
+    CCommDlg dlg(
+        m_View.prompt(),
+        [this] {
+            return CCommDlg::EncodedList{korvel::EncodeImage(m_View.database()),
+                                         korvel::protocol::CountsOf(m_View.database())};
+        },
+        korvel::protocol::IsTerrestrialList(m_View.database()),
+        [&received](const std::vector<std::uint8_t>& image) { received = image; }, &m_View);
+    dlg.setLanguage(m_View.languageTable());
+    m_View.prompt().execDialog(dlg);
+    if (received) receiveList(*received);
+}
+
+void ConnectionCommands::OnInternetConnection() {
+    CUrlDown dlg(m_View.prompt(), &m_View);
+    dlg.setLanguage(m_View.languageTable());
+    m_View.prompt().execDialog(dlg);
+    if (!dlg.downloaded()) return;
+    korvel::net::DownloadedList list =
+        korvel::net::ReadDownloadedList(QString::fromLatin1(korvel::net::kDownloadFileName));
+    if (list.status != korvel::net::DownloadedList::Status::Loaded) {
+        // Unlike the old loader, the lists are not redrawn from the image here: that
+        // would throw away every edit made since the image was loaded.
+        m_View.prompt().showMessage(&m_View, list.message, QString::fromLatin1(korvel::kAppTitle));
+        return;
+    }
+    loadListFromUrl(list.image);
+}
+
+void ConnectionCommands::receiveList(const std::vector<std::uint8_t>& image) {
+    replaceList(QStringLiteral("Receive list from Tarvio"), image);
+}
+
+void ConnectionCommands::loadListFromUrl(const std::vector<std::uint8_t>& image) {
+    replaceList(QStringLiteral("Load list from URL"), image);
+}
+
+// A list from outside replaces the model: a change like any other, one undo step.
+void ConnectionCommands::replaceList(const QString& label, const std::vector<std::uint8_t>& image) {
+    m_View.execute(label, [this, &image](korvel::Database&) {
+        korvel::Outcome outcome;
+        outcome.changed = m_View.document().loadImage(image);
+        return outcome;
+    });
+}
