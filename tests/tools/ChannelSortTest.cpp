@@ -119,7 +119,7 @@ TEST(SortChannelsTest, SatelliteFrequencyThenPolarisation) {
     const int horizontal = b.AddTuning(11778, 27500, true, 5);
     const int otherRate = b.AddTuning(11778, 22000, false, 5);
     AddChs(b, kListTv, {{"a", 1, horizontal}, {"b", 2, 0}, {"c", 3, otherRate}, {"d", 4, 3}, {"e", 5, 2}});
-    EXPECT_TRUE(SortChannels(*b.db, kListTv, {}, ChannelSortKey::SatelliteFrequency).modified);
+    EXPECT_TRUE(SortChannels(*b.db, kListTv, {}, ChannelSortKey::SatelliteFrequency).changed);
     EXPECT_EQ(Names(*b.db, kListTv), "b,c,d,a,e");
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
 }

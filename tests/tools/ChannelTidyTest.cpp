@@ -136,7 +136,7 @@ TEST(TidyFavouritesTest, DeletedCopiesHandTheirEntriesToTheChannelThatStays) {
     EXPECT_EQ(TidyFavMoves(*b.db, kListTv, TidyKind::Duplicates), 3);
     EXPECT_EQ(TidyDeleteQuestion(*b.db, kListTv, TidyKind::Duplicates),
               "Delete 2 duplicate channels?\n3 favourite entries move to the channels that stay.");
-    EXPECT_TRUE(DeleteTidyRows(*b.db, kListTv, TidyKind::Duplicates).modified);
+    EXPECT_TRUE(DeleteTidyRows(*b.db, kListTv, TidyKind::Duplicates).changed);
 
     EXPECT_EQ(Names(*b.db, kListTv), "Das Erste,arte");
     EXPECT_EQ(FavNames(*b.db, 0), (std::vector<std::string>{"tv:arte", "tv:Das Erste"}));
