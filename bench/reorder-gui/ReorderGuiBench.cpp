@@ -21,7 +21,7 @@
 #include "core/QndFile.h"
 #include "dialogs/FineChDlg.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ViewLayout.h"
 
 namespace {

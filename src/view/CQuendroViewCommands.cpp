@@ -9,7 +9,7 @@
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

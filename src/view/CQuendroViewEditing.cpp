@@ -14,7 +14,7 @@
 #include "dialogs/TpEditDlg.h"
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/Latin1Text.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

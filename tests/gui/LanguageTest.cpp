@@ -26,7 +26,7 @@
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/FineChDlg.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

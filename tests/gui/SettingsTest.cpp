@@ -23,7 +23,7 @@
 #include "dialogs/RememberedSettings.h"
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ViewLayout.h"
 
 namespace {

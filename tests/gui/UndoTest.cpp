@@ -31,7 +31,7 @@
 #include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
 
 using korvel::kListRadio;

@@ -23,7 +23,7 @@
 #include "core/DemoModel.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/Invariants.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
 #include "view/ViewLayout.h"
 

@@ -29,7 +29,7 @@
 #include "dialogs/ChEditDlg.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 using korvel::Database;
 

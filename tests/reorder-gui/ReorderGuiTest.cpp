@@ -24,7 +24,7 @@
 #include "dialogs/FineChDlg.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
 
 using korvel::kListRadio;

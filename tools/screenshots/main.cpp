@@ -30,7 +30,7 @@
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 
