@@ -18,6 +18,7 @@
 #include "app/CSplashScreenEx.h"
 #include "app/Resources.h"
 #include "app/WindowSettings.h"
+#include "core/AppInfo.h"
 #include "dialogs/UserPrompt.h"
 #include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("Quendro");
-const QString kFrameTitle = QStringLiteral("KORVEL 2.0");
-const QString kFileFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)");
+const QString kAppTitle = QString::fromLatin1(korvel::kAppTitle);
+const QString kFrameTitle = QString::fromLatin1(korvel::kProductName);
+const QString kFileFilter = QString::fromLatin1(korvel::kQndFileFilter);
 
 // Toolbar buttons in their order; 0 is a separator.
 constexpr int kToolBarButtons[] = {
@@ -137,7 +138,7 @@ void CMainFrame::createMenus() {
     place(addMenu("connectionMenu", QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
 
     QMenu* help = addMenu("helpMenu", QStringLiteral("&Help"));
-    connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About KORVEL 2.0...")), &QAction::triggered, this,
+    connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About %1...").arg(kFrameTitle)), &QAction::triggered, this,
             &CMainFrame::OnAppAbout);
 
     place(addMenu("languageMenu", QStringLiteral("Language")), {cmd::kLanguageOpen});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/AppInfo.h"
+
 namespace korvel {
 
 struct Message {
@@ -17,7 +19,6 @@ struct Message {
 
 inline constexpr const char* kCaptionError = "ERROR";
 inline constexpr const char* kCaptionWarning = "WARNNING";
-inline constexpr const char* kAppTitle = "Quendro";
 
 enum class ListKind { Satellite, Transponder, Channel, Favourite };
 

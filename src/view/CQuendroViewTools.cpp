@@ -14,6 +14,7 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
+#include "core/AppInfo.h"
 #include "core/CommandIds.h"
 
 namespace {
@@ -55,7 +56,7 @@ constexpr TidyCommand kTidyCommands[] = {
      "Select scrambled channels", TidyKind::Scrambled},
 };
 
-const QString kQndFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)");
+const QString kQndFilter = QString::fromLatin1(korvel::kQndFileFilter);
 
 }  // namespace
 

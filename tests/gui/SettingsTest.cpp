@@ -29,7 +29,7 @@
 namespace {
 
 void ForgetEverything() {
-    QSettings settings(korvel::settings::kOrganisation, korvel::settings::kApplication);
+    QSettings settings(korvel::kOrganisation, korvel::kApplication);
     settings.clear();
 }
 
