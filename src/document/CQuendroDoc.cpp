@@ -27,7 +27,7 @@ void CQuendroDoc::initialUpdate() {
     // document survives a New.
     korvel::ClearModel(*m_pDb);
     if (m_bImageValid) korvel::Decode(korvel::ConstImageBytes(m_pImage.data(), m_pImage.size()), *m_pDb);
-    emit documentReplaced();
+    emit modelReplaced();
 }
 
 void CQuendroDoc::resetHistory() {
@@ -43,6 +43,7 @@ void CQuendroDoc::newDocument() {
     initialUpdate();
     resetHistory();
     emit titleChanged();
+    emit documentStarted();
 }
 
 QString CQuendroDoc::openDocument(const QString& path) {
@@ -55,6 +56,7 @@ QString CQuendroDoc::openDocument(const QString& path) {
     initialUpdate();
     resetHistory();
     emit titleChanged();
+    emit documentStarted();
     return {};
 }
 
