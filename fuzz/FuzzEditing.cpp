@@ -124,8 +124,8 @@ void RunCommand(Database& db, Clipboard& clip, const std::uint8_t* c) {
         case 13: (void)CutChannels(clip, db, list, channelRows); break;
         case 14: (void)PasteChannels(clip, db, list, oneChannel); break;
         default:
-            if (c[1] & 2) CutFavEntries(clip, db, fav, favRows);
-            else PasteFavEntries(clip, db, fav, favRows);
+            if (c[1] & 2) (void)CutFavEntries(clip, db, fav, favRows);
+            else (void)PasteFavEntries(clip, db, fav, favRows);
             break;
     }
 }
