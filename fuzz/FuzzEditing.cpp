@@ -87,44 +87,45 @@ void RunCommand(Database& db, Clipboard& clip, const std::uint8_t* c) {
     const std::vector<int> sat = {satRow};
     const std::vector<int> tpRows = {Row(c[3], tps)};
 
+    // The outcome (messages, refresh) matters to the shell, not here: only the model is checked.
     switch (c[0] % 16) {
         case 0: {
             ChEditValues v;
             v.name = "Fuzz " + std::to_string(c[3]);
             v.videoPid = v.audioPid = v.pcrPid = 100u + c[3];
             v.kind = list;
-            ApplyAddChannel(db, sat, tpRows, list, oneChannel, v);
+            (void)ApplyAddChannel(db, sat, tpRows, list, oneChannel, v);
             break;
         }
-        case 1: DeleteChannels(db, list, channelRows); break;
-        case 2: AddSelectionToFav(db, fav, list, channelRows); break;
-        case 3: DeleteSelectedFavEntries(db, fav, favRows); break;
+        case 1: (void)DeleteChannels(db, list, channelRows); break;
+        case 2: (void)AddSelectionToFav(db, fav, list, channelRows); break;
+        case 3: (void)DeleteSelectedFavEntries(db, fav, favRows); break;
         case 4: {
             TpEditValues v;
             v.freq = 10700 + c[3] * 7;
             v.symbolRate = 22000 + c[2];
             v.polar = c[1] & 1;
-            ApplyAddTransponder(db, sat, tpRows, v);
+            (void)ApplyAddTransponder(db, sat, tpRows, v);
             break;
         }
-        case 5: DeleteTransponders(db, sat, tpRows); break;
+        case 5: (void)DeleteTransponders(db, sat, tpRows); break;
         case 6: {
             SatEditValues v;
             v.name = "Sat " + std::to_string(c[3]);
-            ApplyAddSatellite(db, sat, v);
+            (void)ApplyAddSatellite(db, sat, v);
             break;
         }
-        case 7: DeleteSatellite(db, sat); break;
-        case 8: MoveChannels(db, list, channelRows, c[3] * 3); break;
-        case 9: DropChannelsInList(db, list, channelRows, Row(c[3], channels)); break;
-        case 10: DropChannelsOnFav(db, list, oneChannel, fav, Row(c[2], db.m_nFavCount[fav])); break;
-        case 11: DropFavEntriesInList(db, fav, favRows, Row(c[3], db.m_nFavCount[fav])); break;
-        case 12: DropSatellitesInList(db, sat, Row(c[3], sats)); break;
-        case 13: CutChannels(clip, db, list, channelRows); break;
-        case 14: PasteChannels(clip, db, list, oneChannel); break;
+        case 7: (void)DeleteSatellite(db, sat); break;
+        case 8: (void)MoveChannels(db, list, channelRows, c[3] * 3); break;
+        case 9: (void)DropChannelsInList(db, list, channelRows, Row(c[3], channels)); break;
+        case 10: (void)DropChannelsOnFav(db, list, oneChannel, fav, Row(c[2], db.m_nFavCount[fav])); break;
+        case 11: (void)DropFavEntriesInList(db, fav, favRows, Row(c[3], db.m_nFavCount[fav])); break;
+        case 12: (void)DropSatellitesInList(db, sat, Row(c[3], sats)); break;
+        case 13: (void)CutChannels(clip, db, list, channelRows); break;
+        case 14: (void)PasteChannels(clip, db, list, oneChannel); break;
         default:
-            if (c[1] & 2) CutFavEntries(clip, db, fav, favRows);
-            else PasteFavEntries(clip, db, fav, favRows);
+            if (c[1] & 2) (void)CutFavEntries(clip, db, fav, favRows);
+            else (void)PasteFavEntries(clip, db, fav, favRows);
             break;
     }
 }

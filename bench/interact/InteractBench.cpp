@@ -18,7 +18,7 @@
 #include "core/editing/Favourites.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 using namespace korvel;
 

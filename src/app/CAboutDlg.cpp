@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/AppInfo.h"
 #include "dialogs/TitleFit.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About KORVEL 2.0"));
+    setWindowTitle(QStringLiteral("About %1").arg(QString::fromLatin1(korvel::kProductName)));
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/korvel/icons/korvel-app.svg")).pixmap(32, 32));
-    auto* text = new QLabel(QStringLiteral("KORVEL Version 2.04"), this);
+    auto* text = new QLabel(QString::fromLatin1(korvel::kVersionText), this);
     text->setObjectName("versionText");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

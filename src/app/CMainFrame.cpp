@@ -16,21 +16,26 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CSplashScreenEx.h"
+#include "app/LanguageApplier.h"
 #include "app/Resources.h"
 #include "app/WindowSettings.h"
+#include "core/AppInfo.h"
+#include "core/CommandIds.h"
+#include "core/lang/LanguageSlots.h"
 #include "dialogs/UserPrompt.h"
 #include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
 #include "view/ViewLayout.h"
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("Quendro");
-const QString kFrameTitle = QStringLiteral("KORVEL 2.0");
-const QString kFileFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)");
+namespace lang = korvel::lang;
+
+const QString kAppTitle = QString::fromLatin1(korvel::kAppTitle);
+const QString kFrameTitle = QString::fromLatin1(korvel::kProductName);
+const QString kFileFilter = QString::fromLatin1(korvel::kQndFileFilter);
 
 // Toolbar buttons in their order; 0 is a separator.
 constexpr int kToolBarButtons[] = {
@@ -59,7 +64,7 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
     createStatusBar();
     setAcceptDrops(true);
 
-    connect(m_pDoc, &CQuendroDoc::documentReplaced, m_pView, &CQuendroView::refreshAll);
+    connect(m_pDoc, &CQuendroDoc::modelReplaced, m_pView, &CQuendroView::refreshAll);
     connect(m_pDoc, &CQuendroDoc::titleChanged, this, &CMainFrame::updateTitle);
     updateTitle();
     updateRecentMenu();
@@ -89,13 +94,13 @@ QAction* CMainFrame::addCommand(QMenu* menu, int id, const QString& text) {
 void CMainFrame::createMenus() {
     QMenuBar* bar = menuBar();
     // Menus carry their identity as an object name: a language file finds its menu
-    // by it, never by its position in the menu bar.
-    const auto addMenu = [bar](const char* name, const QString& text) {
+    // by it, never by its title or its position in the menu bar.
+    const auto addMenu = [bar](int which, const QString& text) {
         QMenu* menu = bar->addMenu(text);
-        menu->setObjectName(QLatin1String(name));
+        menu->setObjectName(LanguageApplier::menuObjectName(which));
         return menu;
     };
-    m_FileMenu = addMenu("fileMenu", QStringLiteral("&File"));
+    m_FileMenu = addMenu(lang::kFileMenu, QStringLiteral("&File"));
     addCommand(m_FileMenu, cmd::kFileNew, QStringLiteral("&New\tCtrl+N"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     addCommand(m_FileMenu, cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     addCommand(m_FileMenu, cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -113,10 +118,13 @@ void CMainFrame::createMenus() {
     const auto place = [this](QMenu* menu, std::initializer_list<int> ids) {
         for (int id : ids) menu->addAction(action(id));
     };
-    place(addMenu("editMenu", QStringLiteral("&Edit")), {cmd::kEditUndo, cmd::kEditRedo});
-    place(addMenu("satelliteMenu", QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
-    place(addMenu("transponderMenu", QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
-    QMenu* channel = addMenu("channelMenu", QStringLiteral("Channel"));
+    // Edit takes no language slot, so it has no identity of the slot table.
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    place(edit, {cmd::kEditUndo, cmd::kEditRedo});
+    place(addMenu(lang::kSatelliteMenu, QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
+    place(addMenu(lang::kTransponderMenu, QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
+    QMenu* channel = addMenu(lang::kChannelMenuBar, QStringLiteral("Channel"));
     place(channel, {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelMoveTo, cmd::kChannelGoTo,
                     cmd::kChannelFind});
     // The channel list tools come last, so every earlier item keeps its place.
@@ -125,7 +133,7 @@ void CMainFrame::createMenus() {
     channel->addMenu(m_pView->tidyMenu());
     place(channel, {cmd::kChannelOrderLike});
 
-    QMenu* view = addMenu("viewMenu", QStringLiteral("&View"));
+    QMenu* view = addMenu(lang::kViewMenu, QStringLiteral("&View"));
     QAction* toolbar = addCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"));
     QAction* statusbar = addCommand(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"));
     toolbar->setCheckable(true);
@@ -134,13 +142,13 @@ void CMainFrame::createMenus() {
     statusbar->setChecked(true);
     connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
-    place(addMenu("connectionMenu", QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
+    place(addMenu(lang::kConnectionMenu, QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
 
-    QMenu* help = addMenu("helpMenu", QStringLiteral("&Help"));
-    connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About KORVEL 2.0...")), &QAction::triggered, this,
+    QMenu* help = addMenu(lang::kHelpMenu, QStringLiteral("&Help"));
+    connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About %1...").arg(kFrameTitle)), &QAction::triggered, this,
             &CMainFrame::OnAppAbout);
 
-    place(addMenu("languageMenu", QStringLiteral("Language")), {cmd::kLanguageOpen});
+    place(addMenu(lang::kLanguageMenu, QStringLiteral("Language")), {cmd::kLanguageOpen});
 }
 
 void CMainFrame::createToolBar() {

@@ -2,13 +2,14 @@
 // The main window: menu bar, toolbar, status bar and the main view, and the
 // document commands New, Open, Save, Save As, recent files and dropped files.
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
 #include "app/RecentFileList.h"
 
 class CQuendroDoc;
+class LanguageApplier;
 class CQuendroView;
 class QAction;
 class QLabel;
@@ -23,7 +24,7 @@ public:
         bool showSplash = true;
         // Where "Setting.txt" is kept; empty: the directory current when the frame is made.
         QString settingsDir = {};
-        // The bundled language files; empty: BundledLanguageDir().
+        // The bundled language files; empty: DataPaths::languageDir().
         QString languageDir = {};
     };
 
@@ -63,7 +64,7 @@ public:
     void LoadLanguageFromSettings();
     QString settingsDir() const { return m_SettingsDir; }
     // A menu of the menu bar by its identity (korvel::lang::MenuBarMenu), or nullptr.
-    QMenu* menuBarMenu(int which) const { return m_MenuBarMenus.value(which); }
+    QMenu* menuBarMenu(int which) const;
 
     // Asks to save a modified document first; false when cancelled or not opened.
     bool OpenDocumentFile(const QString& path);
@@ -93,7 +94,6 @@ private:
     void setupLanguage(const Options& options);
     // Language > Open File or a bundled language: load it, then refill the lists.
     void openLanguageFile(const QString& path);
-    void applyMenuBarTexts();
 
     UserPrompt& m_Prompt;
     CQuendroDoc* m_pDoc = nullptr;
@@ -104,8 +104,5 @@ private:
     QList<QAction*> m_RecentActions;
     RecentFileList m_Recent;
     QString m_SettingsDir;
-    QHash<int, QMenu*> m_MenuBarMenus;
+    std::unique_ptr<LanguageApplier> m_language;
 };
-
-// The directory of the language files that come with the program.
-QString BundledLanguageDir();

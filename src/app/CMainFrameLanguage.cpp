@@ -1,7 +1,7 @@
 // The main frame's part of the language: loading a file, remembering it in
-// "Setting.txt", the menu bar's titles and the Language menu's bundled languages.
+// "Setting.txt" and the Language menu's bundled languages; LanguageApplier puts
+// the texts on the window.
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -9,31 +9,22 @@
 #include <QStatusBar>
 
 #include "app/CMainFrame.h"
-#include "core/Outcome.h"
+#include "app/DataPaths.h"
+#include "app/LanguageApplier.h"
+#include "core/AppInfo.h"
 #include "core/lang/LanguageSlots.h"
 #include "dialogs/UserPrompt.h"
 #include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
 
-QString BundledLanguageDir() {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(korvel::kLanguageDirName);
-}
 
 void CMainFrame::setupLanguage(const Options& options) {
     m_SettingsDir = options.settingsDir.isEmpty() ? QDir::currentPath() : options.settingsDir;
-
-    // Each menu is known by the built-in title it was made with; from here on by identity,
-    // so a menu the slot table does not name takes no slot and moves none.
-    for (const korvel::LangSlotEntry& entry : korvel::LanguageSlotEntries()) {
-        if (entry.kind != korvel::LangTarget::MenuBarItem) continue;
-        for (QAction* item : menuBar()->actions()) {
-            if (item->menu() && item->text() == QString::fromUtf8(entry.english)) m_MenuBarMenus.insert(entry.id, item->menu());
-        }
-    }
+    m_language = std::make_unique<LanguageApplier>(*menuBar(), *m_pView);
 
     // The bundled languages below Open File: one click loads one as Open File would.
-    const QString dir = options.languageDir.isEmpty() ? BundledLanguageDir() : options.languageDir;
+    const QString dir = options.languageDir.isEmpty() ? DataPaths::languageDir() : options.languageDir;
     const std::vector<korvel::LanguageFileEntry> bundled = korvel::ListLanguageFiles(FileNameBytes(dir));
     if (QMenu* menu = menuBarMenu(korvel::lang::kLanguageMenu); menu && !bundled.empty()) {
         menu->addSeparator();
@@ -45,17 +36,19 @@ void CMainFrame::setupLanguage(const Options& options) {
     }
 
     connect(m_pView, &CQuendroView::languageFileChosen, this, &CMainFrame::openLanguageFile);
-    // Start, New and Open end by applying the remembered language again.
-    connect(m_pDoc, &CQuendroDoc::documentReplaced, this, &CMainFrame::LoadLanguageFromSettings);
+    // Start, New and Open end by applying the remembered language again; a list that
+    // replaces the model (a receive, a download) does not.
+    connect(m_pDoc, &CQuendroDoc::documentStarted, this, &CMainFrame::LoadLanguageFromSettings);
 }
+
+QMenu* CMainFrame::menuBarMenu(int which) const { return m_language->menuBarMenu(which); }
 
 QString CMainFrame::LoadLanguage(const QString& path) {
     const std::string file = FileNameBytes(QFileInfo(path).absoluteFilePath());
     korvel::LanguageReadResult read = korvel::ReadLanguageFile(file);
     if (!read.ok) return QString::fromStdString(read.error);
     const std::string notRemembered = korvel::WriteSettingFile(FileNameBytes(m_SettingsDir), file);
-    m_pView->applyLanguage(std::move(read.table));
-    applyMenuBarTexts();
+    m_language->apply(std::move(read.table));
     if (!notRemembered.empty()) {
         statusBar()->showMessage(QStringLiteral("The language will not be remembered: %1")
                                      .arg(QString::fromStdString(notRemembered)));
@@ -78,12 +71,4 @@ void CMainFrame::openLanguageFile(const QString& path) {
         return;
     }
     m_pView->refreshAll();
-}
-
-void CMainFrame::applyMenuBarTexts() {
-    const korvel::LanguageTable& table = m_pView->languageTable();
-    for (const korvel::LangSlotEntry& entry : korvel::LanguageSlotEntries()) {
-        if (entry.kind != korvel::LangTarget::MenuBarItem) continue;
-        if (QMenu* menu = menuBarMenu(entry.id)) menu->setTitle(QString::fromStdString(korvel::EntryText(table, entry)));
-    }
 }

@@ -2,11 +2,11 @@
 
 #include <QSettings>
 
-#include "dialogs/RememberedSettings.h"
+#include "core/AppInfo.h"
 #include "document/FileNames.h"
 
-using korvel::settings::kApplication;
-using korvel::settings::kOrganisation;
+using korvel::kApplication;
+using korvel::kOrganisation;
 
 namespace {
 const char* const kSection = "Recent File List";

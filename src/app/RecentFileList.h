@@ -8,8 +8,7 @@ class RecentFileList {
 public:
     static constexpr int kSize = 4;
 
-    // Reads the list from the user's settings (organisation "Local AppWizard-Generated
-    // Applications", application "Quendro").
+    // Reads the list from the user's settings (organisation and application of core/AppInfo.h).
     RecentFileList();
 
     const QStringList& files() const { return m_Files; }

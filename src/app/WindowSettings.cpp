@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "dialogs/RememberedSettings.h"
+#include "core/AppInfo.h"
 
 namespace {
 const QString kGroup = QStringLiteral("Window");
@@ -12,7 +12,7 @@ const QString kStatusBar = QStringLiteral("StatusBar");
 }  // namespace
 
 std::optional<WindowSettings> WindowSettings::Load() {
-    QSettings settings(korvel::settings::kOrganisation, korvel::settings::kApplication);
+    QSettings settings(korvel::kOrganisation, korvel::kApplication);
     settings.beginGroup(kGroup);
     if (!settings.contains(kGeometry)) return std::nullopt;
     WindowSettings loaded;
@@ -23,7 +23,7 @@ std::optional<WindowSettings> WindowSettings::Load() {
 }
 
 void WindowSettings::save() const {
-    QSettings settings(korvel::settings::kOrganisation, korvel::settings::kApplication);
+    QSettings settings(korvel::kOrganisation, korvel::kApplication);
     settings.beginGroup(kGroup);
     settings.setValue(kGeometry, geometry);
     settings.setValue(kState, state);

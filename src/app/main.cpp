@@ -1,13 +1,15 @@
 #include <QApplication>
 
 #include "app/CMainFrame.h"
+#include "core/AppInfo.h"
 #include "dialogs/UserPrompt.h"
 #include "document/FileNames.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
-    QApplication::setApplicationName(QStringLiteral("Quendro"));
+    QApplication::setOrganizationName(QString::fromLatin1(korvel::kOrganisation));
+    QApplication::setApplicationName(QString::fromLatin1(korvel::kApplication));
+    QApplication::setApplicationVersion(QString::fromLatin1(korvel::kVersion));
     // The desktop entry the window belongs to, for its icon and name in the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvel"));
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/AppInfo.h"
+
 namespace korvel {
 
 struct Message {
@@ -18,7 +20,6 @@ struct Message {
 
 inline constexpr const char* kCaptionError = "ERROR";
 inline constexpr const char* kCaptionWarning = "WARNNING";
-inline constexpr const char* kAppTitle = "Quendro";
 
 enum class ListKind { Satellite, Transponder, Channel, Favourite };
 

@@ -1,13 +1,12 @@
 #pragma once
 // What the editor remembers between runs in the per-user settings, under the same
-// organisation and application as the recent-file list.
+// organisation and application as the recent-file list (core/AppInfo.h).
 
 #include <QString>
 
-namespace korvel::settings {
+#include "core/AppInfo.h"
 
-inline constexpr const char* kOrganisation = "Local AppWizard-Generated Applications";
-inline constexpr const char* kApplication = "Quendro";
+namespace korvel::settings {
 
 // The folder of the file last chosen in a file dialog; empty before the first choice.
 QString LastDirectory();

@@ -26,7 +26,7 @@ void CQuendroDoc::initialUpdate() {
     // document survives a New.
     korvel::ClearModel(*m_pDb);
     if (m_bImageValid) korvel::Decode(korvel::ConstImageBytes(m_pImage.data(), m_pImage.size()), *m_pDb);
-    emit documentReplaced();
+    emit modelReplaced();
 }
 
 void CQuendroDoc::resetHistory() {
@@ -42,15 +42,17 @@ void CQuendroDoc::newDocument() {
     initialUpdate();
     resetHistory();
     emit titleChanged();
+    emit documentStarted();
 }
 
 void CQuendroDoc::loadModel(const korvel::Database& model) {
     m_strPathName.clear();
     m_SavedFiles.clear();
     *m_pDb = model;
-    emit documentReplaced();
+    emit modelReplaced();
     resetHistory();
     emit titleChanged();
+    emit documentStarted();
 }
 
 QString CQuendroDoc::openDocument(const QString& path) {
@@ -63,6 +65,7 @@ QString CQuendroDoc::openDocument(const QString& path) {
     initialUpdate();
     resetHistory();
     emit titleChanged();
+    emit documentStarted();
     return {};
 }
 

@@ -76,8 +76,12 @@ public:
 
 signals:
     void titleChanged();
-    // The model was replaced: every list must be refilled.
-    void documentReplaced();
+    // The model was replaced (New, Open, a received or downloaded image): every list
+    // must be refilled.
+    void modelReplaced();
+    // New or Open began a document: the start-up steps run again. Putting an image in
+    // (loadImage) is no start.
+    void documentStarted();
     // A step was recorded, undone or redone, the history started again or the
     // clean point moved: undo, redo and the modified flag may read differently.
     void historyChanged();

@@ -18,7 +18,7 @@
 #include "view/ChannelToolCommands.h"
 #include "view/ClipboardCommands.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ConnectionCommands.h"
 #include "view/EditingCommands.h"
 #include "view/Latin1Text.h"

@@ -115,11 +115,12 @@ public:
     const korvel::LanguageTable& languageTable() const { return m_LangTable; }
     // Set by the first language applied, never cleared.
     bool languageLoaded() const { return m_bLanguageLoaded; }
-    // Keeps the table and puts its texts on every command's action, the lists' submenus,
-    // the column headers (widths as for the present width), the selectors' items and the
-    // channel dialog; each dialog opened from now on takes them too. Rows, selections and
-    // the selectors' choices stay.
-    void applyLanguage(korvel::LanguageTable table);
+    // The language the window now shows (LanguageApplier puts its texts on the widgets);
+    // each dialog opened from now on takes it.
+    void setLanguageTable(korvel::LanguageTable table) {
+        m_LangTable = std::move(table);
+        m_bLanguageLoaded = true;
+    }
 
 signals:
     // A command went through execute(); changed: the model is no longer what it was.

@@ -15,7 +15,8 @@
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/AppInfo.h"
+#include "core/CommandIds.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ constexpr TidyCommand kTidyCommands[] = {
      "Select scrambled channels", TidyKind::Scrambled},
 };
 
-const QString kQndFilter = QStringLiteral("Quendro Files (*.qnd);;All Files (*)");
+const QString kQndFilter = QString::fromLatin1(korvel::kQndFileFilter);
 
 }  // namespace
 

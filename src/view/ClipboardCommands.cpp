@@ -11,7 +11,7 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
 
 ClipboardCommands::ClipboardCommands(CQuendroView& view) : QObject(&view), m_View(view) {

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QIcon>
 
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/CommandStrings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 QString CommandString(int id) {
     static const QHash<int, QString> kStrings = {

@@ -14,7 +14,7 @@
 #include "net/DownloadedList.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 ConnectionCommands::ConnectionCommands(CQuendroView& view) : QObject(&view), m_View(view) {
     using C = ConnectionCommands;

@@ -12,7 +12,7 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/Latin1Text.h"
 
 namespace {

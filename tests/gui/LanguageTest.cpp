@@ -27,7 +27,7 @@
 #include "dialogs/FineChDlg.h"
 #include "view/CQuendroView.h"
 #include "view/ClipboardCommands.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

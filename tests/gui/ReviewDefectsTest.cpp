@@ -27,7 +27,7 @@
 #include "core/DemoModel.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ViewLayout.h"
 
 namespace {

@@ -23,13 +23,13 @@
 #include "dialogs/RememberedSettings.h"
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ViewLayout.h"
 
 namespace {
 
 void ForgetEverything() {
-    QSettings settings(korvel::settings::kOrganisation, korvel::settings::kApplication);
+    QSettings settings(korvel::kOrganisation, korvel::kApplication);
     settings.clear();
 }
 

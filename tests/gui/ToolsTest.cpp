@@ -19,7 +19,7 @@
 #include "core/tools/ChannelSort.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 namespace {
 

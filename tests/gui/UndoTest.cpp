@@ -33,7 +33,7 @@
 #include "view/CQuendroView.h"
 #include "view/ConnectionCommands.h"
 #include "view/ClipboardCommands.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
 
 using korvel::kListRadio;

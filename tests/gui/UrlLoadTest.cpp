@@ -24,7 +24,8 @@
 #include "core/DemoModel.h"
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "view/ConnectionCommands.h"
+#include "core/CommandIds.h"
 
 namespace {
 
@@ -36,6 +37,28 @@ QByteArray ReadAll(const QString& path) {
 }
 
 int Rows(const QTableView* list) { return list->model()->rowCount(); }
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every text a language sets: the menu bar's titles, their items and the lists' headers
+// (Edit, whose items name the step to undo, takes no language).
+QStringList WindowTexts(CMainFrame& frame) {
+    QStringList texts;
+    for (QAction* title : frame.menuBar()->actions()) {
+        if (title->menu()->objectName() == QLatin1String("editMenu")) continue;
+        texts << title->text();
+        for (QAction* item : title->menu()->actions()) texts << item->text();
+    }
+    for (const QTableView* list : {frame.view().satList(), frame.view().tpList(), frame.view().channelList(),
+                                   frame.view().favList()}) {
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            texts << list->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -108,6 +131,7 @@ private slots:
     void cleanup() {
         m_Frame.reset();
         m_Server.reset();
+        QFile::remove(QDir::current().filePath(QStringLiteral("Setting.txt")));
     }
     void cleanupTestCase() { QDir::setCurrent(m_OldCwd); }
 
@@ -180,6 +204,34 @@ private slots:
         QCOMPARE(m_Frame->document().database().m_nSatCount, 2);
         QVERIFY(!m_Frame->document().isModified());
         QCOMPARE(executed.size(), 0);
+    }
+
+    // Replacing the lists is no start-up: with "Setting.txt" changed since the start to
+    // name a file that is gone, a download and a receive neither complain about the
+    // language nor change a text of the window.
+    void replacingListsKeepsTheLanguage() {
+        const QString setting = QDir::current().filePath(QStringLiteral("Setting.txt"));
+        const QString language = m_Dir.filePath(QStringLiteral("Start.lng"));
+        QVERIFY(WriteFile(language, "STRING 000 Start0\r\nSTRING 001 Start1\r\n"));
+        QVERIFY(WriteFile(setting, QFile::encodeName(language) + "\n"));
+        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
+        QVERIFY(m_Frame->processCommandLine({m_SmallPath}));
+        m_Frame->show();
+        const QStringList texts = WindowTexts(*m_Frame);
+        QVERIFY2(texts.contains(QStringLiteral("Start0 ")), qPrintable(texts.join(QLatin1Char('|'))));
+
+        const std::vector<std::uint8_t> small = m_Frame->document().encodeImage();
+        QVERIFY(WriteFile(setting, QFile::encodeName(m_Dir.filePath(QStringLiteral("gone.lng"))) + "\n"));
+        answerLoaderWith(m_Server->url(QStringLiteral("/list.qnd")));
+        m_Frame->action(cmd::kInternetConnection)->trigger();
+        QCOMPARE(Rows(view().satList()), m_nDemoSats);
+        view().connections().receiveList(small);
+        QCOMPARE(m_Frame->document().undoLabel(), QString("Receive list from Tarvio"));
+
+        QStringList shown;
+        for (const auto& message : m_Prompt.messages) shown << message.text;
+        QCOMPARE(shown, QStringList{"Download completed successfully!"});
+        QCOMPARE(WindowTexts(*m_Frame), texts);
     }
 };
 

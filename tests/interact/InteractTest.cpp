@@ -30,7 +30,7 @@
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
 #include "view/ClipboardCommands.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 
 using korvel::Database;
 

@@ -58,13 +58,12 @@ TEST(BundledLanguages, EnglishReproducesTheBuiltInTexts) {
     }
 }
 
-// The program finds its languages in lang/ beside it.
-TEST(BundledLanguages, InstalledBesideTheProgram) {
-    for (const char* dir : {KORVEL_LANG_SOURCE_DIR, KORVEL_LANG_BUILD_DIR}) {
-        const auto files = ListLanguageFiles(dir);
-        ASSERT_EQ(files.size(), std::size(kBundled)) << dir;
-        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].name, kBundled[i]);
-    }
+// The folder lists every bundled language by name, in order (the installed tree is
+// checked by the package tests).
+TEST(BundledLanguages, ListedByName) {
+    const auto files = ListLanguageFiles(KORVEL_LANG_SOURCE_DIR);
+    ASSERT_EQ(files.size(), std::size(kBundled));
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].name, kBundled[i]);
 }
 
 }  // namespace

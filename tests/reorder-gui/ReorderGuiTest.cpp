@@ -25,7 +25,7 @@
 #include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
 #include "view/ClipboardCommands.h"
-#include "view/CommandIds.h"
+#include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
 
 using korvel::kListRadio;

@@ -30,7 +30,8 @@
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
 #include "view/CQuendroView.h"
-#include "view/CommandIds.h"
+#include "core/AppInfo.h"
+#include "core/CommandIds.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ int ShootTransfer(QDialog& dlg, const QString& device, const QString& path, bool
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
-    QApplication::setApplicationName(QStringLiteral("Quendro"));
+    QApplication::setOrganizationName(QString::fromLatin1(korvel::kOrganisation));
+    QApplication::setApplicationName(QString::fromLatin1(korvel::kApplication));
     const QStringList args = app.arguments();
     const int simAt = args.indexOf(QStringLiteral("--sim"));
     const int outAt = args.indexOf(QStringLiteral("--out"));

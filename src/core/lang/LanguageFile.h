@@ -21,7 +21,6 @@ inline constexpr int kLanguageTextChars = 30;    // longer texts are cut
 inline constexpr char32_t kLanguageLastControl = 0x10;  // U+0000..U+0010 end a text or a path
 inline constexpr std::size_t kLanguageFileMaxBytes = 1 << 20;
 inline constexpr char kSettingFileName[] = "Setting.txt";
-inline constexpr char kLanguageDirName[] = "lang";  // bundled files, beside the program
 
 // The slots a language file filled. A filled slot holds the line's text (at most
 // kLanguageTextChars characters) followed by one blank, as UTF-8.

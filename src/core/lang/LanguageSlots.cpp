@@ -2,33 +2,17 @@
 
 #include <algorithm>
 
+#include "core/CommandIds.h"
 #include "core/lang/TextDecoding.h"
 
 namespace korvel {
 
 using namespace lang;
+using namespace cmd;
 
 namespace {
 
 using K = LangTarget;
-
-// Command numbers as the menus carry them.
-enum Command {
-    kFileNew = 57600, kFileOpen = 57601, kFileSave = 57603, kFileSaveAs = 57604, kAppExit = 57665,
-    kViewToolbar = 59392, kViewStatusBar = 59393,
-    kSatAdd = 32810, kSatEdit = 32811, kSatDelete = 32812,
-    kTpAdd = 32813, kTpEdit = 32814, kTpDelete = 32815,
-    kChannelAdd = 32816, kChannelEdit = 32817, kChannelDelete = 32818,
-    kChannelMoveTo = 32819, kChannelGoTo = 32820, kChannelFind = 32821,
-    kSerialConnection = 32806, kInternetConnection = 32830, kLanguageOpen = 32839,
-    kCtxSatAdd = 32840, kCtxSatEdit = 32779, kCtxSatDelete = 32778,
-    kCtxTpAdd = 32775, kCtxTpEdit = 32780, kCtxTpDelete = 32776,
-    kCtxChannelCut = 32832, kCtxChannelCopy = 32833, kCtxChannelPaste = 32834,
-    kCtxChannelAdd = 32841, kCtxChannelEdit = 32781, kCtxChannelDelete = 32773,
-    kCtxChannelGoTo = 32783, kCtxChannelMoveTo = 32774, kCtxChannelFind = 32782,
-    kCtxAddToFav1 = 32788, kCtxShowFav1 = 32799,
-    kCtxFavCut = 32835, kCtxFavCopy = 32842, kCtxFavPaste = 32837, kCtxFavDelete = 32798,
-};
 
 constexpr LangSlotEntry kEntries[] = {
     {0, K::MenuBarItem, kMainMenu, kFileMenu, "&File"},

@@ -1,5 +1,6 @@
 #pragma once
-// Command numbers of the menus, toolbar and accelerators.
+// Command numbers of the menus, toolbar and accelerators: the actions carry them and the
+// language slots name the items they rename by them.
 
 namespace cmd {
 
