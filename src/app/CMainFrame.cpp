@@ -66,6 +66,7 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
 
     connect(m_pDoc, &CQuendroDoc::modelReplaced, m_pView, &CQuendroView::refreshAll);
     connect(m_pDoc, &CQuendroDoc::titleChanged, this, &CMainFrame::updateTitle);
+    connect(m_pView, &CQuendroView::statusNote, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     updateTitle();
     updateRecentMenu();
     setupLanguage(options);

@@ -127,6 +127,8 @@ signals:
     void commandExecuted(const QString& label, bool changed);
     // Language > Open File: the user chose this language file.
     void languageFileChosen(const QString& path);
+    // A line for the main window's status bar (a downloaded list shorter than an image).
+    void statusNote(const QString& text);
 
 private:
     void resizeEvent(QResizeEvent* event) override;

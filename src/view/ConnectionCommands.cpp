@@ -53,6 +53,9 @@ void ConnectionCommands::OnInternetConnection() {
         return;
     }
     loadListFromUrl(list.image);
+    if (!list.shortNote.isEmpty()) emit m_View.statusNote(list.shortNote);
+    if (!list.deleteFailure.isEmpty())
+        m_View.prompt().showMessage(&m_View, list.deleteFailure, QString::fromLatin1(korvel::kAppTitle));
 }
 
 void ConnectionCommands::receiveList(const std::vector<std::uint8_t>& image) {

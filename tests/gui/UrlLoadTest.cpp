@@ -9,6 +9,7 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -124,6 +125,9 @@ private slots:
         TestHttpServer::Response wrongTag = list;
         wrongTag.body.replace(0, 4, "V002");
         m_Server->routes.insert("/wrong.qnd", wrongTag);
+        TestHttpServer::Response shortList = list;
+        shortList.body.truncate(300000);
+        m_Server->routes.insert("/short.qnd", shortList);
         m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
         QVERIFY(m_Frame->processCommandLine({m_SmallPath}));
         m_Frame->show();
@@ -134,6 +138,16 @@ private slots:
         QFile::remove(QDir::current().filePath(QStringLiteral("Setting.txt")));
     }
     void cleanupTestCase() { QDir::setCurrent(m_OldCwd); }
+
+    // A list shorter than an image loads, and the status bar says how much it held.
+    void shortListSaysSoOnTheStatusBar() {
+        answerLoaderWith(m_Server->url(QStringLiteral("/short.qnd")));
+        m_Frame->action(cmd::kInternetConnection)->trigger();
+        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_Prompt.messages[0].text, QString("Download completed successfully!"));
+        QCOMPARE(m_Frame->statusBar()->currentMessage(),
+                 QString("The downloaded list holds 300000 of 720900 bytes; the rest is read as empty."));
+    }
 
     void download_data() {
         QTest::addColumn<QString>("url");  // {http} or {file} stand for the server and the fixtures folder
