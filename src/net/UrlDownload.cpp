@@ -1,77 +1,26 @@
 #include "net/UrlDownload.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "core/FileAccess.h"
+#include "document/FileNames.h"
 
 namespace korvel::net {
 
 namespace {
-
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Writes through the descriptor only, so nothing at the name is ever followed; the
-// rename then replaces the name itself, or fails where the directory forbids it.
-QString ReplaceFileNoFollow(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    const QString where = QStringLiteral("%1 in %2").arg(info.fileName(), info.absolutePath());
-    struct rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(bytes.size()) > limit.rlim_cur)
-        return QStringLiteral("cannot write %1: the file would exceed the file-size limit").arg(where);
-
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                             QStringLiteral("-XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return QStringLiteral("cannot create %1: %2").arg(where, ErrorText(errno));
-    int error = 0;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) error = errno;
-    for (qsizetype done = 0; !error && done < bytes.size();) {
-        const ssize_t w = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (w >= 0) {
-            done += w;
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (error) {
-        ::unlink(temporary.constData());
-        return QStringLiteral("cannot write %1: %2").arg(where, ErrorText(error));
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
-        error = errno;
-        ::unlink(temporary.constData());
-        return QStringLiteral("cannot replace %1: %2").arg(where, ErrorText(error));
-    }
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-    return {};
-}
 
 // Qt's network thread reads a response's headers without limit, and while they keep
 // coming it never gets to an abort: the connection is shut down under it, which ends
@@ -130,7 +79,7 @@ UrlDownload::~UrlDownload() { abort(); }
 
 bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
     if (running()) return false;
-    m_TargetPath = QFileInfo(targetPath).absoluteFilePath();
+    m_TargetPath = AbsoluteFileName(targetPath);
     m_Body.clear();
     if (url.isLocalFile()) {
         startLocal(url);
@@ -152,13 +101,12 @@ bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
 void UrlDownload::startLocal(const QUrl& url) {
     // Read here rather than by the network layer, which would wait in open() for a FIFO's writer.
     std::vector<std::uint8_t> bytes;
-    const std::string error =
-        ReadRegularFile(QFile::encodeName(url.toLocalFile()).toStdString(), kMaxBodyBytes + 1, bytes);
+    const std::string error = ReadRegularFile(FileNameBytes(LocalFileOfUrl(url)), kMaxBodyBytes + 1, bytes);
     m_nLocalCode = 0;
     m_LocalText.clear();
     if (!error.empty()) {
         m_nLocalCode = kErrorFileUnreadable;
-        m_LocalText = QString::fromLocal8Bit(error);
+        m_LocalText = DisplayFileName(FileNameFromBytes(error));
     } else if (static_cast<qint64>(bytes.size()) > kMaxBodyBytes) {
         m_nLocalCode = kErrorTooLarge;
         m_LocalText = QStringLiteral("The download was cut off: the file holds more than 16 MiB, far more than a "
@@ -223,8 +171,10 @@ void UrlDownload::onReplyFinished() {
 
 void UrlDownload::complete() {
     const QByteArray body = std::exchange(m_Body, QByteArray());
-    if (const QString error = ReplaceFileNoFollow(m_TargetPath, body); !error.isEmpty()) {
-        emit finished(false, kErrorWriteFailed, error);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(body.constData()), static_cast<std::size_t>(body.size()));
+    const std::string error = WriteFileAtomically(FileNameBytes(m_TargetPath), bytes, {.replaceName = true});
+    if (!error.empty()) {
+        emit finished(false, kErrorWriteFailed, DisplayFileName(FileNameFromBytes(error)));
         return;
     }
     emit progress(100);
