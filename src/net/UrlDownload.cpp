@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,24 +25,42 @@ namespace korvel::net {
 
 namespace {
 
-// Qt's network thread reads a response's headers without limit, and while they keep
-// coming it never gets to an abort: the connection is shut down under it, which ends
-// its reading (the descriptor stays Qt's to close).
-void ShutDownConnectionsTo(const QUrl& url) {
-    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+// Qt 6.4's network thread reads a response's headers without limit and, while they
+// keep coming, never gets to an abort, and no public API reaches the reply's socket:
+// so the TCP connections of this process to the reply's server are shut down under
+// it, which ends its reading (the descriptors stay Qt's to close). Matched by the
+// server's address and port, as Qt does not tell the local port; the editor has no
+// other connection to a list's server.
+void ShutDownConnectionsTo(const QList<QHostAddress>& server, quint16 port) {
     const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : fds) {
         const int fd = name.toInt();
         struct stat st{};
         if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM) continue;
         sockaddr_storage peer{};
         socklen_t size = sizeof peer;
         if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
-        int peerPort = -1;
-        if (peer.ss_family == AF_INET) peerPort = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
-        if (peer.ss_family == AF_INET6) peerPort = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
-        if (peerPort == port) ::shutdown(fd, SHUT_RDWR);
+        if (peer.ss_family != AF_INET && peer.ss_family != AF_INET6) continue;
+        const QHostAddress address(reinterpret_cast<const sockaddr*>(&peer));
+        const quint16 peerPort = peer.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port)
+                                                           : ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+        const bool ours = std::any_of(server.cbegin(), server.cend(), [&address](const QHostAddress& a) {
+            return a.isEqual(address, QHostAddress::TolerantConversion);
+        });
+        if (ours && peerPort == port) ::shutdown(fd, SHUT_RDWR);
     }
+}
+
+// Shuts down the connections to url's server once its name is looked up (at once for
+// an address). Tied to the application, so that it happens also when the download is
+// gone by then.
+void CutOffServer(const QUrl& url) {
+    const auto port = static_cast<quint16>(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    QHostInfo::lookupHost(url.host(), QCoreApplication::instance(),
+                          [port](const QHostInfo& info) { ShutDownConnectionsTo(info.addresses(), port); });
 }
 
 }  // namespace
@@ -59,7 +80,7 @@ UrlDownload::UrlDownload(QObject* parent) : QObject(parent), m_pManager(new QNet
     m_HeaderDeadline.setSingleShot(true);
     m_HeaderDeadline.setInterval(kHeaderDeadlineMs);
     connect(&m_HeaderDeadline, &QTimer::timeout, this, [this] {
-        if (m_pReply) ShutDownConnectionsTo(m_pReply->url());
+        if (m_pReply) CutOffServer(m_pReply->url());
         fail(kErrorNoBody, QStringLiteral("The download was cut off: the server's answer did not get past its "
                                           "headers within %1 seconds.")
                                .arg(kHeaderDeadlineMs / 1000));
