@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace korvel {
@@ -26,6 +27,23 @@ std::string DirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "NAME in DIR" with the directory made absolute, for errors that the directory decides.
+std::string PlaceOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string dir = DirectoryOf(path);
+    if (!dir.starts_with('/')) {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        if (!ec) dir = dir == "." ? cwd : cwd + "/" + dir;
+    }
+    return name + " in " + dir;
+}
+
+std::string PlaceError(const std::string& what, const std::string& path, int error) {
+    return what + " " + PlaceOf(path) + ": " + std::strerror(error);
 }
 
 // Closes the descriptor on every way out.
@@ -151,7 +169,7 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
     Fd fd(::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return TmpfileResult::Unsupported;
-        error = ErrnoText("cannot create a file in", dir);
+        error = PlaceError("cannot create", target, errno);
         return TmpfileResult::Failed;
     }
     error = FillTemporary(fd.Get(), target, bytes, old);
@@ -169,7 +187,7 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
         if (linkTo(target)) return TmpfileResult::Done;
         if (unlinkable()) return TmpfileResult::Unsupported;
         if (errno != EEXIST) {
-            error = ErrnoText("cannot create", target);
+            error = PlaceError("cannot create", target, errno);
             return TmpfileResult::Failed;
         }
     }
@@ -178,17 +196,17 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
         if (!linkTo(name)) {
             if (errno == EEXIST) continue;
             if (unlinkable()) return TmpfileResult::Unsupported;
-            error = ErrnoText("cannot create a file in", dir);
+            error = PlaceError("cannot create", target, errno);
             return TmpfileResult::Failed;
         }
         if (::rename(name.c_str(), target.c_str()) != 0) {
-            error = ErrnoText("cannot replace", target);
+            error = PlaceError("cannot replace", target, errno);
             ::unlink(name.c_str());
             return TmpfileResult::Failed;
         }
         return TmpfileResult::Done;
     }
-    error = "cannot create a temporary file in " + dir;
+    error = "cannot create " + PlaceOf(target) + ": no free temporary name";
     return TmpfileResult::Failed;
 }
 
@@ -198,7 +216,7 @@ std::string SaveViaNamedFile(const std::string& target, const std::string& dir, 
                              const struct stat* old) {
     std::string tmpl = dir + "/.korvel-save-XXXXXX";
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (!fd.Valid()) return ErrnoText("cannot create a file in", dir);
+    if (!fd.Valid()) return PlaceError("cannot create", target, errno);
     std::string error;
     if (old) {
         error = FillTemporary(fd.Get(), target, bytes, old);
@@ -210,16 +228,22 @@ std::string SaveViaNamedFile(const std::string& target, const std::string& dir, 
         if (error.empty()) error = FillTemporary(fd.Get(), target, bytes, nullptr);
     }
     if (fd.Close() != 0 && error.empty()) error = ErrnoText("cannot write", target);
-    if (error.empty() && ::rename(tmpl.c_str(), target.c_str()) != 0) error = ErrnoText("cannot replace", target);
+    if (error.empty() && ::rename(tmpl.c_str(), target.c_str()) != 0) error = PlaceError("cannot replace", target, errno);
     if (!error.empty()) ::unlink(tmpl.c_str());
     return error;
 }
 
-// Checks that target may be replaced; old is filled when it exists.
-std::string CheckTarget(const std::string& target, struct stat& old, bool& exists) {
+// Checks what stands at target: nothing, or a file the write may replace; old is
+// filled when it exists. A write that replaces the name only refuses a directory
+// (its rename would fail) and looks no further.
+std::string CheckTarget(const std::string& target, bool replaceName, struct stat& old, bool& exists) {
     exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists) return errno == ENOENT ? std::string() : ErrnoText("cannot save", target);
     if (S_ISDIR(old.st_mode)) return "cannot save " + target + ": it is a directory";
+    if (replaceName) {
+        exists = S_ISREG(old.st_mode);
+        return {};
+    }
     if (!S_ISREG(old.st_mode)) return "cannot save " + target + ": not a regular file";
     if (!MayWrite(target, old)) return "cannot save " + target + ": permission denied";
     return {};
@@ -240,13 +264,16 @@ std::string WriteResolved(const std::string& target, std::span<const std::uint8_
     return {};
 }
 
-// Copies the file about to be replaced to NAME~, keeping its owner, group and mode.
-std::string MakeBackup(const std::string& target, const struct stat& old) {
-    std::string backup;
-    if (std::string e = ResolveSaveTarget(target + "~", backup); !e.empty()) return e;
+// Copies the file about to be replaced to NAME~, keeping its owner, group and mode;
+// NAME~ is reached as the file itself is (through links or not).
+std::string MakeBackup(const std::string& target, const struct stat& old, bool replaceName) {
+    std::string backup = target + "~";
+    if (!replaceName) {
+        if (std::string e = ResolveSaveTarget(target + "~", backup); !e.empty()) return e;
+    }
     struct stat existing{};
     bool exists = false;
-    if (std::string e = CheckTarget(backup, existing, exists); !e.empty()) return e;
+    if (std::string e = CheckTarget(backup, replaceName, existing, exists); !e.empty()) return e;
     std::vector<std::uint8_t> previous;
     if (std::string e = ReadRegularFile(target, static_cast<std::size_t>(old.st_size), previous); !e.empty())
         return e;
@@ -331,16 +358,19 @@ std::string BackupPathOf(const std::string& path) {
 
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 const WriteOptions& options) {
-    std::string target;
-    if (std::string e = ResolveSaveTarget(path, target); !e.empty()) return e;
+    std::string target = path;
+    if (!options.replaceName) {
+        if (std::string e = ResolveSaveTarget(path, target); !e.empty()) return e;
+    }
     struct stat old{};
     bool exists = false;
-    if (std::string e = CheckTarget(target, old, exists); !e.empty()) return e;
+    if (std::string e = CheckTarget(target, options.replaceName, old, exists); !e.empty()) return e;
     if (options.keepBackup && exists) {
-        if (std::string e = MakeBackup(target, old); !e.empty())
+        if (std::string e = MakeBackup(target, old, options.replaceName); !e.empty())
             return "cannot keep a backup of " + target + " (nothing was saved): " + e;
     }
-    return WriteResolved(target, bytes, exists ? &old : nullptr);
+    // Replacing the name, the new file is the user's own, whatever stood there.
+    return WriteResolved(target, bytes, exists && !options.replaceName ? &old : nullptr);
 }
 
 }  // namespace korvel

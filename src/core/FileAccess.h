@@ -1,7 +1,8 @@
 #pragma once
 // Reading and replacing files safely: only regular files are read, without ever
 // blocking in open; a save replaces the file atomically, through symbolic links,
-// keeping its owner, group and mode, and refuses what writing in place would refuse.
+// keeping its owner, group and mode, and refuses what writing in place would refuse;
+// or it replaces the name itself, never following a link there.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,15 @@ struct WriteOptions {
     // Before replacing an existing file, keep its previous contents as BackupPathOf(path)
     // (overwriting an older backup). When that fails the save stops and changes nothing.
     bool keepBackup = false;
+    // Replace the name itself instead of the file its links lead to, for a scratch file
+    // in a directory others may write (the internet loader's Temp.QND): whatever stands
+    // at the name (a symbolic link, also a dangling one, a FIFO, another user's file)
+    // is never opened or followed, only replaced by the rename, and the new file is the
+    // user's own with a new file's mode (0666 less the umask). Only a directory at the
+    // name is refused. Where the directory forbids the rename (another user's name in
+    // a sticky directory), the error says "cannot replace NAME in DIR: " and the reason.
+    // With keepBackup, a regular file at the name is kept as NAME~, reached the same way.
+    bool replaceName = false;
 };
 
 // Where a save of path keeps its backup: beside the file the links lead to, NAME~.
@@ -38,9 +48,9 @@ std::string BackupPathOf(const std::string& path);
 // Returns "" on success, else the reason (a loop, an unreadable link).
 std::string ResolveSaveTarget(const std::string& path, std::string& target);
 
-// Writes bytes to the file that path names (following symbolic links) so that
-// it is either the old file or the complete new one, also after a crash or a
-// power loss:
+// Writes bytes to the file that path names (following symbolic links, unless
+// options.replaceName) so that it is either the old file or the complete new one,
+// also after a crash or a power loss:
 // - a target that exists must be a regular file; one the user may not write is
 //   refused with "permission denied" (root: a file without any write bit);
 // - the new file keeps the old one's owner, group and mode; a new file gets 0666
@@ -49,7 +59,9 @@ std::string ResolveSaveTarget(const std::string& path, std::string& target);
 //   has none, removed on every error) that is synced, linked and renamed into place,
 //   and the directory is synced after the rename;
 // - a file-size limit (SIGXFSZ) gives an error, not a killed process.
-// Returns "" on success, else one line naming the file and the reason.
+// Returns "" on success, else one line naming the file and the reason; an error that
+// the directory decides (creating, replacing) names the file and the directory, made
+// absolute: "cannot create NAME in DIR: reason".
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 const WriteOptions& options = {});
 

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -10,16 +9,17 @@
 #include "core/FileAccess.h"
 #include "core/ImageFormat.h"
 #include "core/QndFile.h"
+#include "document/FileNames.h"
 
 namespace korvel::net {
 
 DownloadedList ReadDownloadedList(const QString& path) {
     DownloadedList result;
-    const QFileInfo info(path);
-    const QByteArray encoded = QFile::encodeName(info.absoluteFilePath());
+    const QFileInfo info(AbsoluteFileName(path));
+    const std::string encoded = FileNameBytes(info.filePath());
     std::vector<std::uint8_t> bytes;
-    if (const std::string error = ReadRegularFile(encoded.toStdString(), image::kQndFileSize, bytes); !error.empty()) {
-        result.message = QStringLiteral("File Error...\n\n") + QString::fromLocal8Bit(error);
+    if (const std::string error = ReadRegularFile(encoded, image::kQndFileSize, bytes); !error.empty()) {
+        result.message = QStringLiteral("File Error...\n\n") + DisplayFileName(FileNameFromBytes(error));
         return result;
     }
     QndReadResult parsed = ParseQnd(bytes);
@@ -34,10 +34,10 @@ DownloadedList ReadDownloadedList(const QString& path) {
                                .arg(image::kQndFileSize);
     }
     // A file someone else took away meanwhile is gone all the same.
-    if (::unlink(encoded.constData()) != 0 && errno != ENOENT) {
+    if (::unlink(encoded.c_str()) != 0 && errno != ENOENT) {
         const int error = errno;
         result.deleteFailure = QStringLiteral("The list was loaded, but %1 in %2 could not be deleted: %3")
-                                   .arg(info.fileName(), info.absolutePath(),
+                                   .arg(DisplayFileName(info.fileName()), DisplayFileName(info.path()),
                                         QString::fromLocal8Bit(std::strerror(error)));
     }
     result.status = DownloadedList::Status::Loaded;

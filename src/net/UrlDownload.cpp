@@ -1,96 +1,66 @@
 #include "net/UrlDownload.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "core/FileAccess.h"
+#include "document/FileNames.h"
 
 namespace korvel::net {
 
 namespace {
 
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Writes through the descriptor only, so nothing at the name is ever followed; the
-// rename then replaces the name itself, or fails where the directory forbids it.
-QString ReplaceFileNoFollow(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    const QString where = QStringLiteral("%1 in %2").arg(info.fileName(), info.absolutePath());
-    struct rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(bytes.size()) > limit.rlim_cur)
-        return QStringLiteral("cannot write %1: the file would exceed the file-size limit").arg(where);
-
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                             QStringLiteral("-XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return QStringLiteral("cannot create %1: %2").arg(where, ErrorText(errno));
-    int error = 0;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) error = errno;
-    for (qsizetype done = 0; !error && done < bytes.size();) {
-        const ssize_t w = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (w >= 0) {
-            done += w;
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (error) {
-        ::unlink(temporary.constData());
-        return QStringLiteral("cannot write %1: %2").arg(where, ErrorText(error));
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
-        error = errno;
-        ::unlink(temporary.constData());
-        return QStringLiteral("cannot replace %1: %2").arg(where, ErrorText(error));
-    }
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-    return {};
-}
-
-// Qt's network thread reads a response's headers without limit, and while they keep
-// coming it never gets to an abort: the connection is shut down under it, which ends
-// its reading (the descriptor stays Qt's to close).
-void ShutDownConnectionsTo(const QUrl& url) {
-    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+// Qt 6.4's network thread reads a response's headers without limit and, while they
+// keep coming, never gets to an abort, and no public API reaches the reply's socket:
+// so the TCP connections of this process to the reply's server are shut down under
+// it, which ends its reading (the descriptors stay Qt's to close). Matched by the
+// server's address and port, as Qt does not tell the local port; the editor has no
+// other connection to a list's server.
+void ShutDownConnectionsTo(const QList<QHostAddress>& server, quint16 port) {
     const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : fds) {
         const int fd = name.toInt();
         struct stat st{};
         if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM) continue;
         sockaddr_storage peer{};
         socklen_t size = sizeof peer;
         if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
-        int peerPort = -1;
-        if (peer.ss_family == AF_INET) peerPort = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
-        if (peer.ss_family == AF_INET6) peerPort = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
-        if (peerPort == port) ::shutdown(fd, SHUT_RDWR);
+        if (peer.ss_family != AF_INET && peer.ss_family != AF_INET6) continue;
+        const QHostAddress address(reinterpret_cast<const sockaddr*>(&peer));
+        const quint16 peerPort = peer.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port)
+                                                           : ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+        const bool ours = std::any_of(server.cbegin(), server.cend(), [&address](const QHostAddress& a) {
+            return a.isEqual(address, QHostAddress::TolerantConversion);
+        });
+        if (ours && peerPort == port) ::shutdown(fd, SHUT_RDWR);
     }
+}
+
+// Shuts down the connections to url's server once its name is looked up (at once for
+// an address). Tied to the application, so that it happens also when the download is
+// gone by then.
+void CutOffServer(const QUrl& url) {
+    const auto port = static_cast<quint16>(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    QHostInfo::lookupHost(url.host(), QCoreApplication::instance(),
+                          [port](const QHostInfo& info) { ShutDownConnectionsTo(info.addresses(), port); });
 }
 
 }  // namespace
@@ -110,7 +80,7 @@ UrlDownload::UrlDownload(QObject* parent) : QObject(parent), m_pManager(new QNet
     m_HeaderDeadline.setSingleShot(true);
     m_HeaderDeadline.setInterval(kHeaderDeadlineMs);
     connect(&m_HeaderDeadline, &QTimer::timeout, this, [this] {
-        if (m_pReply) ShutDownConnectionsTo(m_pReply->url());
+        if (m_pReply) CutOffServer(m_pReply->url());
         fail(kErrorNoBody, QStringLiteral("The download was cut off: the server's answer did not get past its "
                                           "headers within %1 seconds.")
                                .arg(kHeaderDeadlineMs / 1000));
@@ -130,7 +100,7 @@ UrlDownload::~UrlDownload() { abort(); }
 
 bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
     if (running()) return false;
-    m_TargetPath = QFileInfo(targetPath).absoluteFilePath();
+    m_TargetPath = AbsoluteFileName(targetPath);
     m_Body.clear();
     if (url.isLocalFile()) {
         startLocal(url);
@@ -152,13 +122,12 @@ bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
 void UrlDownload::startLocal(const QUrl& url) {
     // Read here rather than by the network layer, which would wait in open() for a FIFO's writer.
     std::vector<std::uint8_t> bytes;
-    const std::string error =
-        ReadRegularFile(QFile::encodeName(url.toLocalFile()).toStdString(), kMaxBodyBytes + 1, bytes);
+    const std::string error = ReadRegularFile(FileNameBytes(LocalFileOfUrl(url)), kMaxBodyBytes + 1, bytes);
     m_nLocalCode = 0;
     m_LocalText.clear();
     if (!error.empty()) {
         m_nLocalCode = kErrorFileUnreadable;
-        m_LocalText = QString::fromLocal8Bit(error);
+        m_LocalText = DisplayFileName(FileNameFromBytes(error));
     } else if (static_cast<qint64>(bytes.size()) > kMaxBodyBytes) {
         m_nLocalCode = kErrorTooLarge;
         m_LocalText = QStringLiteral("The download was cut off: the file holds more than 16 MiB, far more than a "
@@ -223,8 +192,10 @@ void UrlDownload::onReplyFinished() {
 
 void UrlDownload::complete() {
     const QByteArray body = std::exchange(m_Body, QByteArray());
-    if (const QString error = ReplaceFileNoFollow(m_TargetPath, body); !error.isEmpty()) {
-        emit finished(false, kErrorWriteFailed, error);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(body.constData()), static_cast<std::size_t>(body.size()));
+    const std::string error = WriteFileAtomically(FileNameBytes(m_TargetPath), bytes, {.replaceName = true});
+    if (!error.empty()) {
+        emit finished(false, kErrorWriteFailed, DisplayFileName(FileNameFromBytes(error)));
         return;
     }
     emit progress(100);

@@ -262,6 +262,115 @@ TEST(QndWrite, LinkLoopIsAnError) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.qnd", "b.qnd"}));
 }
 
+// A write that replaces the name: what stood there is replaced by the rename, never
+// opened, and the new file has a new file's mode; a link's target stays as it was.
+struct NameCase {
+    const char* name;
+    std::function<bool(const TempDir&)> make;  // plants what stands at "Temp.QND"; false: cannot here (skip)
+    std::vector<std::string> entries;          // the directory afterwards
+};
+
+class ReplaceNameAt : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ReplaceNameAt, ReplacesWhatStandsAtTheName) {
+    TempDir dir;
+    fs::create_directory(dir.File("home"));
+    const std::string victim = dir.File("home/precious.txt");
+    WriteAll(victim, {'k', 'e', 'e', 'p'});
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    if (!GetParam().make(dir)) GTEST_SKIP() << "cannot make this kind of file here";
+    const std::string path = dir.File("Temp.QND");
+    const Bytes bytes = {'V', '0', '0', '1', 42};
+
+    const mode_t mask = ::umask(027);
+    const std::string error = WriteFileAtomically(path, bytes, WriteOptions{.replaceName = true});
+    ::umask(mask);
+    ASSERT_EQ(error, "");
+    struct stat st{};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(ReadAll(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(dir.Entries(), GetParam().entries);
+    EXPECT_FALSE(fs::exists(dir.File("home/new.txt"))) << "a dangling link's target was created";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReplaceNameAt,
+    ::testing::Values(
+        NameCase{"Nothing", [](const TempDir&) { return true; }, {"Temp.QND", "home"}},
+        NameCase{"LinkToAFile",
+                 [](const TempDir& d) { return ::symlink(d.File("home/precious.txt").c_str(), d.File("Temp.QND").c_str()) == 0; },
+                 {"Temp.QND", "home"}},
+        NameCase{"DanglingLink",
+                 [](const TempDir& d) { return ::symlink("home/new.txt", d.File("Temp.QND").c_str()) == 0; },
+                 {"Temp.QND", "home"}},
+        NameCase{"WriteProtectedFile",
+                 [](const TempDir& d) {
+                     WriteAll(d.File("Temp.QND"), {'o', 'l', 'd'});
+                     return ::chmod(d.File("Temp.QND").c_str(), 0444) == 0;
+                 },
+                 {"Temp.QND", "home"}},
+        NameCase{"Fifo", [](const TempDir& d) { return ::mkfifo(d.File("Temp.QND").c_str(), 0644) == 0; },
+                 {"Temp.QND", "home"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceName, DirectoryAtTheNameIsRefused) {
+    TempDir dir;
+    fs::create_directory(dir.File("Temp.QND"));
+    const std::string error =
+        WriteFileAtomically(dir.File("Temp.QND"), Bytes{1, 2}, WriteOptions{.replaceName = true});
+    EXPECT_NE(error.find("it is a directory"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(dir.File("Temp.QND")));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Temp.QND"});
+}
+
+// With a backup, a regular file at the name is kept as NAME~; a link at NAME~ is replaced, not followed.
+TEST(ReplaceName, BackupReplacesTheBackupName) {
+    TempDir dir;
+    const std::string path = dir.File("db.qnd");
+    WriteAll(path, {'o', 'l', 'd'});
+    WriteAll(dir.File("other"), {'o', 't', 'h', 'e', 'r'});
+    fs::create_symlink("other", path + "~");
+    ASSERT_EQ(WriteFileAtomically(path, Bytes{'n', 'e', 'w'}, WriteOptions{.keepBackup = true, .replaceName = true}), "");
+    EXPECT_EQ(ReadAll(path), (Bytes{'n', 'e', 'w'}));
+    EXPECT_FALSE(fs::is_symlink(path + "~"));
+    EXPECT_EQ(ReadAll(path + "~"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadAll(dir.File("other")), (Bytes{'o', 't', 'h', 'e', 'r'}));
+}
+
+// In a shared sticky directory another user's link at the name can be neither
+// followed nor replaced: the write fails, naming the file and the absolute directory,
+// and leaves nothing behind. Both ways of saving (following links or not) are
+// refused; only the reason differs.
+TEST(ReplaceName, OthersLinkInAStickyDirectoryIsNotReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+    fs::create_directory(dir.File("home"));
+    const std::string victim = dir.File("home/precious.txt");
+    WriteAll(victim, {'k', 'e', 'e', 'p'});
+    ASSERT_EQ(::chmod(victim.c_str(), 0666), 0);
+    const std::string path = dir.File("Temp.QND");
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    ASSERT_EQ(::lchown(path.c_str(), 4242, 4242), 0);
+    const std::string wanted = "cannot replace Temp.QND in " + dir.Path().string() + ": Operation not permitted";
+    const int status = InChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+        // A relative name is reported with the absolute directory all the same.
+        if (::chdir(dir.Path().c_str()) != 0) return 3;
+        const std::string error = WriteFileAtomically("Temp.QND", Bytes{1, 2, 3}, WriteOptions{.replaceName = true});
+        return error == wanted ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0) << "4: another message than: " << wanted;
+    EXPECT_EQ(ReadAll(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"Temp.QND", "home"}));
+}
+
 // Only a regular file is replaced; anything else at the target stays what it was.
 struct NodeCase {
     const char* name;

@@ -175,6 +175,7 @@ private slots:
     void progress();
     void abandon_data();
     void abandon();
+    void cutOffSparesOtherConnections();
     void invalidUrl_data();
     void invalidUrl();
     void secondDownloadOverwrites();
@@ -478,6 +479,36 @@ void UrlLoaderTest::abandon() {
     QTest::qWait(50);  // whatever the network layer still had queued
     QCOMPARE(loader.prompt.messages.size(), 0);
     QCOMPARE(FilesInCurrentDir(), QStringList());
+}
+
+// The cut-off of a server whose headers never end shuts down that server's connection
+// only: one to another address on the same port keeps working both ways.
+void UrlLoaderTest::cutOffSparesOtherConnections() {
+    const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
+    const auto port = static_cast<quint16>(QUrl(m_Http->url(QString())).port());
+    QTcpServer other;
+    if (!other.listen(elsewhere, port)) QSKIP("cannot listen on 127.0.0.2 at the test server's port");
+    QTcpSocket bystander;
+    bystander.connectToHost(elsewhere, port);
+    QVERIFY(bystander.waitForConnected(kWaitMs));
+    QVERIFY(other.waitForNewConnection(kWaitMs));
+    QTcpSocket* accepted = other.nextPendingConnection();
+
+    Loader loader;
+    loader.connectTo(m_Http->url(QStringLiteral("/endless")));
+    QVERIFY(loader.waitForMessage());
+    QVERIFY(loader.prompt.messages.first().text.startsWith(FailurePrefix(UrlDownload::kErrorNoBody)));
+    QTRY_VERIFY_WITH_TIMEOUT(m_Http->heldClosed(), kWaitMs);
+
+    accepted->write("ping");
+    QVERIFY(accepted->waitForBytesWritten(kWaitMs));
+    QVERIFY(bystander.waitForReadyRead(kWaitMs));
+    QCOMPARE(bystander.readAll(), QByteArray("ping"));
+    bystander.write("pong");
+    QVERIFY(bystander.waitForBytesWritten(kWaitMs));
+    QVERIFY(accepted->waitForReadyRead(kWaitMs));
+    QCOMPARE(accepted->readAll(), QByteArray("pong"));
+    QCOMPARE(bystander.state(), QAbstractSocket::ConnectedState);
 }
 
 void UrlLoaderTest::invalidUrl_data() {
