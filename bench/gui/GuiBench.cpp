@@ -50,7 +50,7 @@ void OpenFile(benchmark::State& state, bool maximum) {
     }
     Window window;
     for (auto _ : state) {
-        if (!window.frame.OpenDocumentFile(path)) state.SkipWithError("open failed");
+        if (!window.frame.openDocumentFile(path)) state.SkipWithError("open failed");
         window.paint();
     }
     state.counters["channels"] = window.frame.view().channelModel().rowCount();
@@ -58,7 +58,7 @@ void OpenFile(benchmark::State& state, bool maximum) {
 
 bool OpenMaxDatabase(Window& window, benchmark::State& state) {
     const QString path = WriteDatabase("max.qnd", true);
-    if (!path.isEmpty() && window.frame.OpenDocumentFile(path)) return true;
+    if (!path.isEmpty() && window.frame.openDocumentFile(path)) return true;
     state.SkipWithError("cannot open the database");
     return false;
 }

@@ -51,12 +51,12 @@ constexpr int kToolBarButtons[] = {
 }  // namespace
 
 CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
-    : QMainWindow(parent), m_Prompt(prompt) {
+    : QMainWindow(parent), m_prompt(prompt) {
     InitKorvelResources();
     setWindowIcon(QIcon(QStringLiteral(":/korvel/icons/korvel-app.svg")));
     if (options.showSplash) showSplash();
-    m_pDoc = new CQuendroDoc(this);
-    m_pView = new CQuendroView(*m_pDoc, m_Prompt, this);
+    m_doc = new CQuendroDoc(this);
+    m_pView = new CQuendroView(*m_doc, m_prompt, this);
     setCentralWidget(m_pView);
     m_pView->setMinimumSize(kMinimumViewSize);
     createMenus();
@@ -64,8 +64,8 @@ CMainFrame::CMainFrame(UserPrompt& prompt, Options options, QWidget* parent)
     createStatusBar();
     setAcceptDrops(true);
 
-    connect(m_pDoc, &CQuendroDoc::modelReplaced, m_pView, &CQuendroView::refreshAll);
-    connect(m_pDoc, &CQuendroDoc::titleChanged, this, &CMainFrame::updateTitle);
+    connect(m_doc, &CQuendroDoc::modelReplaced, m_pView, &CQuendroView::refreshAll);
+    connect(m_doc, &CQuendroDoc::titleChanged, this, &CMainFrame::updateTitle);
     connect(m_pView, &CQuendroView::statusNote, statusBar(), [this](const QString& text) { statusBar()->showMessage(text); });
     updateTitle();
     updateRecentMenu();
@@ -77,7 +77,7 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::showSplash() {
     auto* splash = new CSplashScreenEx;
     if (splash->Create(this, CSplashScreenEx::kDefaultTimeoutMs, CSplashScreenEx::kStyleAll) &&
-        splash->SetBitmap(CSplashScreenEx::DefaultPicture(), QColor(255, 255, 255))) {
+        splash->SetBitmap(CSplashScreenEx::defaultPicture(), QColor(255, 255, 255))) {
         splash->Show();
     } else {
         splash->deleteLater();
@@ -101,18 +101,18 @@ void CMainFrame::createMenus() {
         menu->setObjectName(LanguageApplier::menuObjectName(which));
         return menu;
     };
-    m_FileMenu = addMenu(lang::kFileMenu, QStringLiteral("&File"));
-    addCommand(m_FileMenu, cmd::kFileNew, QStringLiteral("&New\tCtrl+N"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    addCommand(m_FileMenu, cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    addCommand(m_FileMenu, cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    addCommand(m_FileMenu, cmd::kFileSaveAs, QStringLiteral("Save &As..."));
-    m_FileMenu->addSeparator();
-    m_RecentAnchor = m_FileMenu->addSeparator();
-    addCommand(m_FileMenu, cmd::kAppExit, QStringLiteral("E&xit"));
-    connect(action(cmd::kFileNew), &QAction::triggered, this, &CMainFrame::OnFileNew);
-    connect(action(cmd::kFileOpen), &QAction::triggered, this, &CMainFrame::OnFileOpen);
-    connect(action(cmd::kFileSave), &QAction::triggered, this, &CMainFrame::OnFileSave);
-    connect(action(cmd::kFileSaveAs), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+    m_fileMenu = addMenu(lang::kFileMenu, QStringLiteral("&File"));
+    addCommand(m_fileMenu, cmd::kFileNew, QStringLiteral("&New\tCtrl+N"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    addCommand(m_fileMenu, cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    addCommand(m_fileMenu, cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    addCommand(m_fileMenu, cmd::kFileSaveAs, QStringLiteral("Save &As..."));
+    m_fileMenu->addSeparator();
+    m_recentAnchor = m_fileMenu->addSeparator();
+    addCommand(m_fileMenu, cmd::kAppExit, QStringLiteral("E&xit"));
+    connect(action(cmd::kFileNew), &QAction::triggered, this, &CMainFrame::onFileNew);
+    connect(action(cmd::kFileOpen), &QAction::triggered, this, &CMainFrame::onFileOpen);
+    connect(action(cmd::kFileSave), &QAction::triggered, this, &CMainFrame::onFileSave);
+    connect(action(cmd::kFileSaveAs), &QAction::triggered, this, &CMainFrame::onFileSaveAs);
     connect(action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
 
     // The view's commands, placed in the menu bar.
@@ -147,28 +147,28 @@ void CMainFrame::createMenus() {
 
     QMenu* help = addMenu(lang::kHelpMenu, QStringLiteral("&Help"));
     connect(addCommand(help, cmd::kAppAbout, QStringLiteral("&About %1...").arg(kFrameTitle)), &QAction::triggered, this,
-            &CMainFrame::OnAppAbout);
+            &CMainFrame::onAppAbout);
 
     place(addMenu(lang::kLanguageMenu, QStringLiteral("Language")), {cmd::kLanguageOpen});
 }
 
 void CMainFrame::createToolBar() {
-    m_ToolBar = addToolBar(QStringLiteral("Standard"));
-    m_ToolBar->setObjectName("mainToolBar");
-    m_ToolBar->setIconSize(QSize(16, 16));
-    m_ToolBar->setMovable(true);
-    m_ToolBar->setFloatable(true);
-    m_ToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolBar = addToolBar(QStringLiteral("Standard"));
+    m_toolBar->setObjectName("mainToolBar");
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (int id : kToolBarButtons) {
         if (id == 0) {
-            m_ToolBar->addSeparator();
+            m_toolBar->addSeparator();
         } else {
-            m_ToolBar->addAction(action(id));
+            m_toolBar->addAction(action(id));
         }
     }
     QAction* toggle = action(cmd::kViewToolbar);
-    connect(toggle, &QAction::toggled, m_ToolBar, &QWidget::setVisible);
-    connect(m_ToolBar, &QToolBar::visibilityChanged, toggle, [toggle, this](bool visible) {
+    connect(toggle, &QAction::toggled, m_toolBar, &QWidget::setVisible);
+    connect(m_toolBar, &QToolBar::visibilityChanged, toggle, [toggle, this](bool visible) {
         // A closed floating toolbar unchecks the item; hiding the whole window does not.
         if (isVisible()) toggle->setChecked(visible);
     });
@@ -193,40 +193,40 @@ void CMainFrame::createStatusBar() {
     }
 }
 
-void CMainFrame::updateTitle() { setWindowTitle(kFrameTitle + QStringLiteral(" - ") + m_pDoc->title()); }
+void CMainFrame::updateTitle() { setWindowTitle(kFrameTitle + QStringLiteral(" - ") + m_doc->title()); }
 
 void CMainFrame::updateRecentMenu() {
-    for (QAction* a : m_RecentActions) {
+    for (QAction* a : m_recentActions) {
         if (a->data().isValid()) {
             m_pView->commands().remove(a->data().toInt());
         } else {
             delete a;
         }
     }
-    m_RecentActions.clear();
-    const QStringList& files = m_Recent.files();
+    m_recentActions.clear();
+    const QStringList& files = m_recent.files();
     if (files.isEmpty()) {
         auto* placeholder = new QAction(QStringLiteral("Recent File"), this);
         placeholder->setEnabled(false);
-        m_FileMenu->insertAction(m_RecentAnchor, placeholder);
-        m_RecentActions.append(placeholder);
+        m_fileMenu->insertAction(m_recentAnchor, placeholder);
+        m_recentActions.append(placeholder);
         return;
     }
     for (int i = 0; i < files.size(); ++i) {
         const int id = cmd::kFileMru1 + i;
         QAction* a = addCommand(nullptr, id, QStringLiteral("&%1 %2").arg(i + 1).arg(DisplayFileName(files[i])));
-        m_FileMenu->insertAction(m_RecentAnchor, a);
-        connect(a, &QAction::triggered, this, [this, i] { OnFileRecent(i); });
-        m_RecentActions.append(a);
+        m_fileMenu->insertAction(m_recentAnchor, a);
+        connect(a, &QAction::triggered, this, [this, i] { onFileRecent(i); });
+        m_recentActions.append(a);
     }
 }
 
 bool CMainFrame::processCommandLine(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1Char('-'))) continue;
-        return OpenDocumentFile(argument);
+        return openDocumentFile(argument);
     }
-    m_pDoc->newDocument();
+    m_doc->newDocument();
     return true;
 }
 
@@ -239,7 +239,7 @@ void CMainFrame::showAsRemembered() {
         return;
     }
     restoreState(remembered->state);
-    action(cmd::kViewToolbar)->setChecked(!m_ToolBar->isHidden());
+    action(cmd::kViewToolbar)->setChecked(!m_toolBar->isHidden());
     action(cmd::kViewStatusBar)->setChecked(remembered->statusBarVisible);
     show();
 }
@@ -248,12 +248,12 @@ void CMainFrame::rememberWindow() const {
     WindowSettings{saveGeometry(), saveState(), !statusBar()->isHidden()}.save();
 }
 
-bool CMainFrame::SaveModified() {
-    if (!m_pDoc->isModified()) return true;
-    const QString name = m_pDoc->pathName().isEmpty() ? m_pDoc->title() : DisplayFileName(m_pDoc->pathName());
-    switch (m_Prompt.askYesNoCancel(this, QStringLiteral("Save changes to %1?").arg(name), kAppTitle)) {
+bool CMainFrame::saveModified() {
+    if (!m_doc->isModified()) return true;
+    const QString name = m_doc->pathName().isEmpty() ? m_doc->title() : DisplayFileName(m_doc->pathName());
+    switch (m_prompt.askYesNoCancel(this, QStringLiteral("Save changes to %1?").arg(name), kAppTitle)) {
     case UserPrompt::Answer::Yes:
-        return OnFileSave();
+        return onFileSave();
     case UserPrompt::Answer::No:
         return true;
     default:
@@ -261,61 +261,61 @@ bool CMainFrame::SaveModified() {
     }
 }
 
-void CMainFrame::OnFileNew() {
-    if (SaveModified()) m_pDoc->newDocument();
+void CMainFrame::onFileNew() {
+    if (saveModified()) m_doc->newDocument();
 }
 
-void CMainFrame::OnFileOpen() {
-    const QString path = m_Prompt.openFileName(this, QStringLiteral("Open"), kFileFilter);
-    if (!path.isEmpty()) OpenDocumentFile(path);
+void CMainFrame::onFileOpen() {
+    const QString path = m_prompt.openFileName(this, QStringLiteral("Open"), kFileFilter);
+    if (!path.isEmpty()) openDocumentFile(path);
 }
 
-bool CMainFrame::OpenDocumentFile(const QString& path) {
-    if (!SaveModified()) return false;
-    return reportOrRemember(m_pDoc->openDocument(path), path);
+bool CMainFrame::openDocumentFile(const QString& path) {
+    if (!saveModified()) return false;
+    return reportOrRemember(m_doc->openDocument(path), path);
 }
 
-void CMainFrame::OnFileRecent(int index) {
-    if (index < 0 || index >= m_Recent.files().size()) return;
-    const QString path = m_Recent.files()[index];
-    if (!OpenDocumentFile(path) && !FileNameExists(path)) {
-        m_Recent.remove(path);
+void CMainFrame::onFileRecent(int index) {
+    if (index < 0 || index >= m_recent.files().size()) return;
+    const QString path = m_recent.files()[index];
+    if (!openDocumentFile(path) && !FileNameExists(path)) {
+        m_recent.remove(path);
         updateRecentMenu();
     }
 }
 
-bool CMainFrame::saveTo(const QString& path) { return reportOrRemember(m_pDoc->saveDocument(path), path); }
+bool CMainFrame::saveTo(const QString& path) { return reportOrRemember(m_doc->saveDocument(path), path); }
 
 bool CMainFrame::reportOrRemember(const QString& error, const QString& path) {
     if (!error.isEmpty()) {
-        m_Prompt.showMessage(this, error, kAppTitle);
+        m_prompt.showMessage(this, error, kAppTitle);
         return false;
     }
-    m_Recent.add(path);
+    m_recent.add(path);
     updateRecentMenu();
     return true;
 }
 
-bool CMainFrame::OnFileSave() {
-    if (m_pDoc->pathName().isEmpty()) return OnFileSaveAs();
-    return saveTo(m_pDoc->pathName());
+bool CMainFrame::onFileSave() {
+    if (m_doc->pathName().isEmpty()) return onFileSaveAs();
+    return saveTo(m_doc->pathName());
 }
 
-bool CMainFrame::OnFileSaveAs() {
-    const QString suggested = m_pDoc->pathName().isEmpty() ? m_pDoc->title() + QStringLiteral(".qnd") : m_pDoc->pathName();
-    QString path = m_Prompt.saveFileName(this, QStringLiteral("Save As"), suggested, kFileFilter);
+bool CMainFrame::onFileSaveAs() {
+    const QString suggested = m_doc->pathName().isEmpty() ? m_doc->title() + QStringLiteral(".qnd") : m_doc->pathName();
+    QString path = m_prompt.saveFileName(this, QStringLiteral("Save As"), suggested, kFileFilter);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".qnd");
     return saveTo(path);
 }
 
-void CMainFrame::OnAppAbout() {
+void CMainFrame::onAppAbout() {
     CAboutDlg about(this);
-    m_Prompt.execDialog(about);
+    m_prompt.execDialog(about);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (SaveModified()) {
+    if (saveModified()) {
         rememberWindow();
         event->accept();
     } else {
@@ -359,6 +359,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     activateWindow();
     // As with Open, one file after the other; the last one opened stays.
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && !OpenDocumentFile(LocalFileOfUrl(url))) break;
+        if (url.isLocalFile() && !openDocumentFile(LocalFileOfUrl(url))) break;
     }
 }

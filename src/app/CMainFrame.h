@@ -31,15 +31,15 @@ public:
     CMainFrame(UserPrompt& prompt, Options options, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CQuendroDoc& document() { return *m_pDoc; }
+    CQuendroDoc& document() { return *m_doc; }
     CQuendroView& view() { return *m_pView; }
-    UserPrompt& prompt() { return m_Prompt; }
+    UserPrompt& prompt() { return m_prompt; }
 
     // The action of a menu, toolbar or accelerator command, or nullptr.
     QAction* action(int id) const;
-    QToolBar* toolBar() const { return m_ToolBar; }
-    QMenu* recentFileMenu() const { return m_FileMenu; }
-    const RecentFileList& recentFiles() const { return m_Recent; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QMenu* recentFileMenu() const { return m_fileMenu; }
+    const RecentFileList& recentFiles() const { return m_recent; }
 
     // No argument: a new document; a file name: that file. False when the file
     // could not be opened.
@@ -48,12 +48,12 @@ public:
     // status bar); maximised the first time.
     void showAsRemembered();
 
-    void OnFileNew();
-    void OnFileOpen();
-    bool OnFileSave();
-    bool OnFileSaveAs();
-    void OnFileRecent(int index);
-    void OnAppAbout();
+    void onFileNew();
+    void onFileOpen();
+    bool onFileSave();
+    bool onFileSaveAs();
+    void onFileRecent(int index);
+    void onAppAbout();
     // Language (CMainFrameLanguage.cpp)
     // Reads the language file, applies it to the whole window and remembers its full path in
     // "Setting.txt". Empty on success; else why, and nothing changed. Not being able to
@@ -62,14 +62,14 @@ public:
     // Applies the language that "Setting.txt" names; without that file, nothing. A named
     // file that cannot be loaded gives "Language file path is wrong".
     void LoadLanguageFromSettings();
-    QString settingsDir() const { return m_SettingsDir; }
+    QString settingsDir() const { return m_settingsDir; }
     // A menu of the menu bar by its identity (korvel::lang::MenuBarMenu), or nullptr.
     QMenu* menuBarMenu(int which) const;
 
     // Asks to save a modified document first; false when cancelled or not opened.
-    bool OpenDocumentFile(const QString& path);
+    bool openDocumentFile(const QString& path);
     // "Save changes to %1?": true when the document may be discarded.
-    bool SaveModified();
+    bool saveModified();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,14 +95,14 @@ private:
     // Language > Open File or a bundled language: load it, then refill the lists.
     void openLanguageFile(const QString& path);
 
-    UserPrompt& m_Prompt;
-    CQuendroDoc* m_pDoc = nullptr;
+    UserPrompt& m_prompt;
+    CQuendroDoc* m_doc = nullptr;
     CQuendroView* m_pView = nullptr;
-    QToolBar* m_ToolBar = nullptr;
-    QMenu* m_FileMenu = nullptr;
-    QAction* m_RecentAnchor = nullptr;
-    QList<QAction*> m_RecentActions;
-    RecentFileList m_Recent;
-    QString m_SettingsDir;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentAnchor = nullptr;
+    QList<QAction*> m_recentActions;
+    RecentFileList m_recent;
+    QString m_settingsDir;
     std::unique_ptr<LanguageApplier> m_language;
 };

@@ -20,7 +20,7 @@
 
 
 void CMainFrame::setupLanguage(const Options& options) {
-    m_SettingsDir = options.settingsDir.isEmpty() ? QDir::currentPath() : options.settingsDir;
+    m_settingsDir = options.settingsDir.isEmpty() ? QDir::currentPath() : options.settingsDir;
     m_language = std::make_unique<LanguageApplier>(*menuBar(), *m_pView);
 
     // The bundled languages below Open File: one click loads one as Open File would.
@@ -38,7 +38,7 @@ void CMainFrame::setupLanguage(const Options& options) {
     connect(m_pView, &CQuendroView::languageFileChosen, this, &CMainFrame::openLanguageFile);
     // Start, New and Open end by applying the remembered language again; a list that
     // replaces the model (a receive, a download) does not.
-    connect(m_pDoc, &CQuendroDoc::documentStarted, this, &CMainFrame::LoadLanguageFromSettings);
+    connect(m_doc, &CQuendroDoc::documentStarted, this, &CMainFrame::LoadLanguageFromSettings);
 }
 
 QMenu* CMainFrame::menuBarMenu(int which) const { return m_language->menuBarMenu(which); }
@@ -47,7 +47,7 @@ QString CMainFrame::LoadLanguage(const QString& path) {
     const std::string file = FileNameBytes(QFileInfo(path).absoluteFilePath());
     korvel::LanguageReadResult read = korvel::ReadLanguageFile(file);
     if (!read.ok) return QString::fromStdString(read.error);
-    const std::string notRemembered = korvel::WriteSettingFile(FileNameBytes(m_SettingsDir), file);
+    const std::string notRemembered = korvel::WriteSettingFile(FileNameBytes(m_settingsDir), file);
     m_language->apply(std::move(read.table));
     if (!notRemembered.empty()) {
         statusBar()->showMessage(QStringLiteral("The language will not be remembered: %1")
@@ -57,10 +57,10 @@ QString CMainFrame::LoadLanguage(const QString& path) {
 }
 
 void CMainFrame::LoadLanguageFromSettings() {
-    const std::optional<std::string> path = korvel::ReadSettingFile(FileNameBytes(m_SettingsDir));
+    const std::optional<std::string> path = korvel::ReadSettingFile(FileNameBytes(m_settingsDir));
     if (!path) return;
     if (!LoadLanguage(FileNameFromBytes(*path)).isEmpty()) {
-        m_Prompt.showMessage(this, QStringLiteral("Language file path is wrong"), QString::fromLatin1(korvel::kAppTitle));
+        m_prompt.showMessage(this, QStringLiteral("Language file path is wrong"), QString::fromLatin1(korvel::kAppTitle));
     }
 }
 

@@ -55,8 +55,8 @@ CSplashScreenEx::CSplashScreenEx() : QWidget(nullptr) {
 }
 
 bool CSplashScreenEx::Create(QWidget* parent, int timeoutMs, int style) {
-    m_nTimeout = timeoutMs;
-    m_nStyle = style;
+    m_timeout = timeoutMs;
+    m_style = style;
     QWidget* owner = parent ? parent->window() : nullptr;
     // Tool windows get no task-bar entry; the owner keeps the splash above it.
     setParent(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -68,19 +68,19 @@ bool CSplashScreenEx::Create(QWidget* parent, int timeoutMs, int style) {
 
 bool CSplashScreenEx::SetBitmap(const QImage& picture, std::optional<QColor> transparent) {
     if (picture.isNull()) return false;
-    m_Picture = picture.convertToFormat(QImage::Format_RGB32);
-    setFixedSize(m_Picture.size());
-    if (m_nStyle & kStyleCentre) {
+    m_picture = picture.convertToFormat(QImage::Format_RGB32);
+    setFixedSize(m_picture.size());
+    if (m_style & kStyleCentre) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
-        m_Position = CentredPosition(available, m_Picture.size());
+        m_position = CentredPosition(available, m_picture.size());
     }
-    m_bEmptyShape = false;
+    m_emptyShape = false;
     if (transparent) {
-        const QList<QRect> runs = OpaqueRuns(m_Picture, *transparent);
+        const QList<QRect> runs = OpaqueRuns(m_picture, *transparent);
         // An empty region would clear the mask and show the whole window.
-        m_bEmptyShape = runs.isEmpty();
-        if (!m_bEmptyShape && CanShape()) {
+        m_emptyShape = runs.isEmpty();
+        if (!m_emptyShape && CanShape()) {
             QRegion shape;
             for (const QRect& run : runs) shape += run;
             setMask(shape);
@@ -90,16 +90,16 @@ bool CSplashScreenEx::SetBitmap(const QImage& picture, std::optional<QColor> tra
 }
 
 void CSplashScreenEx::Show() {
-    move(m_Position);
-    if (m_bEmptyShape) {
+    move(m_position);
+    if (m_emptyShape) {
         // Nothing of the picture is left to show; the timer still ends the splash.
         startTimeout();
         return;
     }
-    if ((m_nStyle & kStyleFadeIn) && fades()) {
+    if ((m_style & kStyleFadeIn) && fades()) {
         setWindowOpacity(0.0);
         show();
-        fade(0.0, 1.0, m_nFadeInMs, &CSplashScreenEx::startTimeout);
+        fade(0.0, 1.0, m_fadeInMs, &CSplashScreenEx::startTimeout);
     } else {
         show();
         startTimeout();
@@ -107,20 +107,20 @@ void CSplashScreenEx::Show() {
 }
 
 void CSplashScreenEx::startTimeout() {
-    if (m_nTimeout > 0) QTimer::singleShot(m_nTimeout, this, &CSplashScreenEx::Hide);
+    if (m_timeout > 0) QTimer::singleShot(m_timeout, this, &CSplashScreenEx::Hide);
 }
 
 void CSplashScreenEx::Hide() {
-    if (m_bHiding) return;
-    m_bHiding = true;
-    if ((m_nStyle & kStyleFadeOut) && fades() && isVisible()) {
-        fade(windowOpacity(), 0.0, m_nFadeOutMs, &CSplashScreenEx::closeSplash);
+    if (m_hiding) return;
+    m_hiding = true;
+    if ((m_style & kStyleFadeOut) && fades() && isVisible()) {
+        fade(windowOpacity(), 0.0, m_fadeOutMs, &CSplashScreenEx::closeSplash);
     } else {
         close();
     }
 }
 
-bool CSplashScreenEx::fades() const { return m_bFadeForced || CanFade(); }
+bool CSplashScreenEx::fades() const { return m_fadeForced || CanFade(); }
 
 void CSplashScreenEx::fade(double from, double to, int durationMs, void (CSplashScreenEx::*finished)()) {
     auto* animation = new QVariantAnimation(this);
@@ -138,17 +138,17 @@ void CSplashScreenEx::fadeStep(double opacity) {
     // flushes it; painting the window now sends it with this step, not with the
     // next burst of events.
     repaint();
-    if (m_FadeStepHook) m_FadeStepHook(windowOpacity());
+    if (m_fadeStepHook) m_fadeStepHook(windowOpacity());
 }
 
 void CSplashScreenEx::closeSplash() { close(); }
 
 void CSplashScreenEx::setFadeDurations(int fadeInMs, int fadeOutMs) {
-    m_nFadeInMs = fadeInMs;
-    m_nFadeOutMs = fadeOutMs;
+    m_fadeInMs = fadeInMs;
+    m_fadeOutMs = fadeOutMs;
 }
 
-QImage CSplashScreenEx::DefaultPicture() {
+QImage CSplashScreenEx::defaultPicture() {
     InitKorvelResources();
     QImage picture(348, 162, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -161,5 +161,5 @@ QImage CSplashScreenEx::DefaultPicture() {
 
 void CSplashScreenEx::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_Picture);
+    painter.drawImage(0, 0, m_picture);
 }

@@ -43,15 +43,15 @@ public:
     // Shorter fades for tests; the order of events stays.
     void setFadeDurations(int fadeInMs, int fadeOutMs);
     // Fades also where the platform shows none (offscreen tests of the steps).
-    void setFadeForced(bool forced) { m_bFadeForced = forced; }
+    void setFadeForced(bool forced) { m_fadeForced = forced; }
     // Called after every fade step, once the step's opacity is set and the window
     // repainted, with that opacity.
-    void setFadeStepHook(std::function<void(double)> hook) { m_FadeStepHook = std::move(hook); }
-    const QImage& picture() const { return m_Picture; }
-    int style() const { return m_nStyle; }
+    void setFadeStepHook(std::function<void(double)> hook) { m_fadeStepHook = std::move(hook); }
+    const QImage& picture() const { return m_picture; }
+    int style() const { return m_style; }
 
     // The built-in 348 x 162 picture on white.
-    static QImage DefaultPicture();
+    static QImage defaultPicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,14 +64,14 @@ private:
     void fadeStep(double opacity);
     void closeSplash();
 
-    QImage m_Picture;
-    int m_nTimeout = kDefaultTimeoutMs;
-    int m_nStyle = 0;
-    int m_nFadeInMs = kFadeInMs;
-    int m_nFadeOutMs = kFadeOutMs;
-    QPoint m_Position;
-    bool m_bHiding = false;
-    bool m_bEmptyShape = false;
-    bool m_bFadeForced = false;
-    std::function<void(double)> m_FadeStepHook;
+    QImage m_picture;
+    int m_timeout = kDefaultTimeoutMs;
+    int m_style = 0;
+    int m_fadeInMs = kFadeInMs;
+    int m_fadeOutMs = kFadeOutMs;
+    QPoint m_position;
+    bool m_hiding = false;
+    bool m_emptyShape = false;
+    bool m_fadeForced = false;
+    std::function<void(double)> m_fadeStepHook;
 };

@@ -32,28 +32,28 @@ RecentFileList::RecentFileList() {
     settings.beginGroup(kSection);
     for (int i = 0; i < kSize; ++i) {
         const QString file = Loaded(settings.value(Key(i)));
-        if (!file.isEmpty() && !m_Files.contains(file)) m_Files.append(file);
+        if (!file.isEmpty() && !m_files.contains(file)) m_files.append(file);
     }
 }
 
 void RecentFileList::add(const QString& path) {
     const QString file = Normalised(path);
-    m_Files.removeAll(file);
-    m_Files.prepend(file);
-    while (m_Files.size() > kSize) m_Files.removeLast();
+    m_files.removeAll(file);
+    m_files.prepend(file);
+    while (m_files.size() > kSize) m_files.removeLast();
     save();
 }
 
 void RecentFileList::remove(const QString& path) {
-    if (m_Files.removeAll(Normalised(path)) > 0) save();
+    if (m_files.removeAll(Normalised(path)) > 0) save();
 }
 
 void RecentFileList::save() const {
     QSettings settings(kOrganisation, kApplication);
     settings.beginGroup(kSection);
     for (int i = 0; i < kSize; ++i) {
-        if (i < m_Files.size()) {
-            settings.setValue(Key(i), Stored(m_Files[i]));
+        if (i < m_files.size()) {
+            settings.setValue(Key(i), Stored(m_files[i]));
         } else {
             settings.remove(Key(i));
         }

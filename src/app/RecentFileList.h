@@ -11,12 +11,12 @@ public:
     // Reads the list from the user's settings (organisation and application of core/AppInfo.h).
     RecentFileList();
 
-    const QStringList& files() const { return m_Files; }
+    const QStringList& files() const { return m_files; }
     // Moves or puts the file at the front, drops the oldest past kSize, and stores the list.
     void add(const QString& path);
     void remove(const QString& path);
 
 private:
     void save() const;
-    QStringList m_Files;
+    QStringList m_files;
 };

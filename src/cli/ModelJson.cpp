@@ -21,7 +21,7 @@ class ObjectReader {
 public:
     ObjectReader(const JsonIn& json, std::string path, std::string& error)
         : m_json(json), m_path(std::move(path)), m_error(error) {
-        if (m_error.empty() && !m_json.is_object()) Fail(m_path, "must be an object");
+        if (m_error.empty() && !m_json.is_object()) fail(m_path, "must be an object");
     }
 
     bool Ok() const { return m_error.empty(); }
@@ -31,7 +31,7 @@ public:
         m_seen.insert(key);
         const auto it = m_json.find(key);
         if (it == m_json.end()) {
-            Fail(PathOf(key), "missing");
+            fail(PathOf(key), "missing");
             return nullptr;
         }
         return &*it;
@@ -48,7 +48,7 @@ public:
         } else if (v->is_number_integer()) {
             value = v->get<std::int64_t>();
         } else {
-            Fail(PathOf(key), "must be an integer");
+            fail(PathOf(key), "must be an integer");
             return 0;
         }
         if (value < lo || value > hi) return FailRange(key, std::to_string(value), what);
@@ -76,7 +76,7 @@ public:
     void NameField(const char* key, Name& name, std::size_t maxBytes) {
         const JsonIn* v = Member(key);
         if (!v) return;
-        if (!v->is_string()) return Fail(PathOf(key), "must be a string");
+        if (!v->is_string()) return fail(PathOf(key), "must be a string");
         const std::string& text = v->get_ref<const std::string&>();
         std::vector<std::uint8_t> bytes;
         for (std::size_t i = 0; i < text.size();) {
@@ -84,18 +84,18 @@ public:
             std::uint32_t cp = c;
             if (c >= 0x80) {
                 // JSON text is valid UTF-8 once parsed; anything above U+07FF is out of range anyway.
-                if ((c & 0xE0) != 0xC0 || i + 1 >= text.size()) return Fail(PathOf(key), "holds a character above U+00FF");
+                if ((c & 0xE0) != 0xC0 || i + 1 >= text.size()) return fail(PathOf(key), "holds a character above U+00FF");
                 cp = ((c & 0x1Fu) << 6) | (static_cast<std::uint8_t>(text[i + 1]) & 0x3Fu);
                 i += 2;
             } else {
                 ++i;
             }
-            if (cp > 0xFF) return Fail(PathOf(key), "holds a character above U+00FF");
-            if (cp == 0) return Fail(PathOf(key), "holds the character U+0000");
+            if (cp > 0xFF) return fail(PathOf(key), "holds a character above U+00FF");
+            if (cp == 0) return fail(PathOf(key), "holds the character U+0000");
             bytes.push_back(static_cast<std::uint8_t>(cp));
         }
         if (bytes.size() > maxBytes)
-            return Fail(PathOf(key), "longer than " + std::to_string(maxBytes) + " characters");
+            return fail(PathOf(key), "longer than " + std::to_string(maxBytes) + " characters");
         name.fill(0);
         std::copy(bytes.begin(), bytes.end(), name.begin());
     }
@@ -104,17 +104,17 @@ public:
     void Finish() {
         if (!Ok()) return;
         for (auto it = m_json.begin(); it != m_json.end(); ++it)
-            if (!m_seen.count(it.key())) return Fail(PathOf(it.key().c_str()), "unknown key");
+            if (!m_seen.count(it.key())) return fail(PathOf(it.key().c_str()), "unknown key");
     }
 
     std::string PathOf(const char* key) const { return m_path.empty() ? key : m_path + "." + key; }
 
 private:
-    void Fail(const std::string& where, const std::string& why) {
+    void fail(const std::string& where, const std::string& why) {
         if (m_error.empty()) m_error = where + ": " + why;
     }
     std::int64_t FailRange(const char* key, const std::string& value, const char* what) {
-        Fail(PathOf(key), value + " " + what);
+        fail(PathOf(key), value + " " + what);
         return 0;
     }
 
@@ -435,14 +435,14 @@ public:
     bool number_unsigned(number_unsigned_t v) override { return Value(v); }
     bool number_float(number_float_t v, const string_t&) override { return Value(v); }
     bool string(string_t& v) override { return Value(std::move(v)); }
-    bool binary(binary_t&) override { return Fail("binary values are not JSON text"); }
+    bool binary(binary_t&) override { return fail("binary values are not JSON text"); }
 
     bool start_object(std::size_t) override { return Open(JsonIn::object()); }
     bool key(string_t& k) override {
         JsonIn& object = *m_stack.back();
         if (object.size() >= kMaxModelKeys)
-            return Fail("an object with more than " + std::to_string(kMaxModelKeys) + " keys");
-        if (object.contains(k)) return Fail("the key \"" + k + "\" appears twice in one object");
+            return fail("an object with more than " + std::to_string(kMaxModelKeys) + " keys");
+        if (object.contains(k)) return fail("the key \"" + k + "\" appears twice in one object");
         m_key = &object[k];
         return true;
     }
@@ -451,13 +451,13 @@ public:
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        return Fail(std::string("not valid JSON: ") + e.what());
+        return fail(std::string("not valid JSON: ") + e.what());
     }
 
     const std::string& Error() const { return m_error; }
 
 private:
-    bool Fail(std::string why) {
+    bool fail(std::string why) {
         if (m_error.empty()) m_error = std::move(why);
         return false;
     }
@@ -466,7 +466,7 @@ private:
     template <typename T>
     JsonIn* Place(T&& v) {
         if (++m_values > kMaxModelValues) {
-            Fail("more than " + std::to_string(kMaxModelValues) + " values");
+            fail("more than " + std::to_string(kMaxModelValues) + " values");
             return nullptr;
         }
         if (m_stack.empty()) {
@@ -479,7 +479,7 @@ private:
             return m_key;
         }
         if (parent.size() >= kMaxModelArray) {
-            Fail("an array with more than " + std::to_string(kMaxModelArray) + " entries");
+            fail("an array with more than " + std::to_string(kMaxModelArray) + " entries");
             return nullptr;
         }
         parent.push_back(std::forward<T>(v));
@@ -491,7 +491,7 @@ private:
     }
     bool Open(JsonIn container) {
         if (m_stack.size() >= kMaxModelDepth)
-            return Fail("nested deeper than " + std::to_string(kMaxModelDepth) + " levels");
+            return fail("nested deeper than " + std::to_string(kMaxModelDepth) + " levels");
         JsonIn* placed = Place(std::move(container));
         if (!placed) return false;
         m_stack.push_back(placed);

@@ -92,7 +92,7 @@ int RunSend(const SerialOptions& o) {
     serial::TransferSession session(port, protocol::Role::Pc);
     ShowProgress(session, true);
     if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
-    session.WaitFor({protocol::kBoxTerrestrial, protocol::kBoxSatellite}, kTypeReportWait);
+    session.waitFor({protocol::kBoxTerrestrial, protocol::kBoxSatellite}, kTypeReportWait);
     if (const char* refusal =
             protocol::TypeMismatchMessage(protocol::IsTerrestrialList(*db), session.Engine().BoxTerrestrial()))
         return Finish(port, session, ReportFailure(refusal));
@@ -101,7 +101,7 @@ int RunSend(const SerialOptions& o) {
     session.Engine().PrepareSend(image, protocol::CountsOf(*db));
     session.StartReader();
     session.Engine().StartSending();
-    session.EndWhenStalled(std::chrono::seconds(o.timeoutSeconds));
+    session.endWhenStalled(std::chrono::seconds(o.timeoutSeconds));
     const auto outcome = session.Run(std::chrono::seconds(o.timeoutSeconds));
     if (outcome != serial::TransferSession::Outcome::Sent)
         return Finish(port, session, ReportFailure(NoAnswer(outcome, o.timeoutSeconds)));
@@ -119,14 +119,14 @@ int RunReceive(const SerialOptions& o) {
     session.Engine().PrepareReceive();
     session.StartReader();
     session.Engine().StartReceiving();
-    session.EndWhenStalled(std::chrono::seconds(o.timeoutSeconds));
+    session.endWhenStalled(std::chrono::seconds(o.timeoutSeconds));
     if (const auto outcome = session.Run(std::chrono::seconds(o.timeoutSeconds));
         outcome != serial::TransferSession::Outcome::Received)
         return Finish(port, session, ReportFailure(NoAnswer(outcome, o.timeoutSeconds)));
     Finish(port, session, kExitSuccess);
 
     // Stored as Save stores the list the editor shows after the receive.
-    const std::vector<std::uint8_t> received = session.TakeReceived();
+    const std::vector<std::uint8_t> received = session.takeReceived();
     auto db = std::make_unique<Database>();
     Decode(ConstImageBytes(received.data(), image::kImageSize), *db);
     if (const std::string err = WriteQndFile(o.file, EncodeImage(*db)); !err.empty()) return ReportFailure(err);

@@ -24,92 +24,92 @@ const char* const kLabelTexts[6] = {"Channel Name :", "Video PID :",   "Audio PI
 
 CChEditDlg::CChEditDlg(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
-      m_Prompt(prompt),
-      m_pName(new QLineEdit(this)),
-      m_pVideoPid(new QLineEdit(this)),
-      m_pAudioPid(new QLineEdit(this)),
-      m_pPcrPid(new QLineEdit(this)),
-      m_pAudioOutput(new QComboBox(this)),
-      m_pLock(new QRadioButton(QStringLiteral("Lock"), this)),
-      m_pUnlock(new QRadioButton(QStringLiteral("UnLock"), this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_prompt(prompt),
+      m_name(new QLineEdit(this)),
+      m_videoPid(new QLineEdit(this)),
+      m_audioPid(new QLineEdit(this)),
+      m_pcrPid(new QLineEdit(this)),
+      m_audioOutput(new QComboBox(this)),
+      m_lock(new QRadioButton(QStringLiteral("Lock"), this)),
+      m_unlock(new QRadioButton(QStringLiteral("UnLock"), this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(QString::fromLatin1(korvel::kChCaption));
-    m_pName->setObjectName(QStringLiteral("nameEdit"));
-    m_pVideoPid->setObjectName(QStringLiteral("videoPidEdit"));
-    m_pAudioPid->setObjectName(QStringLiteral("audioPidEdit"));
-    m_pPcrPid->setObjectName(QStringLiteral("pcrPidEdit"));
-    m_pAudioOutput->setObjectName(QStringLiteral("audioOutputCombo"));
-    m_pLock->setObjectName(QStringLiteral("lockRadio"));
-    m_pUnlock->setObjectName(QStringLiteral("unlockRadio"));
-    m_pOk->setObjectName(QStringLiteral("okButton"));
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
-    m_pOk->setDefault(true);
-    m_pName->setMaxLength(korvel::kChNameFieldMax);
-    for (const char* item : korvel::kAudioOutputItems) m_pAudioOutput->addItem(QString::fromLatin1(item));
-    m_pLock->setFocusPolicy(Qt::ClickFocus);
-    m_pUnlock->setFocusPolicy(Qt::ClickFocus);
+    m_name->setObjectName(QStringLiteral("nameEdit"));
+    m_videoPid->setObjectName(QStringLiteral("videoPidEdit"));
+    m_audioPid->setObjectName(QStringLiteral("audioPidEdit"));
+    m_pcrPid->setObjectName(QStringLiteral("pcrPidEdit"));
+    m_audioOutput->setObjectName(QStringLiteral("audioOutputCombo"));
+    m_lock->setObjectName(QStringLiteral("lockRadio"));
+    m_unlock->setObjectName(QStringLiteral("unlockRadio"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_ok->setDefault(true);
+    m_name->setMaxLength(korvel::kChNameFieldMax);
+    for (const char* item : korvel::kAudioOutputItems) m_audioOutput->addItem(QString::fromLatin1(item));
+    m_lock->setFocusPolicy(Qt::ClickFocus);
+    m_unlock->setFocusPolicy(Qt::ClickFocus);
     auto* lockGroup = new QButtonGroup(this);
-    lockGroup->addButton(m_pLock);
-    lockGroup->addButton(m_pUnlock);
+    lockGroup->addButton(m_lock);
+    lockGroup->addButton(m_unlock);
 
     auto* grid = new QGridLayout;
-    QWidget* fields[5] = {m_pName, m_pVideoPid, m_pAudioPid, m_pPcrPid, m_pAudioOutput};
+    QWidget* fields[5] = {m_name, m_videoPid, m_audioPid, m_pcrPid, m_audioOutput};
     for (int i = 0; i < 6; ++i) {
-        m_pLabels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
-        m_pLabels[i]->setObjectName(QStringLiteral("label%1").arg(1030 + i));
-        grid->addWidget(m_pLabels[i], i, 0);
+        m_labels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
+        m_labels[i]->setObjectName(QStringLiteral("label%1").arg(1030 + i));
+        grid->addWidget(m_labels[i], i, 0);
         if (i < 5) grid->addWidget(fields[i], i, 1, 1, 2);
     }
-    grid->addWidget(m_pLock, 5, 1);
-    grid->addWidget(m_pUnlock, 5, 2);
+    grid->addWidget(m_lock, 5, 1);
+    grid->addWidget(m_unlock, 5, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_pOk);
-    buttons->addWidget(m_pCancel);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    QWidget* tabOrder[] = {m_pName, m_pVideoPid, m_pAudioPid, m_pPcrPid, m_pOk, m_pCancel, m_pAudioOutput};
+    QWidget* tabOrder[] = {m_name, m_videoPid, m_audioPid, m_pcrPid, m_ok, m_cancel, m_audioOutput};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    connect(m_pLock, &QRadioButton::clicked, this, [this] { m_Values.lock = 1; });
-    connect(m_pUnlock, &QRadioButton::clicked, this, [this] { m_Values.lock = 0; });
-    connect(m_pOk, &QPushButton::clicked, this, &CChEditDlg::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &CChEditDlg::reject);
+    connect(m_lock, &QRadioButton::clicked, this, [this] { m_values.lock = 1; });
+    connect(m_unlock, &QRadioButton::clicked, this, [this] { m_values.lock = 0; });
+    connect(m_ok, &QPushButton::clicked, this, &CChEditDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CChEditDlg::reject);
     setValues(korvel::ChEditValues{});
 }
 
 void CChEditDlg::setValues(const korvel::ChEditValues& values) {
-    m_Values = values;
-    m_pName->setText(QString::fromLatin1(m_Values.name));
-    m_pVideoPid->setText(QString::number(m_Values.videoPid));
-    m_pAudioPid->setText(QString::number(m_Values.audioPid));
-    m_pPcrPid->setText(QString::number(m_Values.pcrPid));
-    m_pVideoPid->setEnabled(m_Values.kind != korvel::kListRadio);
-    (m_Values.lock != 0 ? m_pLock : m_pUnlock)->setChecked(true);
-    m_pAudioOutput->setCurrentIndex(m_Values.ac3 ? 1 : 0);
+    m_values = values;
+    m_name->setText(QString::fromLatin1(m_values.name));
+    m_videoPid->setText(QString::number(m_values.videoPid));
+    m_audioPid->setText(QString::number(m_values.audioPid));
+    m_pcrPid->setText(QString::number(m_values.pcrPid));
+    m_videoPid->setEnabled(m_values.kind != korvel::kListRadio);
+    (m_values.lock != 0 ? m_lock : m_unlock)->setChecked(true);
+    m_audioOutput->setCurrentIndex(m_values.ac3 ? 1 : 0);
 
-    m_pName->setFocus(Qt::OtherFocusReason);
-    m_pName->selectAll();
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->selectAll();
 }
 
 void CChEditDlg::setLanguage(const korvel::LanguageTable& table) {
     DialogLanguage::ApplyControlTexts(table, korvel::lang::kChannelDialog,
-                                      {{1030, m_pLabels[0]}, {1031, m_pLabels[1]}, {1032, m_pLabels[2]},
-                                       {1033, m_pLabels[3]}, {1034, m_pLabels[4]}, {1035, m_pLabels[5]},
-                                       {1007, m_pLock}, {1008, m_pUnlock}, {1, m_pOk}, {2, m_pCancel}});
+                                      {{1030, m_labels[0]}, {1031, m_labels[1]}, {1032, m_labels[2]},
+                                       {1033, m_labels[3]}, {1034, m_labels[4]}, {1035, m_labels[5]},
+                                       {1007, m_lock}, {1008, m_unlock}, {1, m_ok}, {2, m_cancel}});
 }
 
 bool CChEditDlg::run(korvel::ChEditValues& v) {
     setValues(v);
-    if (m_Prompt.execDialog(*this) != QDialog::Accepted) {
-        v.lock = m_Values.lock;
+    if (m_prompt.execDialog(*this) != QDialog::Accepted) {
+        v.lock = m_values.lock;
         return false;
     }
-    v = m_Values;
+    v = m_values;
     return true;
 }
 
@@ -117,17 +117,17 @@ void CChEditDlg::accept() {
     using FieldValidation::ReadUnsigned;
     // One pass in field order; the first failing field keeps the focus. A disabled
     // video PID is checked too.
-    if (!FieldValidation::CheckMaxChars(*m_pName, korvel::kChNameFieldMax, m_Prompt)) return;
-    const auto video = ReadUnsigned(*m_pVideoPid, 0, korvel::kPidFieldMax, m_Prompt);
+    if (!FieldValidation::CheckMaxChars(*m_name, korvel::kChNameFieldMax, m_prompt)) return;
+    const auto video = ReadUnsigned(*m_videoPid, 0, korvel::kPidFieldMax, m_prompt);
     if (!video) return;
-    const auto audio = ReadUnsigned(*m_pAudioPid, 0, korvel::kPidFieldMax, m_Prompt);
+    const auto audio = ReadUnsigned(*m_audioPid, 0, korvel::kPidFieldMax, m_prompt);
     if (!audio) return;
-    const auto pcr = ReadUnsigned(*m_pPcrPid, 0, korvel::kPidFieldMax, m_Prompt);
+    const auto pcr = ReadUnsigned(*m_pcrPid, 0, korvel::kPidFieldMax, m_prompt);
     if (!pcr) return;
-    m_Values.name = m_pName->text().toLatin1().toStdString();
-    m_Values.videoPid = *video;
-    m_Values.audioPid = *audio;
-    m_Values.pcrPid = *pcr;
-    m_Values.ac3 = m_pAudioOutput->currentIndex() != 0;
+    m_values.name = m_name->text().toLatin1().toStdString();
+    m_values.videoPid = *video;
+    m_values.audioPid = *audio;
+    m_values.pcrPid = *pcr;
+    m_values.ac3 = m_audioOutput->currentIndex() != 0;
     QDialog::accept();
 }

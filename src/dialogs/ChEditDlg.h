@@ -23,7 +23,7 @@ public:
     // Fills the dialog; the video PID field is disabled for the radio kind.
     void setValues(const korvel::ChEditValues& values);
     // The fields as the last OK read them back, with the lock as last clicked.
-    const korvel::ChEditValues& values() const { return m_Values; }
+    const korvel::ChEditValues& values() const { return m_values; }
     // Takes the labels' and buttons' texts from the language table.
     void setLanguage(const korvel::LanguageTable& table);
 
@@ -34,16 +34,16 @@ public:
     void accept() override;
 
 private:
-    UserPrompt& m_Prompt;
-    korvel::ChEditValues m_Values;
-    QLineEdit* m_pName;
-    QLineEdit* m_pVideoPid;
-    QLineEdit* m_pAudioPid;
-    QLineEdit* m_pPcrPid;
-    QComboBox* m_pAudioOutput;
-    QRadioButton* m_pLock;
-    QRadioButton* m_pUnlock;
-    QLabel* m_pLabels[6];
-    QPushButton* m_pOk;
-    QPushButton* m_pCancel;
+    UserPrompt& m_prompt;
+    korvel::ChEditValues m_values;
+    QLineEdit* m_name;
+    QLineEdit* m_videoPid;
+    QLineEdit* m_audioPid;
+    QLineEdit* m_pcrPid;
+    QComboBox* m_audioOutput;
+    QRadioButton* m_lock;
+    QRadioButton* m_unlock;
+    QLabel* m_labels[6];
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 };

@@ -45,19 +45,19 @@ QString BreakablePathText(const QString& text) {
 // completion's proposal included) and keeps the dialog open; elsewhere Enter ends it.
 class PortEnterKey final : public QObject {
 public:
-    explicit PortEnterKey(QLineEdit* edit) : QObject(edit), m_pEdit(edit) {}
+    explicit PortEnterKey(QLineEdit* edit) : QObject(edit), m_edit(edit) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_pEdit || event->type() != QEvent::KeyPress) return false;
+        if (watched != m_edit || event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        m_pEdit->deselect();
-        m_pEdit->end(false);
+        m_edit->deselect();
+        m_edit->end(false);
         return true;
     }
 
 private:
-    QLineEdit* m_pEdit;
+    QLineEdit* m_edit;
 };
 
 }  // namespace
@@ -65,122 +65,122 @@ private:
 CCommDlg::CCommDlg(UserPrompt& prompt, EncodeFn encode, bool listTerrestrial, ReceivedFn onReceived,
                    QWidget* parent)
     : QDialog(parent),
-      m_Prompt(prompt),
-      m_bListTerrestrial(listTerrestrial),
-      m_OnReceived(std::move(onReceived)),
-      m_Session(std::move(encode)),
-      m_pPortGroup(new QGroupBox(QStringLiteral("Serial Port"), this)),
-      m_pStatusGroup(new QGroupBox(QStringLiteral("Status"), this)),
-      m_pTransferGroup(new QGroupBox(QStringLiteral("Data Transfer"), this)),
-      m_pPortCombo(new QComboBox(m_pPortGroup)),
-      m_pConnect(new QPushButton(QStringLiteral("Connect"), m_pPortGroup)),
-      m_pStatus(new QLabel(m_pStatusGroup)),
-      m_pProgress(new QProgressBar(m_pStatusGroup)),
-      m_pSend(new QPushButton(QStringLiteral("PC -> Tarvio"), m_pTransferGroup)),
-      m_pReceive(new QPushButton(QStringLiteral("Tarvio -> PC"), m_pTransferGroup)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_prompt(prompt),
+      m_listTerrestrial(listTerrestrial),
+      m_onReceived(std::move(onReceived)),
+      m_session(std::move(encode)),
+      m_portGroup(new QGroupBox(QStringLiteral("Serial Port"), this)),
+      m_statusGroup(new QGroupBox(QStringLiteral("Status"), this)),
+      m_transferGroup(new QGroupBox(QStringLiteral("Data Transfer"), this)),
+      m_portCombo(new QComboBox(m_portGroup)),
+      m_connect(new QPushButton(QStringLiteral("Connect"), m_portGroup)),
+      m_status(new QLabel(m_statusGroup)),
+      m_progress(new QProgressBar(m_statusGroup)),
+      m_send(new QPushButton(QStringLiteral("PC -> Tarvio"), m_transferGroup)),
+      m_receive(new QPushButton(QStringLiteral("Tarvio -> PC"), m_transferGroup)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(QStringLiteral("Serial Connection"));
-    m_pPortCombo->setObjectName(QStringLiteral("portCombo"));
-    m_pConnect->setObjectName(QStringLiteral("connectButton"));
-    m_pStatus->setObjectName(QStringLiteral("statusLine"));
-    m_pProgress->setObjectName(QStringLiteral("progress"));
-    m_pSend->setObjectName(QStringLiteral("sendButton"));
-    m_pReceive->setObjectName(QStringLiteral("receiveButton"));
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    m_portCombo->setObjectName(QStringLiteral("portCombo"));
+    m_connect->setObjectName(QStringLiteral("connectButton"));
+    m_status->setObjectName(QStringLiteral("statusLine"));
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    m_receive->setObjectName(QStringLiteral("receiveButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
 
     // The devices present; a path can also be typed.
-    m_pPortCombo->setEditable(true);
-    m_pPortCombo->setInsertPolicy(QComboBox::InsertAlphabetically);
-    m_pPortCombo->setMinimumContentsLength(14);
-    for (const auto& device : serial::ListSerialPorts()) m_pPortCombo->addItem(QString::fromStdString(device));
-    m_pPortCombo->setCurrentIndex(m_pPortCombo->count() > 0 ? 0 : -1);
+    m_portCombo->setEditable(true);
+    m_portCombo->setInsertPolicy(QComboBox::InsertAlphabetically);
+    m_portCombo->setMinimumContentsLength(14);
+    for (const auto& device : serial::ListSerialPorts()) m_portCombo->addItem(QString::fromStdString(device));
+    m_portCombo->setCurrentIndex(m_portCombo->count() > 0 ? 0 : -1);
     // The port last opened, while it is still there (a typed path, such as a pseudo-terminal, too).
     if (const QString port = settings::LastSerialPort(); !port.isEmpty() && QFileInfo::exists(port)) {
-        const int listed = m_pPortCombo->findText(port);
-        if (listed >= 0) m_pPortCombo->setCurrentIndex(listed);
-        else m_pPortCombo->setEditText(port);
+        const int listed = m_portCombo->findText(port);
+        if (listed >= 0) m_portCombo->setCurrentIndex(listed);
+        else m_portCombo->setEditText(port);
     }
-    m_pPortCombo->lineEdit()->installEventFilter(new PortEnterKey(m_pPortCombo->lineEdit()));
-    m_pProgress->setTextVisible(false);
-    m_pStatus->setMinimumWidth(220);
-    m_pStatus->setWordWrap(true);
-    for (QPushButton* b : {m_pConnect, m_pSend, m_pReceive, m_pCancel}) b->setAutoDefault(false);
+    m_portCombo->lineEdit()->installEventFilter(new PortEnterKey(m_portCombo->lineEdit()));
+    m_progress->setTextVisible(false);
+    m_status->setMinimumWidth(220);
+    m_status->setWordWrap(true);
+    for (QPushButton* b : {m_connect, m_send, m_receive, m_cancel}) b->setAutoDefault(false);
 
-    auto* portLayout = new QHBoxLayout(m_pPortGroup);
-    portLayout->addWidget(m_pPortCombo, 1);
-    portLayout->addWidget(m_pConnect);
-    auto* statusLayout = new QVBoxLayout(m_pStatusGroup);
-    statusLayout->addWidget(m_pStatus);
-    statusLayout->addWidget(m_pProgress);
-    auto* transferLayout = new QHBoxLayout(m_pTransferGroup);
-    transferLayout->addWidget(m_pSend);
-    transferLayout->addWidget(m_pReceive);
+    auto* portLayout = new QHBoxLayout(m_portGroup);
+    portLayout->addWidget(m_portCombo, 1);
+    portLayout->addWidget(m_connect);
+    auto* statusLayout = new QVBoxLayout(m_statusGroup);
+    statusLayout->addWidget(m_status);
+    statusLayout->addWidget(m_progress);
+    auto* transferLayout = new QHBoxLayout(m_transferGroup);
+    transferLayout->addWidget(m_send);
+    transferLayout->addWidget(m_receive);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_pPortGroup, 0, 0);
-    layout->addWidget(m_pStatusGroup, 1, 0, 2, 1);
-    layout->addWidget(m_pTransferGroup, 0, 1);
-    layout->addWidget(m_pCancel, 2, 1, Qt::AlignBottom | Qt::AlignRight);
+    layout->addWidget(m_portGroup, 0, 0);
+    layout->addWidget(m_statusGroup, 1, 0, 2, 1);
+    layout->addWidget(m_transferGroup, 0, 1);
+    layout->addWidget(m_cancel, 2, 1, Qt::AlignBottom | Qt::AlignRight);
 
     // A long device path or error wraps the status line; the dialog grows for it.
     GrowForWrappedText(*this);
 
     setDirectionsEnabled(false);
-    connect(m_pConnect, &QPushButton::clicked, this, &CCommDlg::onConnectClicked);
-    connect(m_pSend, &QPushButton::clicked, this, &CCommDlg::onSendClicked);
-    connect(m_pReceive, &QPushButton::clicked, this, &CCommDlg::onReceiveClicked);
-    connect(m_pCancel, &QPushButton::clicked, this, &CCommDlg::reject);
-    connect(&m_Session, &serial::SerialSession::statusChanged, m_pStatus, &QLabel::setText);
+    connect(m_connect, &QPushButton::clicked, this, &CCommDlg::onConnectClicked);
+    connect(m_send, &QPushButton::clicked, this, &CCommDlg::onSendClicked);
+    connect(m_receive, &QPushButton::clicked, this, &CCommDlg::onReceiveClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &CCommDlg::reject);
+    connect(&m_session, &serial::SerialSession::statusChanged, m_status, &QLabel::setText);
     // A range of 0..0 (a block without chunks) would make the bar a running busy indicator.
-    connect(&m_Session, &serial::SerialSession::progressRangeChanged, this,
-            [this](int max) { m_pProgress->setRange(0, std::clamp(max, 1, 0xFFFF)); });
-    connect(&m_Session, &serial::SerialSession::progressChanged, m_pProgress, &QProgressBar::setValue);
-    connect(&m_Session, &serial::SerialSession::transferEnded, this, &CCommDlg::onTransferEnded);
+    connect(&m_session, &serial::SerialSession::progressRangeChanged, this,
+            [this](int max) { m_progress->setRange(0, std::clamp(max, 1, 0xFFFF)); });
+    connect(&m_session, &serial::SerialSession::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(&m_session, &serial::SerialSession::transferEnded, this, &CCommDlg::onTransferEnded);
 }
 
 void CCommDlg::setLanguage(const korvel::LanguageTable& table) {
     DialogLanguage::ApplyControlTexts(table, lang::kSerialDialog,
-                                      {{1036, m_pPortGroup}, {1037, m_pStatusGroup}, {1026, m_pTransferGroup},
-                                       {1018, m_pConnect}, {1025, m_pSend}, {1017, m_pReceive}, {2, m_pCancel}});
+                                      {{1036, m_portGroup}, {1037, m_statusGroup}, {1026, m_transferGroup},
+                                       {1018, m_connect}, {1025, m_send}, {1017, m_receive}, {2, m_cancel}});
 }
 
 void CCommDlg::setDirectionsEnabled(bool on) {
-    m_pSend->setEnabled(on);
-    m_pReceive->setEnabled(on);
+    m_send->setEnabled(on);
+    m_receive->setEnabled(on);
 }
 
 void CCommDlg::onConnectClicked() {
-    if (m_Session.isOpen()) {
-        m_pConnect->setText(QStringLiteral("Connect"));
-        m_Session.close();
+    if (m_session.isOpen()) {
+        m_connect->setText(QStringLiteral("Connect"));
+        m_session.close();
         setDirectionsEnabled(false);
         return;
     }
-    const QString device = m_pPortCombo->currentText().trimmed();
-    if (!m_Session.open(FileNameBytes(device))) {
-        m_pStatus->setText(BreakablePathText(QString::fromStdString(m_Session.lastError())));
+    const QString device = m_portCombo->currentText().trimmed();
+    if (!m_session.open(FileNameBytes(device))) {
+        m_status->setText(BreakablePathText(QString::fromStdString(m_session.lastError())));
         return;
     }
     settings::RememberSerialPort(device);
     setDirectionsEnabled(true);
-    m_pConnect->setText(QStringLiteral("DisConnect"));
+    m_connect->setText(QStringLiteral("DisConnect"));
 }
 
 void CCommDlg::onSendClicked() {
-    if (const char* refusal = protocol::TypeMismatchMessage(m_bListTerrestrial, m_Session.boxTerrestrial())) {
-        m_Prompt.showMessage(this, QString::fromLatin1(refusal), QString::fromLatin1(kAppTitle));
+    if (const char* refusal = protocol::TypeMismatchMessage(m_listTerrestrial, m_session.boxTerrestrial())) {
+        m_prompt.showMessage(this, QString::fromLatin1(refusal), QString::fromLatin1(kAppTitle));
         return;
     }
     setDirectionsEnabled(false);
-    m_Session.startSending();
+    m_session.startSending();
 }
 
 void CCommDlg::onReceiveClicked() {
     setDirectionsEnabled(false);
-    m_Session.startReceiving();
+    m_session.startReceiving();
 }
 
 void CCommDlg::reject() {
-    m_Session.close();
+    m_session.close();
     QDialog::reject();
 }
 
@@ -195,6 +195,6 @@ void CCommDlg::keyPressEvent(QKeyEvent* event) {
 
 void CCommDlg::onTransferEnded(bool received, const std::vector<std::uint8_t>& image) {
     m_bImageReceived = received;
-    if (received && m_OnReceived) m_OnReceived(image);
+    if (received && m_onReceived) m_onReceived(image);
     QDialog::accept();
 }

@@ -36,7 +36,7 @@ public:
     void setLanguage(const korvel::LanguageTable& table);
 
     bool imageReceived() const { return m_bImageReceived; }
-    bool connected() const { return m_Session.isOpen(); }
+    bool connected() const { return m_session.isOpen(); }
 
     void reject() override;
 
@@ -50,21 +50,21 @@ private:
     void onTransferEnded(bool received, const std::vector<std::uint8_t>& image);
     void setDirectionsEnabled(bool on);
 
-    UserPrompt& m_Prompt;
-    bool m_bListTerrestrial;
-    ReceivedFn m_OnReceived;
-    korvel::serial::SerialSession m_Session;
+    UserPrompt& m_prompt;
+    bool m_listTerrestrial;
+    ReceivedFn m_onReceived;
+    korvel::serial::SerialSession m_session;
 
     bool m_bImageReceived = false;
 
-    QGroupBox* m_pPortGroup;
-    QGroupBox* m_pStatusGroup;
-    QGroupBox* m_pTransferGroup;
-    QComboBox* m_pPortCombo;
-    QPushButton* m_pConnect;
-    QLabel* m_pStatus;
-    QProgressBar* m_pProgress;
-    QPushButton* m_pSend;
-    QPushButton* m_pReceive;
-    QPushButton* m_pCancel;
+    QGroupBox* m_portGroup;
+    QGroupBox* m_statusGroup;
+    QGroupBox* m_transferGroup;
+    QComboBox* m_portCombo;
+    QPushButton* m_connect;
+    QLabel* m_status;
+    QProgressBar* m_progress;
+    QPushButton* m_send;
+    QPushButton* m_receive;
+    QPushButton* m_cancel;
 };

@@ -31,49 +31,49 @@ CFineChDlg::Opened CFineChDlg::Open(QPointer<CFineChDlg>& current, UserPrompt& p
 
 CFineChDlg::CFineChDlg(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
-      m_Prompt(prompt),
-      m_pEdit(new QLineEdit(this)),
-      m_pNext(new QPushButton(QStringLiteral("Next"), this)),
-      m_pPrev(new QPushButton(QStringLiteral("Prev"), this)),
-      m_pExit(new QPushButton(QStringLiteral("Exit"), this)) {
+      m_prompt(prompt),
+      m_edit(new QLineEdit(this)),
+      m_next(new QPushButton(QStringLiteral("Next"), this)),
+      m_prev(new QPushButton(QStringLiteral("Prev"), this)),
+      m_exit(new QPushButton(QStringLiteral("Exit"), this)) {
     setWindowTitle(QStringLiteral("Find Channel Name"));
     setModal(false);
-    m_pEdit->setObjectName(QStringLiteral("searchEdit"));
-    m_pNext->setObjectName(QStringLiteral("nextButton"));
-    m_pPrev->setObjectName(QStringLiteral("prevButton"));
-    m_pExit->setObjectName(QStringLiteral("exitButton"));
-    m_pEdit->setMaxLength(kMaxTextChars);
-    for (QPushButton* b : {m_pNext, m_pPrev, m_pExit}) b->setAutoDefault(false);
+    m_edit->setObjectName(QStringLiteral("searchEdit"));
+    m_next->setObjectName(QStringLiteral("nextButton"));
+    m_prev->setObjectName(QStringLiteral("prevButton"));
+    m_exit->setObjectName(QStringLiteral("exitButton"));
+    m_edit->setMaxLength(kMaxTextChars);
+    for (QPushButton* b : {m_next, m_prev, m_exit}) b->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pEdit);
+    layout->addWidget(m_edit);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_pNext);
-    buttons->addWidget(m_pPrev);
-    buttons->addWidget(m_pExit);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_prev);
+    buttons->addWidget(m_exit);
     layout->addLayout(buttons);
 
-    setTabOrder(m_pEdit, m_pNext);
-    setTabOrder(m_pNext, m_pPrev);
-    setTabOrder(m_pPrev, m_pExit);
-    connect(m_pNext, &QPushButton::clicked, this, [this] {
-        if (!m_pEdit->text().isEmpty()) emit findNext(m_pEdit->text());
+    setTabOrder(m_edit, m_next);
+    setTabOrder(m_next, m_prev);
+    setTabOrder(m_prev, m_exit);
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        if (!m_edit->text().isEmpty()) emit findNext(m_edit->text());
     });
-    connect(m_pPrev, &QPushButton::clicked, this, [this] {
-        if (!m_pEdit->text().isEmpty()) emit findPrev(m_pEdit->text());
+    connect(m_prev, &QPushButton::clicked, this, [this] {
+        if (!m_edit->text().isEmpty()) emit findPrev(m_edit->text());
     });
-    connect(m_pExit, &QPushButton::clicked, this, &CFineChDlg::reject);
-    m_pEdit->setFocus(Qt::OtherFocusReason);
+    connect(m_exit, &QPushButton::clicked, this, &CFineChDlg::reject);
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 void CFineChDlg::setLanguage(const korvel::LanguageTable& table) {
     using namespace korvel::lang;
-    DialogLanguage::ApplyControlTexts(table, kFindDialog, {{3, m_pNext}, {4, m_pPrev}, {2, m_pExit}});
+    DialogLanguage::ApplyControlTexts(table, kFindDialog, {{3, m_next}, {4, m_prev}, {2, m_exit}});
     setWindowTitle(DialogLanguage::Caption(table, kFindDialog, kCaptionOnly));
 }
 
 void CFineChDlg::showNotFound() {
-    m_Prompt.showMessage(this, QStringLiteral("Not Found"), QString::fromLatin1(korvel::kAppTitle));
+    m_prompt.showMessage(this, QStringLiteral("Not Found"), QString::fromLatin1(korvel::kAppTitle));
 }
 
 // Enter must not close the search box.

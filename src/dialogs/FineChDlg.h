@@ -42,9 +42,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    UserPrompt& m_Prompt;
-    QLineEdit* m_pEdit;
-    QPushButton* m_pNext;
-    QPushButton* m_pPrev;
-    QPushButton* m_pExit;
+    UserPrompt& m_prompt;
+    QLineEdit* m_edit;
+    QPushButton* m_next;
+    QPushButton* m_prev;
+    QPushButton* m_exit;
 };

@@ -19,17 +19,17 @@ void FitHeight(QWidget& window) {
 
 class WrappedTextWatcher final : public QObject {
 public:
-    explicit WrappedTextWatcher(QWidget& window) : QObject(&window), m_Window(&window) {}
+    explicit WrappedTextWatcher(QWidget& window) : QObject(&window), m_window(&window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The layout runs its own request first; the fit follows once it has.
-        if (watched == m_Window && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
+        if (watched == m_window && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
                                     event->type() == QEvent::Show)) {
-            if (!m_bPending) {
-                m_bPending = true;
+            if (!m_pending) {
+                m_pending = true;
                 QMetaObject::invokeMethod(this, [this] {
-                    m_bPending = false;
-                    if (m_Window) FitHeight(*m_Window);
+                    m_pending = false;
+                    if (m_window) FitHeight(*m_window);
                 }, Qt::QueuedConnection);
             }
         }
@@ -37,8 +37,8 @@ public:
     }
 
 private:
-    QPointer<QWidget> m_Window;
-    bool m_bPending = false;
+    QPointer<QWidget> m_window;
+    bool m_pending = false;
 };
 
 }  // namespace

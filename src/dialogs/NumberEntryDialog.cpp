@@ -44,49 +44,49 @@ const NumberEntryDialog::Variant& VariantOf(NumberEntryDialog::Kind kind) {
 
 NumberEntryDialog::NumberEntryDialog(Kind kind, UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
-      m_Variant(VariantOf(kind)),
-      m_Prompt(prompt),
-      m_pLabel(new QLabel(QString::fromLatin1(m_Variant.label), this)),
-      m_pEdit(new QLineEdit(QStringLiteral("0"), this)),
-      m_pConfirm(new QPushButton(QString::fromLatin1(m_Variant.confirm), this)),
-      m_pExit(new QPushButton(QStringLiteral("Exit"), this)) {
-    setWindowTitle(QString::fromLatin1(m_Variant.caption));
-    m_pLabel->setObjectName(QString::fromLatin1(m_Variant.labelName));
-    m_pEdit->setObjectName(QStringLiteral("numberEdit"));
-    m_pConfirm->setObjectName(QString::fromLatin1(m_Variant.confirmName));
-    m_pExit->setObjectName(QStringLiteral("exitButton"));
-    if (m_Variant.confirmIsDefault) m_pConfirm->setDefault(true);
+      m_variant(VariantOf(kind)),
+      m_prompt(prompt),
+      m_label(new QLabel(QString::fromLatin1(m_variant.label), this)),
+      m_edit(new QLineEdit(QStringLiteral("0"), this)),
+      m_confirm(new QPushButton(QString::fromLatin1(m_variant.confirm), this)),
+      m_exit(new QPushButton(QStringLiteral("Exit"), this)) {
+    setWindowTitle(QString::fromLatin1(m_variant.caption));
+    m_label->setObjectName(QString::fromLatin1(m_variant.labelName));
+    m_edit->setObjectName(QStringLiteral("numberEdit"));
+    m_confirm->setObjectName(QString::fromLatin1(m_variant.confirmName));
+    m_exit->setObjectName(QStringLiteral("exitButton"));
+    if (m_variant.confirmIsDefault) m_confirm->setDefault(true);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_pLabel, 0, 0);
-    layout->addWidget(m_pEdit, 1, 0);
-    layout->addWidget(m_pConfirm, 0, 1);
-    layout->addWidget(m_pExit, 1, 1);
+    layout->addWidget(m_label, 0, 0);
+    layout->addWidget(m_edit, 1, 0);
+    layout->addWidget(m_confirm, 0, 1);
+    layout->addWidget(m_exit, 1, 1);
 
-    setTabOrder(m_pEdit, m_pConfirm);
-    setTabOrder(m_pConfirm, m_pExit);
-    connect(m_pConfirm, &QPushButton::clicked, this, &NumberEntryDialog::accept);
-    connect(m_pExit, &QPushButton::clicked, this, &NumberEntryDialog::reject);
-    m_pEdit->setFocus(Qt::OtherFocusReason);
-    m_pEdit->selectAll();
+    setTabOrder(m_edit, m_confirm);
+    setTabOrder(m_confirm, m_exit);
+    connect(m_confirm, &QPushButton::clicked, this, &NumberEntryDialog::accept);
+    connect(m_exit, &QPushButton::clicked, this, &NumberEntryDialog::reject);
+    m_edit->setFocus(Qt::OtherFocusReason);
+    m_edit->selectAll();
 }
 
 void NumberEntryDialog::setLanguage(const korvel::LanguageTable& table) {
-    const Variant& v = m_Variant;
+    const Variant& v = m_variant;
     DialogLanguage::ApplyControlTexts(table, v.languageDialog,
-                                      {{v.labelId, m_pLabel}, {v.confirmId, m_pConfirm}, {v.exitId, m_pExit}});
+                                      {{v.labelId, m_label}, {v.confirmId, m_confirm}, {v.exitId, m_exit}});
     setWindowTitle(DialogLanguage::Caption(table, v.languageDialog, korvel::lang::kCaptionOnly));
 }
 
 void NumberEntryDialog::accept() {
-    const auto value = FieldValidation::ReadUnsigned(*m_pEdit, m_Variant.low, m_Variant.high, m_Prompt);
+    const auto value = FieldValidation::ReadUnsigned(*m_edit, m_variant.low, m_variant.high, m_prompt);
     if (!value) return;
-    m_nNumber = *value;
+    m_number = *value;
     QDialog::accept();
 }
 
 void NumberEntryDialog::keyPressEvent(QKeyEvent* event) {
-    if (!m_Variant.confirmIsDefault && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (!m_variant.confirmIsDefault && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         accept();
         return;
     }

@@ -22,7 +22,7 @@ public:
     NumberEntryDialog(Kind kind, UserPrompt& prompt, QWidget* parent = nullptr);
 
     // The confirmed number; 0 until the dialog has been confirmed.
-    std::uint32_t number() const { return m_nNumber; }
+    std::uint32_t number() const { return m_number; }
     // Takes the label's and buttons' texts and the caption from the language table.
     void setLanguage(const korvel::LanguageTable& table);
 
@@ -32,11 +32,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    const Variant& m_Variant;
-    UserPrompt& m_Prompt;
-    std::uint32_t m_nNumber = 0;
-    QLabel* m_pLabel;
-    QLineEdit* m_pEdit;
-    QPushButton* m_pConfirm;
-    QPushButton* m_pExit;
+    const Variant& m_variant;
+    UserPrompt& m_prompt;
+    std::uint32_t m_number = 0;
+    QLabel* m_label;
+    QLineEdit* m_edit;
+    QPushButton* m_confirm;
+    QPushButton* m_exit;
 };

@@ -30,107 +30,107 @@ const char* const kLabelTexts[8] = {"Satellite Name", "LNB Type",    "LNB Freq",
 
 CSatEditDlg::CSatEditDlg(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
-      m_Prompt(prompt),
-      m_pName(new QLineEdit(this)),
-      m_pLnbType(MakeCombo(this, "lnbTypeCombo", korvel::kLnbTypeItems)),
-      m_pLnbFreq(new QLineEdit(this)),
-      m_pDiseqc(MakeCombo(this, "diseqcCombo", korvel::kDiseqcItems)),
-      m_pTone22k(MakeCombo(this, "tone22kCombo", korvel::kOffOnItems)),
-      m_pSwitch012(MakeCombo(this, "switch012Combo", korvel::kOffOnItems)),
-      m_pLnbPower(MakeCombo(this, "lnbPowerCombo", korvel::kOffOnItems)),
-      m_pSearchMode(MakeCombo(this, "searchModeCombo", korvel::kSearchModeItems)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
-    m_pName->setObjectName(QStringLiteral("nameEdit"));
-    m_pName->setMaxLength(korvel::kSatNameFieldMax);
-    m_pLnbFreq->setObjectName(QStringLiteral("lnbFreqEdit"));
-    m_pOk->setObjectName(QStringLiteral("okButton"));
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
-    m_pOk->setDefault(true);
+      m_prompt(prompt),
+      m_name(new QLineEdit(this)),
+      m_lnbType(MakeCombo(this, "lnbTypeCombo", korvel::kLnbTypeItems)),
+      m_lnbFreq(new QLineEdit(this)),
+      m_diseqc(MakeCombo(this, "diseqcCombo", korvel::kDiseqcItems)),
+      m_tone22k(MakeCombo(this, "tone22kCombo", korvel::kOffOnItems)),
+      m_switch012(MakeCombo(this, "switch012Combo", korvel::kOffOnItems)),
+      m_lnbPower(MakeCombo(this, "lnbPowerCombo", korvel::kOffOnItems)),
+      m_searchMode(MakeCombo(this, "searchModeCombo", korvel::kSearchModeItems)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    m_name->setObjectName(QStringLiteral("nameEdit"));
+    m_name->setMaxLength(korvel::kSatNameFieldMax);
+    m_lnbFreq->setObjectName(QStringLiteral("lnbFreqEdit"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_ok->setDefault(true);
 
-    QWidget* fields[8] = {m_pName,    m_pLnbType,   m_pLnbFreq,  m_pDiseqc,
-                          m_pTone22k, m_pSwitch012, m_pLnbPower, m_pSearchMode};
+    QWidget* fields[8] = {m_name,    m_lnbType,   m_lnbFreq,  m_diseqc,
+                          m_tone22k, m_switch012, m_lnbPower, m_searchMode};
     auto* grid = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
-        m_pLabels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
-        m_pLabels[i]->setObjectName(QStringLiteral("label%1").arg(1041 + i));
-        grid->addWidget(m_pLabels[i], i, 0);
+        m_labels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
+        m_labels[i]->setObjectName(QStringLiteral("label%1").arg(1041 + i));
+        grid->addWidget(m_labels[i], i, 0);
         grid->addWidget(fields[i], i, 1);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_pOk);
-    buttons->addWidget(m_pCancel);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    QWidget* tabOrder[] = {m_pName,       m_pLnbFreq,  m_pDiseqc, m_pTone22k,  m_pSwitch012,
-                           m_pLnbPower, m_pSearchMode, m_pOk,     m_pCancel, m_pLnbType};
+    QWidget* tabOrder[] = {m_name,       m_lnbFreq,  m_diseqc, m_tone22k,  m_switch012,
+                           m_lnbPower, m_searchMode, m_ok,     m_cancel, m_lnbType};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    connect(m_pLnbType, &QComboBox::activated, this, &CSatEditDlg::lnbTypeChosen);
-    connect(m_pOk, &QPushButton::clicked, this, &CSatEditDlg::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &CSatEditDlg::reject);
+    connect(m_lnbType, &QComboBox::activated, this, &CSatEditDlg::lnbTypeChosen);
+    connect(m_ok, &QPushButton::clicked, this, &CSatEditDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CSatEditDlg::reject);
     setValues(korvel::SatAddValues());
 }
 
 void CSatEditDlg::setValues(const korvel::SatEditValues& values) {
-    m_Values = values;
-    const korvel::SatDialogView view = korvel::OpenSatDialog(m_Values);
-    m_pName->setText(QString::fromLatin1(m_Values.name));
-    m_pLnbFreq->setText(QString::number(view.freqEntry));
-    m_pLnbFreq->setEnabled(view.freqEnabled);
-    m_pLnbType->setCurrentIndex(view.choices.lnbType);
-    m_pDiseqc->setCurrentIndex(view.choices.diseqc);
-    m_pTone22k->setCurrentIndex(view.choices.tone22k);
-    m_pSwitch012->setCurrentIndex(view.choices.switch012);
-    m_pLnbPower->setCurrentIndex(view.choices.lnbPower);
-    m_pSearchMode->setCurrentIndex(view.choices.searchMode);
+    m_values = values;
+    const korvel::SatDialogView view = korvel::OpenSatDialog(m_values);
+    m_name->setText(QString::fromLatin1(m_values.name));
+    m_lnbFreq->setText(QString::number(view.freqEntry));
+    m_lnbFreq->setEnabled(view.freqEnabled);
+    m_lnbType->setCurrentIndex(view.choices.lnbType);
+    m_diseqc->setCurrentIndex(view.choices.diseqc);
+    m_tone22k->setCurrentIndex(view.choices.tone22k);
+    m_switch012->setCurrentIndex(view.choices.switch012);
+    m_lnbPower->setCurrentIndex(view.choices.lnbPower);
+    m_searchMode->setCurrentIndex(view.choices.searchMode);
 
     using namespace korvel::lang;
-    setWindowTitle(DialogLanguage::Caption(m_Language, kSatelliteDialog, view.addMode ? kCaptionAdd : kCaptionEdit));
+    setWindowTitle(DialogLanguage::Caption(m_language, kSatelliteDialog, view.addMode ? kCaptionAdd : kCaptionEdit));
 
-    m_pName->setFocus(Qt::OtherFocusReason);
-    m_pName->selectAll();
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->selectAll();
 }
 
 void CSatEditDlg::setLanguage(const korvel::LanguageTable& table) {
-    m_Language = table;
+    m_language = table;
     DialogLanguage::ApplyControlTexts(table, korvel::lang::kSatelliteDialog,
-                                      {{1041, m_pLabels[0]}, {1042, m_pLabels[1]}, {1043, m_pLabels[2]},
-                                       {1044, m_pLabels[3]}, {1045, m_pLabels[4]}, {1046, m_pLabels[5]},
-                                       {1047, m_pLabels[6]}, {1048, m_pLabels[7]}, {1, m_pOk}, {2, m_pCancel}});
+                                      {{1041, m_labels[0]}, {1042, m_labels[1]}, {1043, m_labels[2]},
+                                       {1044, m_labels[3]}, {1045, m_labels[4]}, {1046, m_labels[5]},
+                                       {1047, m_labels[6]}, {1048, m_labels[7]}, {1, m_ok}, {2, m_cancel}});
 }
 
 bool CSatEditDlg::run(korvel::SatEditValues& v) {
     setValues(v);
-    if (m_Prompt.execDialog(*this) != QDialog::Accepted) return false;
-    v = m_Values;
+    if (m_prompt.execDialog(*this) != QDialog::Accepted) return false;
+    v = m_values;
     return true;
 }
 
 void CSatEditDlg::lnbTypeChosen(int item) {
-    const std::uint32_t entry = korvel::ChangeSatLnbType(m_Values, item);
-    m_pLnbFreq->setText(QString::number(entry));
-    m_pLnbFreq->setEnabled(item == korvel::kLnbItemStandard);
+    const std::uint32_t entry = korvel::ChangeSatLnbType(m_values, item);
+    m_lnbFreq->setText(QString::number(entry));
+    m_lnbFreq->setEnabled(item == korvel::kLnbItemStandard);
 }
 
 void CSatEditDlg::accept() {
     korvel::SatDialogChoices choices;
-    choices.lnbType = m_pLnbType->currentIndex();
-    choices.diseqc = m_pDiseqc->currentIndex();
-    choices.tone22k = m_pTone22k->currentIndex();
-    choices.switch012 = m_pSwitch012->currentIndex();
-    choices.lnbPower = m_pLnbPower->currentIndex();
-    choices.searchMode = m_pSearchMode->currentIndex();
-    korvel::AcceptSatDialog(m_Values, choices, korvel::ReadSignedField(m_pLnbFreq->text().toStdString()));
-    m_Values.name = m_pName->text().toLatin1().toStdString();
+    choices.lnbType = m_lnbType->currentIndex();
+    choices.diseqc = m_diseqc->currentIndex();
+    choices.tone22k = m_tone22k->currentIndex();
+    choices.switch012 = m_switch012->currentIndex();
+    choices.lnbPower = m_lnbPower->currentIndex();
+    choices.searchMode = m_searchMode->currentIndex();
+    korvel::AcceptSatDialog(m_values, choices, korvel::ReadSignedField(m_lnbFreq->text().toStdString()));
+    m_values.name = m_name->text().toLatin1().toStdString();
 
     // The frequency field is checked even while disabled.
-    const auto freq = FieldValidation::ReadUnsigned(*m_pLnbFreq, 0, korvel::kLnbFreqFieldMax, m_Prompt);
+    const auto freq = FieldValidation::ReadUnsigned(*m_lnbFreq, 0, korvel::kLnbFreqFieldMax, m_prompt);
     if (!freq) return;
-    m_Values.lnbFreqEntry = *freq;
+    m_values.lnbFreqEntry = *freq;
     QDialog::accept();
 }

@@ -22,7 +22,7 @@ public:
     // before every showing, with the values as entered when showing it again.
     void setValues(const korvel::SatEditValues& values);
     // The working copy as the last OK read it back.
-    const korvel::SatEditValues& values() const { return m_Values; }
+    const korvel::SatEditValues& values() const { return m_values; }
     // Takes the labels' and buttons' texts from the language table at once, and the
     // caption from the next setValues on.
     void setLanguage(const korvel::LanguageTable& table);
@@ -35,18 +35,18 @@ public:
 private:
     void lnbTypeChosen(int item);
 
-    UserPrompt& m_Prompt;
-    korvel::SatEditValues m_Values;
-    korvel::LanguageTable m_Language;
-    QLineEdit* m_pName;
-    QComboBox* m_pLnbType;
-    QLineEdit* m_pLnbFreq;
-    QComboBox* m_pDiseqc;
-    QComboBox* m_pTone22k;
-    QComboBox* m_pSwitch012;
-    QComboBox* m_pLnbPower;
-    QComboBox* m_pSearchMode;
-    QLabel* m_pLabels[8];
-    QPushButton* m_pOk;
-    QPushButton* m_pCancel;
+    UserPrompt& m_prompt;
+    korvel::SatEditValues m_values;
+    korvel::LanguageTable m_language;
+    QLineEdit* m_name;
+    QComboBox* m_lnbType;
+    QLineEdit* m_lnbFreq;
+    QComboBox* m_diseqc;
+    QComboBox* m_tone22k;
+    QComboBox* m_switch012;
+    QComboBox* m_lnbPower;
+    QComboBox* m_searchMode;
+    QLabel* m_labels[8];
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 };

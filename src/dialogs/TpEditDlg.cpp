@@ -23,82 +23,82 @@ int ItemFor(std::uint8_t value, int itemCount) { return value < itemCount ? valu
 
 CTpEditDlg::CTpEditDlg(UserPrompt& prompt, QWidget* parent)
     : QDialog(parent),
-      m_Prompt(prompt),
-      m_pFreq(new QLineEdit(this)),
-      m_pSymbolRate(new QLineEdit(this)),
-      m_pPolar(new QComboBox(this)),
-      m_pFec(new QComboBox(this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
-    m_pFreq->setObjectName(QStringLiteral("freqEdit"));
-    m_pSymbolRate->setObjectName(QStringLiteral("symbolRateEdit"));
-    m_pPolar->setObjectName(QStringLiteral("polarCombo"));
-    m_pFec->setObjectName(QStringLiteral("fecCombo"));
-    m_pOk->setObjectName(QStringLiteral("okButton"));
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
-    m_pOk->setDefault(true);
-    for (const char* item : korvel::kPolarItems) m_pPolar->addItem(QString::fromLatin1(item));
-    for (const char* item : korvel::kFecItems) m_pFec->addItem(QString::fromLatin1(item));
+      m_prompt(prompt),
+      m_freq(new QLineEdit(this)),
+      m_symbolRate(new QLineEdit(this)),
+      m_polar(new QComboBox(this)),
+      m_fec(new QComboBox(this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    m_freq->setObjectName(QStringLiteral("freqEdit"));
+    m_symbolRate->setObjectName(QStringLiteral("symbolRateEdit"));
+    m_polar->setObjectName(QStringLiteral("polarCombo"));
+    m_fec->setObjectName(QStringLiteral("fecCombo"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_ok->setDefault(true);
+    for (const char* item : korvel::kPolarItems) m_polar->addItem(QString::fromLatin1(item));
+    for (const char* item : korvel::kFecItems) m_fec->addItem(QString::fromLatin1(item));
 
-    QWidget* fields[4] = {m_pFreq, m_pSymbolRate, m_pPolar, m_pFec};
+    QWidget* fields[4] = {m_freq, m_symbolRate, m_polar, m_fec};
     auto* grid = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
-        m_pLabels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
-        m_pLabels[i]->setObjectName(QStringLiteral("label%1").arg(1049 + i));
-        grid->addWidget(m_pLabels[i], i / 2, (i % 2) * 2);
+        m_labels[i] = new QLabel(QString::fromLatin1(kLabelTexts[i]), this);
+        m_labels[i]->setObjectName(QStringLiteral("label%1").arg(1049 + i));
+        grid->addWidget(m_labels[i], i / 2, (i % 2) * 2);
         grid->addWidget(fields[i], i / 2, (i % 2) * 2 + 1);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_pOk);
-    buttons->addWidget(m_pCancel);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    QWidget* tabOrder[] = {m_pOk, m_pCancel, m_pFreq, m_pSymbolRate, m_pPolar, m_pFec};
+    QWidget* tabOrder[] = {m_ok, m_cancel, m_freq, m_symbolRate, m_polar, m_fec};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    connect(m_pOk, &QPushButton::clicked, this, &CTpEditDlg::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &CTpEditDlg::reject);
+    connect(m_ok, &QPushButton::clicked, this, &CTpEditDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CTpEditDlg::reject);
     setValues(korvel::TpEditValues{});
 }
 
 void CTpEditDlg::setValues(const korvel::TpEditValues& values) {
-    m_Values = values;
-    m_pFec->setCurrentIndex(ItemFor(m_Values.fec, m_pFec->count()));
-    m_pPolar->setCurrentIndex(ItemFor(m_Values.polar, m_pPolar->count()));
-    m_pFreq->setText(QString::number(m_Values.freq));
-    m_pSymbolRate->setText(QString::number(m_Values.symbolRate));
+    m_values = values;
+    m_fec->setCurrentIndex(ItemFor(m_values.fec, m_fec->count()));
+    m_polar->setCurrentIndex(ItemFor(m_values.polar, m_polar->count()));
+    m_freq->setText(QString::number(m_values.freq));
+    m_symbolRate->setText(QString::number(m_values.symbolRate));
 
     // The prefix is UTF-8 from the language, the name Latin-1 from the model.
-    const bool edit = m_Values.mode == korvel::kTpModeEdit;
-    setWindowTitle(QString::fromStdString(korvel::TransponderCaption(m_Language, edit, {})) +
-                   QString::fromLatin1(m_Values.satName));
+    const bool edit = m_values.mode == korvel::kTpModeEdit;
+    setWindowTitle(QString::fromStdString(korvel::TransponderCaption(m_language, edit, {})) +
+                   QString::fromLatin1(m_values.satName));
 
-    m_pOk->setFocus(Qt::OtherFocusReason);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 void CTpEditDlg::setLanguage(const korvel::LanguageTable& table) {
-    m_Language = table;
+    m_language = table;
     DialogLanguage::ApplyControlTexts(table, korvel::lang::kTransponderDialog,
-                                      {{1049, m_pLabels[0]}, {1050, m_pLabels[1]}, {1051, m_pLabels[2]},
-                                       {1052, m_pLabels[3]}, {1, m_pOk}, {2, m_pCancel}});
+                                      {{1049, m_labels[0]}, {1050, m_labels[1]}, {1051, m_labels[2]},
+                                       {1052, m_labels[3]}, {1, m_ok}, {2, m_cancel}});
 }
 
 bool CTpEditDlg::run(korvel::TpEditValues& v) {
     setValues(v);
-    if (m_Prompt.execDialog(*this) != QDialog::Accepted) return false;
-    v = m_Values;
+    if (m_prompt.execDialog(*this) != QDialog::Accepted) return false;
+    v = m_values;
     return true;
 }
 
 void CTpEditDlg::accept() {
     // No selection reads as 255.
-    m_Values.fec = static_cast<std::uint8_t>(m_pFec->currentIndex());
-    m_Values.polar = static_cast<std::uint8_t>(m_pPolar->currentIndex());
-    m_Values.freq = korvel::ReadSignedField(m_pFreq->text().toStdString());
-    m_Values.symbolRate = korvel::ReadSignedField(m_pSymbolRate->text().toStdString());
+    m_values.fec = static_cast<std::uint8_t>(m_fec->currentIndex());
+    m_values.polar = static_cast<std::uint8_t>(m_polar->currentIndex());
+    m_values.freq = korvel::ReadSignedField(m_freq->text().toStdString());
+    m_values.symbolRate = korvel::ReadSignedField(m_symbolRate->text().toStdString());
     QDialog::accept();
 }

@@ -20,7 +20,7 @@ public:
     // Fills the dialog (mode, satellite name for the caption, the four working values).
     void setValues(const korvel::TpEditValues& values);
     // The working values as the last OK read them back.
-    const korvel::TpEditValues& values() const { return m_Values; }
+    const korvel::TpEditValues& values() const { return m_values; }
     // Takes the labels' and buttons' texts from the language table at once, and the
     // caption's prefix from the next setValues on.
     void setLanguage(const korvel::LanguageTable& table);
@@ -31,14 +31,14 @@ public:
     void accept() override;
 
 private:
-    UserPrompt& m_Prompt;
-    korvel::TpEditValues m_Values;
-    korvel::LanguageTable m_Language;
-    QLineEdit* m_pFreq;
-    QLineEdit* m_pSymbolRate;
-    QComboBox* m_pPolar;
-    QComboBox* m_pFec;
-    QLabel* m_pLabels[4];
-    QPushButton* m_pOk;
-    QPushButton* m_pCancel;
+    UserPrompt& m_prompt;
+    korvel::TpEditValues m_values;
+    korvel::LanguageTable m_language;
+    QLineEdit* m_freq;
+    QLineEdit* m_symbolRate;
+    QComboBox* m_polar;
+    QComboBox* m_fec;
+    QLabel* m_labels[4];
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 };

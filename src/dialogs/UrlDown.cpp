@@ -14,75 +14,75 @@
 
 CUrlDown::CUrlDown(UserPrompt& prompt, QWidget* parent, QString targetPath)
     : QDialog(parent),
-      m_Prompt(prompt),
-      m_TargetPath(std::move(targetPath)),
-      m_pLabel(new QLabel(QStringLiteral("URL:"), this)),
-      m_pUrl(new QLineEdit(this)),
+      m_prompt(prompt),
+      m_targetPath(std::move(targetPath)),
+      m_label(new QLabel(QStringLiteral("URL:"), this)),
+      m_url(new QLineEdit(this)),
       m_Progress(new QProgressBar(this)),
-      m_pConnect(new QPushButton(QStringLiteral("Connect"), this)),
-      m_pExit(new QPushButton(QStringLiteral("Exit"), this)) {
+      m_connect(new QPushButton(QStringLiteral("Connect"), this)),
+      m_exit(new QPushButton(QStringLiteral("Exit"), this)) {
     setWindowTitle(QStringLiteral("Internet Channel Data Loader"));
-    m_pUrl->setObjectName(QStringLiteral("urlEdit"));
+    m_url->setObjectName(QStringLiteral("urlEdit"));
     m_Progress->setObjectName(QStringLiteral("progress"));
-    m_pConnect->setObjectName(QStringLiteral("connectButton"));
-    m_pExit->setObjectName(QStringLiteral("exitButton"));
-    m_pLabel->setBuddy(m_pUrl);
-    m_pUrl->setMinimumWidth(280);
+    m_connect->setObjectName(QStringLiteral("connectButton"));
+    m_exit->setObjectName(QStringLiteral("exitButton"));
+    m_label->setBuddy(m_url);
+    m_url->setMinimumWidth(280);
     m_Progress->setRange(0, 100);
     m_Progress->setValue(0);
     // Enter ends the dialog like Exit (see keyPressEvent), so no button is a default.
-    for (QPushButton* b : {m_pConnect, m_pExit}) b->setAutoDefault(false);
+    for (QPushButton* b : {m_connect, m_exit}) b->setAutoDefault(false);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_pLabel, 0, 0);
-    layout->addWidget(m_pUrl, 0, 1);
-    layout->addWidget(m_pConnect, 0, 2);
+    layout->addWidget(m_label, 0, 0);
+    layout->addWidget(m_url, 0, 1);
+    layout->addWidget(m_connect, 0, 2);
     layout->addWidget(m_Progress, 1, 0, 1, 2);
-    layout->addWidget(m_pExit, 1, 2);
+    layout->addWidget(m_exit, 1, 2);
     layout->setColumnStretch(1, 1);
 
-    connect(m_pConnect, &QPushButton::clicked, this, &CUrlDown::onConnectClicked);
-    connect(m_pExit, &QPushButton::clicked, this, &CUrlDown::reject);
-    connect(&m_Download, &korvel::net::UrlDownload::progress, m_Progress, &QProgressBar::setValue);
-    connect(&m_Download, &korvel::net::UrlDownload::finished, this, &CUrlDown::onFinished);
+    connect(m_connect, &QPushButton::clicked, this, &CUrlDown::onConnectClicked);
+    connect(m_exit, &QPushButton::clicked, this, &CUrlDown::reject);
+    connect(&m_download, &korvel::net::UrlDownload::progress, m_Progress, &QProgressBar::setValue);
+    connect(&m_download, &korvel::net::UrlDownload::finished, this, &CUrlDown::onFinished);
 }
 
-CUrlDown::~CUrlDown() { m_Download.abort(); }
+CUrlDown::~CUrlDown() { m_download.abort(); }
 
 void CUrlDown::setLanguage(const korvel::LanguageTable& table) {
     using namespace korvel::lang;
-    DialogLanguage::ApplyControlTexts(table, kInternetDialog, {{1039, m_pLabel}, {3, m_pConnect}, {2, m_pExit}});
+    DialogLanguage::ApplyControlTexts(table, kInternetDialog, {{1039, m_label}, {3, m_connect}, {2, m_exit}});
     setWindowTitle(DialogLanguage::Caption(table, kInternetDialog, kCaptionOnly));
 }
 
 void CUrlDown::onConnectClicked() {
-    m_pConnect->setEnabled(false);
-    const QString text = m_pUrl->text().trimmed();
+    m_connect->setEnabled(false);
+    const QString text = m_url->text().trimmed();
     if (!korvel::net::IsDownloadableUrl(text)) {
-        m_Prompt.showIconMessage(this, QStringLiteral("Invalid URL Address"), QString::fromLatin1(korvel::kAppTitle),
+        m_prompt.showIconMessage(this, QStringLiteral("Invalid URL Address"), QString::fromLatin1(korvel::kAppTitle),
                                  UserPrompt::Icon::Error);
         return;
     }
     m_bDownloaded = false;
     m_Progress->setValue(0);
-    m_Download.start(QUrl(text, QUrl::StrictMode), m_TargetPath);
+    m_download.start(QUrl(text, QUrl::StrictMode), m_targetPath);
 }
 
 void CUrlDown::onFinished(bool ok, quint32 code, const QString& text) {
     const QString caption = QString::fromLatin1(korvel::kAppTitle);
     if (!ok) {
         m_Progress->setValue(0);
-        m_Prompt.showIconMessage(this, DownloadFailedMessage(code, text), caption, UserPrompt::Icon::Exclamation);
+        m_prompt.showIconMessage(this, DownloadFailedMessage(code, text), caption, UserPrompt::Icon::Exclamation);
         return;
     }
     m_bDownloaded = true;
-    m_Prompt.showIconMessage(this, QStringLiteral("Download completed successfully!"), caption,
+    m_prompt.showIconMessage(this, QStringLiteral("Download completed successfully!"), caption,
                              UserPrompt::Icon::Information);
     accept();
 }
 
 void CUrlDown::reject() {
-    m_Download.abort();
+    m_download.abort();
     QDialog::reject();
 }
 

@@ -29,7 +29,7 @@ public:
 
     // True once a download succeeded; the file is then complete at the target path.
     bool downloaded() const { return m_bDownloaded; }
-    bool downloading() const { return m_Download.running(); }
+    bool downloading() const { return m_download.running(); }
 
     void reject() override;
 
@@ -40,16 +40,16 @@ private:
     void onConnectClicked();
     void onFinished(bool ok, quint32 code, const QString& text);
 
-    UserPrompt& m_Prompt;
-    QString m_TargetPath;
-    korvel::net::UrlDownload m_Download;
+    UserPrompt& m_prompt;
+    QString m_targetPath;
+    korvel::net::UrlDownload m_download;
     bool m_bDownloaded = false;
 
-    QLabel* m_pLabel;
-    QLineEdit* m_pUrl;
+    QLabel* m_label;
+    QLineEdit* m_url;
     QProgressBar* m_Progress;
-    QPushButton* m_pConnect;
-    QPushButton* m_pExit;
+    QPushButton* m_connect;
+    QPushButton* m_exit;
 };
 
 // The failure box's text: the code as eight upper-case hex digits, then the text for it.

@@ -9,36 +9,36 @@
 
 CQuendroDoc::CQuendroDoc(QObject* parent)
     : QObject(parent),
-      m_pDb(std::make_unique<korvel::Database>()),
-      m_pRecorded(std::make_unique<korvel::Database>()),
+      m_db(std::make_unique<korvel::Database>()),
+      m_recorded(std::make_unique<korvel::Database>()),
       m_pImage(korvel::MakeEmptyImage()) {
-    m_History.clear(*m_pDb);
+    m_history.clear(*m_db);
 }
 
 CQuendroDoc::~CQuendroDoc() = default;
 
 QString CQuendroDoc::title() const {
-    return m_strPathName.isEmpty() ? QStringLiteral("Untitled") : DisplayFileName(QFileInfo(m_strPathName).fileName());
+    return m_pathName.isEmpty() ? QStringLiteral("Untitled") : DisplayFileName(QFileInfo(m_pathName).fileName());
 }
 
 void CQuendroDoc::initialUpdate() {
     // The whole model is cleared, satellites included, so nothing of the previous
     // document survives a New.
-    korvel::ClearModel(*m_pDb);
-    if (m_bImageValid) korvel::Decode(korvel::ConstImageBytes(m_pImage.data(), m_pImage.size()), *m_pDb);
+    korvel::ClearModel(*m_db);
+    if (m_bImageValid) korvel::Decode(korvel::ConstImageBytes(m_pImage.data(), m_pImage.size()), *m_db);
     emit modelReplaced();
 }
 
 void CQuendroDoc::resetHistory() {
-    *m_pRecorded = *m_pDb;
-    m_History.clear(*m_pDb);
+    *m_recorded = *m_db;
+    m_history.clear(*m_db);
     emit historyChanged();
 }
 
 void CQuendroDoc::newDocument() {
     korvel::FillEmptyImage(korvel::ImageBytes(m_pImage.data(), m_pImage.size()));
-    m_strPathName.clear();
-    m_SavedFiles.clear();
+    m_pathName.clear();
+    m_savedFiles.clear();
     initialUpdate();
     resetHistory();
     emit titleChanged();
@@ -46,9 +46,9 @@ void CQuendroDoc::newDocument() {
 }
 
 void CQuendroDoc::loadModel(const korvel::Database& model) {
-    m_strPathName.clear();
-    m_SavedFiles.clear();
-    *m_pDb = model;
+    m_pathName.clear();
+    m_savedFiles.clear();
+    *m_db = model;
     emit modelReplaced();
     resetHistory();
     emit titleChanged();
@@ -60,8 +60,8 @@ QString CQuendroDoc::openDocument(const QString& path) {
     if (!read.ok) return QString::fromStdString(read.error);
     m_pImage = std::move(read.image);
     m_bImageValid = true;
-    m_strPathName = AbsoluteFileName(path);
-    m_SavedFiles.clear();
+    m_pathName = AbsoluteFileName(path);
+    m_savedFiles.clear();
     initialUpdate();
     resetHistory();
     emit titleChanged();
@@ -69,7 +69,7 @@ QString CQuendroDoc::openDocument(const QString& path) {
     return {};
 }
 
-std::vector<std::uint8_t> CQuendroDoc::encodeImage() const { return korvel::EncodeImage(*m_pDb); }
+std::vector<std::uint8_t> CQuendroDoc::encodeImage() const { return korvel::EncodeImage(*m_db); }
 
 QString CQuendroDoc::saveDocument(const QString& path) {
     const QString absolute = AbsoluteFileName(path);
@@ -78,13 +78,13 @@ QString CQuendroDoc::saveDocument(const QString& path) {
     std::string target;
     if (std::string e = korvel::ResolveSaveTarget(bytes, target); !e.empty()) return QString::fromStdString(e);
     // A file this document created or already kept a backup of is not backed up again.
-    const korvel::WriteOptions options{.keepBackup = !m_SavedFiles.contains(target)};
+    const korvel::WriteOptions options{.keepBackup = !m_savedFiles.contains(target)};
     if (std::string e = korvel::WriteQndFile(bytes, encodeImage(), options); !e.empty())
         return QString::fromStdString(e);
-    m_SavedFiles.insert(target);
-    m_strPathName = absolute;
-    *m_pRecorded = *m_pDb;
-    m_History.markClean(*m_pDb);
+    m_savedFiles.insert(target);
+    m_pathName = absolute;
+    *m_recorded = *m_db;
+    m_history.markClean(*m_db);
     emit historyChanged();
     emit titleChanged();
     return {};
@@ -100,7 +100,7 @@ bool CQuendroDoc::loadImage(const std::vector<std::uint8_t>& image) {
 
 korvel::Outcome CQuendroDoc::runCommand(const QString& label, const Operation& op, korvel::Selections before,
                                         const ShowOutcome& show) {
-    korvel::Outcome outcome = op(*m_pDb);
+    korvel::Outcome outcome = op(*m_db);
     // The model is compared with the state last recorded, so a step exists exactly
     // when the model differs, whatever the outcome claims.
     recordChange(label, std::move(before), show(outcome));
@@ -108,25 +108,25 @@ korvel::Outcome CQuendroDoc::runCommand(const QString& label, const Operation& o
 }
 
 bool CQuendroDoc::recordChange(const QString& label, korvel::Selections before, korvel::Selections after) {
-    if (!m_History.record(label.toStdString(), *m_pRecorded, *m_pDb, std::move(before), std::move(after)))
+    if (!m_history.record(label.toStdString(), *m_recorded, *m_db, std::move(before), std::move(after)))
         return false;
-    *m_pRecorded = *m_pDb;
+    *m_recorded = *m_db;
     emit historyChanged();
     return true;
 }
 
 std::optional<korvel::HistoryMove> CQuendroDoc::undo() {
-    std::optional<korvel::HistoryMove> move = m_History.undo(*m_pDb);
+    std::optional<korvel::HistoryMove> move = m_history.undo(*m_db);
     if (!move) return move;
-    *m_pRecorded = *m_pDb;
+    *m_recorded = *m_db;
     emit historyChanged();
     return move;
 }
 
 std::optional<korvel::HistoryMove> CQuendroDoc::redo() {
-    std::optional<korvel::HistoryMove> move = m_History.redo(*m_pDb);
+    std::optional<korvel::HistoryMove> move = m_history.redo(*m_db);
     if (!move) return move;
-    *m_pRecorded = *m_pDb;
+    *m_recorded = *m_db;
     emit historyChanged();
     return move;
 }

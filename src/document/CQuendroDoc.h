@@ -26,14 +26,14 @@ public:
 
     // The model, read-only: it changes only through runCommand(), undo and redo,
     // New, Open and loadModel().
-    const korvel::Database& database() const { return *m_pDb; }
+    const korvel::Database& database() const { return *m_db; }
 
     // Whether the model came from an image (a file, a receive); saving never writes into it.
     bool imageValid() const { return m_bImageValid; }
 
-    bool isModified() const { return !m_History.isClean(); }
+    bool isModified() const { return !m_history.isClean(); }
     // The path as the file system spells it (see FileNames.h).
-    QString pathName() const { return m_strPathName; }
+    QString pathName() const { return m_pathName; }
     // The file's name as the user reads it, or "Untitled" for a new document.
     QString title() const;
 
@@ -62,11 +62,11 @@ public:
     // returned on redo.
     korvel::Outcome runCommand(const QString& label, const Operation& op, korvel::Selections before,
                                const ShowOutcome& show);
-    bool canUndo() const { return m_History.canUndo(); }
-    bool canRedo() const { return m_History.canRedo(); }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
     // Label of the step undo or redo would apply; empty when there is none.
-    QString undoLabel() const { return QString::fromStdString(m_History.undoLabel()); }
-    QString redoLabel() const { return QString::fromStdString(m_History.redoLabel()); }
+    QString undoLabel() const { return QString::fromStdString(m_history.undoLabel()); }
+    QString redoLabel() const { return QString::fromStdString(m_history.redoLabel()); }
     // The model goes back (forward) one step; the caller refills the lists.
     std::optional<korvel::HistoryMove> undo();
     std::optional<korvel::HistoryMove> redo();
@@ -91,14 +91,14 @@ private:
     void resetHistory();
     bool recordChange(const QString& label, korvel::Selections before, korvel::Selections after);
 
-    std::unique_ptr<korvel::Database> m_pDb;
+    std::unique_ptr<korvel::Database> m_db;
     // The state the history last recorded, undid or redid to.
-    std::unique_ptr<korvel::Database> m_pRecorded;
-    korvel::UndoHistory m_History;
+    std::unique_ptr<korvel::Database> m_recorded;
+    korvel::UndoHistory m_history;
     std::vector<std::uint8_t> m_pImage;
     bool m_bImageValid = false;
-    QString m_strPathName;
+    QString m_pathName;
     // Files this document has saved over (or created) since New or Open, as the
     // file system names them: their backup is kept.
-    std::set<std::string> m_SavedFiles;
+    std::set<std::string> m_savedFiles;
 };

@@ -75,21 +75,21 @@ bool IsDownloadableUrl(const QString& text) {
     return false;
 }
 
-UrlDownload::UrlDownload(QObject* parent) : QObject(parent), m_pManager(new QNetworkAccessManager(this)) {
-    m_pManager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_HeaderDeadline.setSingleShot(true);
-    m_HeaderDeadline.setInterval(kHeaderDeadlineMs);
-    connect(&m_HeaderDeadline, &QTimer::timeout, this, [this] {
-        if (m_pReply) CutOffServer(m_pReply->url());
+UrlDownload::UrlDownload(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_headerDeadline.setSingleShot(true);
+    m_headerDeadline.setInterval(kHeaderDeadlineMs);
+    connect(&m_headerDeadline, &QTimer::timeout, this, [this] {
+        if (m_reply) CutOffServer(m_reply->url());
         fail(kErrorNoBody, QStringLiteral("The download was cut off: the server's answer did not get past its "
                                           "headers within %1 seconds.")
                                .arg(kHeaderDeadlineMs / 1000));
     });
-    m_LocalDone.setSingleShot(true);
-    m_LocalDone.setInterval(0);
-    connect(&m_LocalDone, &QTimer::timeout, this, [this] {
-        if (m_nLocalCode != 0) {
-            emit finished(false, m_nLocalCode, m_LocalText);
+    m_localDone.setSingleShot(true);
+    m_localDone.setInterval(0);
+    connect(&m_localDone, &QTimer::timeout, this, [this] {
+        if (m_localCode != 0) {
+            emit finished(false, m_localCode, m_localText);
             return;
         }
         complete();
@@ -100,8 +100,8 @@ UrlDownload::~UrlDownload() { abort(); }
 
 bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
     if (running()) return false;
-    m_TargetPath = AbsoluteFileName(targetPath);
-    m_Body.clear();
+    m_targetPath = AbsoluteFileName(targetPath);
+    m_body.clear();
     if (url.isLocalFile()) {
         startLocal(url);
         return true;
@@ -110,12 +110,12 @@ bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_pReply = m_pManager->get(request);
-    connect(m_pReply, &QNetworkReply::requestSent, &m_HeaderDeadline, qOverload<>(&QTimer::start));
-    connect(m_pReply, &QNetworkReply::metaDataChanged, &m_HeaderDeadline, &QTimer::stop);
-    connect(m_pReply, &QNetworkReply::readyRead, this, &UrlDownload::onReadyRead);
-    connect(m_pReply, &QNetworkReply::downloadProgress, this, &UrlDownload::onProgress);
-    connect(m_pReply, &QNetworkReply::finished, this, &UrlDownload::onReplyFinished);
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::requestSent, &m_headerDeadline, qOverload<>(&QTimer::start));
+    connect(m_reply, &QNetworkReply::metaDataChanged, &m_headerDeadline, &QTimer::stop);
+    connect(m_reply, &QNetworkReply::readyRead, this, &UrlDownload::onReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &UrlDownload::onProgress);
+    connect(m_reply, &QNetworkReply::finished, this, &UrlDownload::onReplyFinished);
     return true;
 }
 
@@ -123,47 +123,47 @@ void UrlDownload::startLocal(const QUrl& url) {
     // Read here rather than by the network layer, which would wait in open() for a FIFO's writer.
     std::vector<std::uint8_t> bytes;
     const std::string error = ReadRegularFile(FileNameBytes(LocalFileOfUrl(url)), kMaxBodyBytes + 1, bytes);
-    m_nLocalCode = 0;
-    m_LocalText.clear();
+    m_localCode = 0;
+    m_localText.clear();
     if (!error.empty()) {
-        m_nLocalCode = kErrorFileUnreadable;
-        m_LocalText = DisplayFileName(FileNameFromBytes(error));
+        m_localCode = kErrorFileUnreadable;
+        m_localText = DisplayFileName(FileNameFromBytes(error));
     } else if (static_cast<qint64>(bytes.size()) > kMaxBodyBytes) {
-        m_nLocalCode = kErrorTooLarge;
-        m_LocalText = QStringLiteral("The download was cut off: the file holds more than 16 MiB, far more than a "
+        m_localCode = kErrorTooLarge;
+        m_localText = QStringLiteral("The download was cut off: the file holds more than 16 MiB, far more than a "
                                      "channel list holds.");
     } else {
-        m_Body = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        m_body = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
-    m_LocalDone.start();
+    m_localDone.start();
 }
 
 void UrlDownload::abort() {
-    m_LocalDone.stop();
+    m_localDone.stop();
     dropReply();
-    m_Body.clear();
+    m_body.clear();
 }
 
 void UrlDownload::dropReply() {
-    m_HeaderDeadline.stop();
-    if (!m_pReply) return;
-    QNetworkReply* reply = m_pReply;
-    m_pReply = nullptr;
+    m_headerDeadline.stop();
+    if (!m_reply) return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
     // Disconnected first: abort() emits finished at once.
     reply->disconnect(this);
-    reply->disconnect(&m_HeaderDeadline);
+    reply->disconnect(&m_headerDeadline);
     reply->abort();
     reply->deleteLater();
 }
 
 void UrlDownload::onReadyRead() {
-    const qint64 available = m_pReply->bytesAvailable();
-    if (m_Body.size() + available > kMaxBodyBytes) {
+    const qint64 available = m_reply->bytesAvailable();
+    if (m_body.size() + available > kMaxBodyBytes) {
         fail(kErrorTooLarge, QStringLiteral("The download was cut off: more than 16 MiB arrived, far more than a "
                                             "channel list holds."));
         return;
     }
-    m_Body.append(m_pReply->read(available));
+    m_body.append(m_reply->read(available));
 }
 
 void UrlDownload::onProgress(qint64 received, qint64 total) {
@@ -179,21 +179,21 @@ void UrlDownload::onProgress(qint64 received, qint64 total) {
 
 void UrlDownload::onReplyFinished() {
     // A failure found while reading may already have ended the download.
-    if (!m_pReply) return;
-    if (m_pReply->error() != QNetworkReply::NoError) {
-        fail(static_cast<quint32>(m_pReply->error()), m_pReply->errorString());
+    if (!m_reply) return;
+    if (m_reply->error() != QNetworkReply::NoError) {
+        fail(static_cast<quint32>(m_reply->error()), m_reply->errorString());
         return;
     }
     onReadyRead();
-    if (!m_pReply) return;
+    if (!m_reply) return;
     dropReply();
     complete();
 }
 
 void UrlDownload::complete() {
-    const QByteArray body = std::exchange(m_Body, QByteArray());
+    const QByteArray body = std::exchange(m_body, QByteArray());
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(body.constData()), static_cast<std::size_t>(body.size()));
-    const std::string error = WriteFileAtomically(FileNameBytes(m_TargetPath), bytes, {.replaceName = true});
+    const std::string error = WriteFileAtomically(FileNameBytes(m_targetPath), bytes, {.replaceName = true});
     if (!error.empty()) {
         emit finished(false, kErrorWriteFailed, DisplayFileName(FileNameFromBytes(error)));
         return;

@@ -40,7 +40,7 @@ public:
     // sticky directory) fails the download with the reason.
     // Returns false, and does nothing, while another download runs.
     bool start(const QUrl& url, const QString& targetPath);
-    bool running() const { return m_pReply != nullptr || m_LocalDone.isActive(); }
+    bool running() const { return m_reply != nullptr || m_localDone.isActive(); }
     // Abandons the running download at once: no further signal, the target untouched.
     void abort();
 
@@ -60,15 +60,15 @@ private:
     void fail(quint32 code, const QString& text);
     void dropReply();
 
-    QNetworkAccessManager* m_pManager;
-    QNetworkReply* m_pReply = nullptr;
-    QByteArray m_Body;
-    QString m_TargetPath;
-    QTimer m_HeaderDeadline;
+    QNetworkAccessManager* m_manager;
+    QNetworkReply* m_reply = nullptr;
+    QByteArray m_body;
+    QString m_targetPath;
+    QTimer m_headerDeadline;
     // A file: URL is read at once; its outcome is reported from the event loop, as a download's is.
-    QTimer m_LocalDone;
-    quint32 m_nLocalCode = 0;
-    QString m_LocalText;
+    QTimer m_localDone;
+    quint32 m_localCode = 0;
+    QString m_localText;
 };
 
 }  // namespace korvel::net

@@ -9,7 +9,7 @@ ReaderThread::~ReaderThread() { StopReader(); }
 
 void ReaderThread::StartReader() {
     std::lock_guard lock(m_control);
-    RequestStop();
+    requestStop();
     if (m_thread.joinable()) m_thread.join();
     m_bStopReader = false;
     m_bReaderStopped = false;
@@ -20,18 +20,18 @@ void ReaderThread::StartReader() {
     });
 }
 
-void ReaderThread::RequestStop() {
+void ReaderThread::requestStop() {
     m_bStopReader = true;
     m_link.WakeReader();
 }
 
 void ReaderThread::StopReader() {
     if (std::this_thread::get_id() == m_readerId.load()) {
-        RequestStop();
+        requestStop();
         return;
     }
     std::lock_guard lock(m_control);
-    RequestStop();
+    requestStop();
     if (m_thread.joinable()) m_thread.join();
 }
 

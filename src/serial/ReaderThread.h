@@ -24,8 +24,8 @@ public:
     // Asks the reader to end and waits until it has. From the reader itself it only asks.
     void StopReader();
     // Asks without waiting; safe from any thread.
-    void RequestStop();
-    bool Stopped() const { return m_bReaderStopped.load(); }
+    void requestStop();
+    bool stopped() const { return m_bReaderStopped.load(); }
 
 private:
     protocol::ByteLink& m_link;

@@ -45,7 +45,7 @@ SerialPort::~SerialPort() {
     if (m_wakeFd >= 0) ::close(m_wakeFd);
 }
 
-bool SerialPort::Fail(const std::string& what, int err) {
+bool SerialPort::fail(const std::string& what, int err) {
     m_lastError = what.empty() ? std::strerror(err) : what + ": " + std::strerror(err);
     close();
     return false;
@@ -77,10 +77,10 @@ bool SerialPort::open(const std::string& device) {
         return false;
     }
     m_fd = fd;
-    if (::ioctl(fd, TIOCEXCL) != 0) return Fail(device, errno);
+    if (::ioctl(fd, TIOCEXCL) != 0) return fail(device, errno);
     m_exclusive = true;
     if (!configure()) return false;
-    if (!setTimeouts(100)) return Fail(device, EINVAL);
+    if (!setTimeouts(100)) return fail(device, EINVAL);
     ::tcflush(fd, TCIFLUSH);
     return true;
 }
@@ -97,7 +97,7 @@ bool SerialPort::attach(int fd) {
 bool SerialPort::configure() {
     const int fd = m_fd.load();
     termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) return Fail("reading the line settings", errno);
+    if (::tcgetattr(fd, &tio) != 0) return fail("reading the line settings", errno);
     // Raw 8N1: no parity checking or marking, no break or CR/NL processing, no
     // software or hardware flow control, no echo or line editing.
     tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
@@ -109,12 +109,12 @@ bool SerialPort::configure() {
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, B115200) != 0 || ::cfsetospeed(&tio, B115200) != 0)
-        return Fail("setting 115200 baud", errno);
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0) return Fail("writing the line settings", errno);
+        return fail("setting 115200 baud", errno);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) return fail("writing the line settings", errno);
     // DTR and RTS up; a pseudo-terminal has no modem lines, which is no failure.
     int lines = TIOCM_DTR | TIOCM_RTS;
     if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL)
-        return Fail("raising DTR and RTS", errno);
+        return fail("raising DTR and RTS", errno);
     return true;
 }
 

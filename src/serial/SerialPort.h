@@ -44,7 +44,7 @@ public:
     void WakeReader() override;
 
 private:
-    bool Fail(const std::string& what, int err);
+    bool fail(const std::string& what, int err);
 
     std::atomic<int> m_fd{-1};
     int m_wakeFd = -1;  // eventfd that makes a waiting read return

@@ -17,62 +17,62 @@ QString RetryingStatus(const QString& status) {
 
 SerialSession::SerialSession(EncodeFn encode, QObject* parent)
     : QObject(parent),
-      m_Encode(std::move(encode)),
-      m_Engine(m_Port, *this),
-      m_Reader(m_Port, [this](std::span<const std::uint8_t> f) { m_Engine.HandleFrame(f); }) {
-    m_Engine.SetOutputOpen(false);
-    connect(&m_Timer, &QTimer::timeout, this, [this] {
-        m_Engine.Resend();
+      m_encode(std::move(encode)),
+      m_engine(m_Port, *this),
+      m_reader(m_Port, [this](std::span<const std::uint8_t> f) { m_engine.HandleFrame(f); }) {
+    m_engine.SetOutputOpen(false);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_engine.Resend();
         // A transfer that gets no answer says so until the next frame is handled.
-        if (m_bTransferring) emit statusChanged(RetryingStatus(m_strStatus));
+        if (m_transferring) emit statusChanged(RetryingStatus(m_status));
     });
 }
 
 SerialSession::~SerialSession() { close(); }
 
 bool SerialSession::open(const std::string& device) {
-    ++m_nSession;
+    ++m_session;
     if (!m_Port.open(device)) return false;
-    m_bOpen = true;
-    m_strStatus.clear();
-    emit statusChanged(m_strStatus);
-    m_Engine.SetOutputOpen(true);
-    m_Engine.WriteRaw(protocol::kWakeByte);
-    const EncodedList list = m_Encode();
-    m_Engine.PrepareSend(list.image, list.counts);
-    m_Reader.StartReader();
-    m_Engine.SendFrame(protocol::kQuery);
+    m_open = true;
+    m_status.clear();
+    emit statusChanged(m_status);
+    m_engine.SetOutputOpen(true);
+    m_engine.WriteRaw(protocol::kWakeByte);
+    const EncodedList list = m_encode();
+    m_engine.PrepareSend(list.image, list.counts);
+    m_reader.StartReader();
+    m_engine.SendFrame(protocol::kQuery);
     return true;
 }
 
 void SerialSession::close() {
-    ++m_nSession;
-    m_Reader.StopReader();
-    m_Timer.stop();
-    m_Engine.SetOutputOpen(false);
-    if (m_bOpen) m_Port.close();
-    m_bOpen = false;
-    m_bTransferring = false;
+    ++m_session;
+    m_reader.StopReader();
+    m_timer.stop();
+    m_engine.SetOutputOpen(false);
+    if (m_open) m_Port.close();
+    m_open = false;
+    m_transferring = false;
 }
 
 void SerialSession::startSending() {
-    m_bTransferring = true;
+    m_transferring = true;
     // The buffer changes only while no reader can be using it.
-    m_Reader.StopReader();
-    ++m_nSession;  // timer requests still queued from the stopped reader would undo the first period
-    const EncodedList list = m_Encode();
-    m_Engine.PrepareSend(list.image, list.counts);
-    m_Reader.StartReader();
-    m_Engine.StartSending();
+    m_reader.StopReader();
+    ++m_session;  // timer requests still queued from the stopped reader would undo the first period
+    const EncodedList list = m_encode();
+    m_engine.PrepareSend(list.image, list.counts);
+    m_reader.StartReader();
+    m_engine.StartSending();
 }
 
 void SerialSession::startReceiving() {
-    m_bTransferring = true;
-    m_Reader.StopReader();
-    ++m_nSession;
-    m_Engine.PrepareReceive();
-    m_Reader.StartReader();
-    m_Engine.StartReceiving();
+    m_transferring = true;
+    m_reader.StopReader();
+    ++m_session;
+    m_engine.PrepareReceive();
+    m_reader.StartReader();
+    m_engine.StartReceiving();
 }
 
 void SerialSession::endTransfer(bool received, const std::vector<std::uint8_t>& image) {
@@ -86,7 +86,7 @@ void SerialSession::SetStatus(const char* text) {
     QMetaObject::invokeMethod(
         this,
         [this, t = QString::fromLatin1(text)] {
-            m_strStatus = t;
+            m_status = t;
             emit statusChanged(t);
         },
         Qt::QueuedConnection);
@@ -102,38 +102,38 @@ void SerialSession::SetProgressPos(int pos) {
 
 void SerialSession::ArmTimer(std::chrono::milliseconds period) {
     if (QThread::currentThread() == thread()) {
-        m_Timer.start(period);
+        m_timer.start(period);
         return;
     }
     QMetaObject::invokeMethod(
         this,
-        [this, period, s = m_nSession.load()] {
-            if (s != m_nSession) return;
-            m_Timer.start(period);
-            emit statusChanged(m_strStatus);  // a frame was handled: no longer retrying
+        [this, period, s = m_session.load()] {
+            if (s != m_session) return;
+            m_timer.start(period);
+            emit statusChanged(m_status);  // a frame was handled: no longer retrying
         },
         Qt::QueuedConnection);
 }
 
 void SerialSession::StopTimer() {
     QMetaObject::invokeMethod(
-        this, [this, s = m_nSession.load()] { if (s == m_nSession) m_Timer.stop(); }, Qt::QueuedConnection);
+        this, [this, s = m_session.load()] { if (s == m_session) m_timer.stop(); }, Qt::QueuedConnection);
 }
 
 void SerialSession::TransferReceived(std::vector<std::uint8_t> image) {
-    m_Reader.RequestStop();
+    m_reader.requestStop();
     QMetaObject::invokeMethod(
         this,
-        [this, s = m_nSession.load(), img = std::move(image)] {
-            if (s == m_nSession) endTransfer(true, img);
+        [this, s = m_session.load(), img = std::move(image)] {
+            if (s == m_session) endTransfer(true, img);
         },
         Qt::QueuedConnection);
 }
 
 void SerialSession::TransferSent() {
-    m_Reader.RequestStop();
+    m_reader.requestStop();
     QMetaObject::invokeMethod(
-        this, [this, s = m_nSession.load()] { if (s == m_nSession) endTransfer(false, {}); },
+        this, [this, s = m_session.load()] { if (s == m_session) endTransfer(false, {}); },
         Qt::QueuedConnection);
 }
 

@@ -40,9 +40,9 @@ public:
     const std::string& lastError() const { return m_Port.lastError(); }
     // Ends the connection and any transfer; what its reader had queued is dropped.
     void close();
-    bool isOpen() const { return m_bOpen; }
+    bool isOpen() const { return m_open; }
     // The receiver has reported the terrestrial kind.
-    bool boxTerrestrial() const { return m_Engine.BoxTerrestrial(); }
+    bool boxTerrestrial() const { return m_engine.BoxTerrestrial(); }
 
     // Over an open connection: sends the list encoded now, or receives the receiver's.
     void startSending();
@@ -68,16 +68,16 @@ private:
     void TransferReceived(std::vector<std::uint8_t> image) override;
     void TransferSent() override;
 
-    EncodeFn m_Encode;
+    EncodeFn m_encode;
     SerialPort m_Port;
-    protocol::TransferEngine m_Engine;
-    ReaderThread m_Reader;
-    QTimer m_Timer;  // retransmission
+    protocol::TransferEngine m_engine;
+    ReaderThread m_reader;
+    QTimer m_timer;  // retransmission
 
-    std::atomic<int> m_nSession{0};  // requests queued by a reader stopped since (connection or direction) are dropped
-    bool m_bOpen = false;
-    bool m_bTransferring = false;  // a direction was chosen: retries show in the status
-    QString m_strStatus;           // the engine's last status text
+    std::atomic<int> m_session{0};  // requests queued by a reader stopped since (connection or direction) are dropped
+    bool m_open = false;
+    bool m_transferring = false;  // a direction was chosen: retries show in the status
+    QString m_status;           // the engine's last status text
 };
 
 }  // namespace korvel::serial

@@ -11,7 +11,7 @@ using Clock = protocol::RetransmitTimer::Clock;
 TransferSession::TransferSession(protocol::ByteLink& link, protocol::Role role)
     : m_role(role),
       m_engine(link, *this, role),
-      m_reader(link, [this](std::span<const std::uint8_t> f) { OnFrame(f); }),
+      m_reader(link, [this](std::span<const std::uint8_t> f) { onFrame(f); }),
       m_lastArrival(Clock::now()),
       m_lastProgress(m_lastArrival) {}
 
@@ -23,7 +23,7 @@ void TransferSession::StopReader() {
     m_timer.Stop();
 }
 
-void TransferSession::OnFrame(std::span<const std::uint8_t> frame) {
+void TransferSession::onFrame(std::span<const std::uint8_t> frame) {
     {
         std::lock_guard lock(m_mutex);
         m_lastArrival = Clock::now();
@@ -38,7 +38,7 @@ void TransferSession::OnFrame(std::span<const std::uint8_t> frame) {
     m_changed.notify_all();
 }
 
-bool TransferSession::WaitFor(const std::vector<std::uint8_t>& commands, std::chrono::milliseconds timeout) {
+bool TransferSession::waitFor(const std::vector<std::uint8_t>& commands, std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
     const bool seen = m_changed.wait_for(lock, timeout, [&] {
         return std::find_first_of(m_arrived.begin(), m_arrived.end(), commands.begin(), commands.end()) !=
@@ -76,7 +76,7 @@ TransferSession::Outcome TransferSession::Run(std::chrono::milliseconds idleLimi
     return end;
 }
 
-std::vector<std::uint8_t> TransferSession::TakeReceived() {
+std::vector<std::uint8_t> TransferSession::takeReceived() {
     std::lock_guard lock(m_mutex);
     return std::move(m_received);
 }
@@ -125,7 +125,7 @@ void TransferSession::StopTimer() {
 void TransferSession::TransferReceived(std::vector<std::uint8_t> image) {
     if (onReceived) onReceived(image);
     if (m_role == protocol::Role::Pc) {
-        m_reader.RequestStop();
+        m_reader.requestStop();
         std::lock_guard lock(m_mutex);
         m_received = std::move(image);
         m_end = Outcome::Received;
@@ -136,7 +136,7 @@ void TransferSession::TransferReceived(std::vector<std::uint8_t> image) {
 void TransferSession::TransferSent() {
     if (onSent) onSent();
     if (m_role == protocol::Role::Pc) {
-        m_reader.RequestStop();
+        m_reader.requestStop();
         std::lock_guard lock(m_mutex);
         m_end = Outcome::Sent;
     }

@@ -41,15 +41,15 @@ public:
 
     // Waits until a frame with one of these commands arrives (also one that came
     // since the last wait); false after timeout.
-    bool WaitFor(const std::vector<std::uint8_t>& commands, std::chrono::milliseconds timeout);
+    bool waitFor(const std::vector<std::uint8_t>& commands, std::chrono::milliseconds timeout);
     // Drives the timer until the Pc role's transfer ends, until nothing has arrived
     // for idleLimit, or until interrupted() turns true (looked at every 100 ms).
     Outcome Run(std::chrono::milliseconds idleLimit, const std::function<bool()>& interrupted = {});
     // Makes Run also end (Stalled) when the transfer has not moved for this long:
     // no new block begun and no new chunk position, received or acknowledged,
     // however many frames arrive meanwhile (every chunk damaged, say).
-    void EndWhenStalled(std::chrono::milliseconds limit) { m_stallLimit = limit; }
-    std::vector<std::uint8_t> TakeReceived();
+    void endWhenStalled(std::chrono::milliseconds limit) { m_stallLimit = limit; }
+    std::vector<std::uint8_t> takeReceived();
 
     void SetStatus(const char* text) override;
     void SetProgressRange(int max) override;
@@ -60,7 +60,7 @@ public:
     void TransferSent() override;
 
 private:
-    void OnFrame(std::span<const std::uint8_t> frame);
+    void onFrame(std::span<const std::uint8_t> frame);
 
     protocol::Role m_role;
     protocol::TransferEngine m_engine;
@@ -70,7 +70,7 @@ private:
     std::condition_variable m_changed;
     protocol::RetransmitTimer m_timer;
     protocol::RetransmitTimer::Clock::time_point m_lastArrival;
-    std::vector<std::uint8_t> m_arrived;  // commands seen since the last WaitFor
+    std::vector<std::uint8_t> m_arrived;  // commands seen since the last waitFor
     std::optional<Outcome> m_end;
     std::vector<std::uint8_t> m_received;
     int m_range = 0;

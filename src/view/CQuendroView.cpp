@@ -85,20 +85,20 @@ void AddFavSubmenu(QMenu* menu, const CQuendroView& view, const char* title, int
 }  // namespace
 
 CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent)
-    : QWidget(parent), m_Doc(doc), m_Prompt(prompt) {
-    const korvel::Database& db = m_Doc.database();
-    m_SatModel = new SatListModel(db, this);
-    m_TpModel = new TpListModel(db, this);
-    m_ChannelModel = new ChannelListModel(db, this);
-    m_FavModel = new FavListModel(db, this);
+    : QWidget(parent), m_doc(doc), m_prompt(prompt) {
+    const korvel::Database& db = m_doc.database();
+    m_satModel = new SatListModel(db, this);
+    m_tpModel = new TpListModel(db, this);
+    m_channelModel = new ChannelListModel(db, this);
+    m_favModel = new FavListModel(db, this);
 
-    m_SatList = MakeReportList(m_SatModel, this);
+    m_SatList = MakeReportList(m_satModel, this);
     m_SatList->setObjectName("satList");
-    m_TpList = MakeReportList(m_TpModel, this);
+    m_TpList = MakeReportList(m_tpModel, this);
     m_TpList->setObjectName("tpList");
-    m_ChannelList = MakeReportList(m_ChannelModel, this);
+    m_ChannelList = MakeReportList(m_channelModel, this);
     m_ChannelList->setObjectName("channelList");
-    m_FavList = MakeReportList(m_FavModel, this);
+    m_FavList = MakeReportList(m_favModel, this);
     m_FavList->setObjectName("favList");
 
     m_ListCombo = new QComboBox(this);
@@ -114,24 +114,24 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent
             &CQuendroView::onSatSelectionChanged);
     connect(m_ListCombo, &QComboBox::activated, this, &CQuendroView::setCurList);
     connect(m_FavCombo, &QComboBox::activated, this, [this](int) { RefreshFavList(); });
-    m_ChEditDlg = new CChEditDlg(m_Prompt, this);
+    m_ChEditDlg = new CChEditDlg(m_prompt, this);
     setupCommands();
-    m_pEditing = new EditingCommands(*this);
-    m_pClipboard = new ClipboardCommands(*this);
-    m_pTools = new ChannelToolCommands(*this);
-    m_pConnections = new ConnectionCommands(*this);
+    m_editing = new EditingCommands(*this);
+    m_clipboard = new ClipboardCommands(*this);
+    m_tools = new ChannelToolCommands(*this);
+    m_connections = new ConnectionCommands(*this);
     setupMenus();
     applyLayout();
 }
 
 CQuendroView::~CQuendroView() = default;
 
-const korvel::Database& CQuendroView::database() const { return m_Doc.database(); }
+const korvel::Database& CQuendroView::database() const { return m_doc.database(); }
 
-QMenu* CQuendroView::sortMenu() const { return m_pTools->sortMenu(); }
-QMenu* CQuendroView::tidyMenu() const { return m_pTools->tidyMenu(); }
+QMenu* CQuendroView::sortMenu() const { return m_tools->sortMenu(); }
+QMenu* CQuendroView::tidyMenu() const { return m_tools->tidyMenu(); }
 
-bool CQuendroView::isDragging() const { return m_pClipboard && m_pClipboard->isDragging(); }
+bool CQuendroView::isDragging() const { return m_clipboard && m_clipboard->isDragging(); }
 
 std::optional<korvel::ListKind> CQuendroView::focusedList() const {
     // The focus inside the view's window, also when that window is not the active one.
@@ -172,31 +172,31 @@ void CQuendroView::FillTpList() {
     const std::vector<int> rows = SelectedRows(*m_SatList);
     if (rows.size() > 1) {
         // The list keeps the satellite it shows, unless that satellite was deleted.
-        if (m_TpModel->satellite() < 0) m_TpModel->setSatellite(-1);
+        if (m_tpModel->satellite() < 0) m_tpModel->setSatellite(-1);
         return;
     }
     const int satellite = rows.empty() ? -1 : rows.front();
     // Known by its id: deleting a satellite can put another one at the same row.
     const int id = satellite < 0 ? -1 : database().m_Sat[static_cast<std::size_t>(satellite)].id;
-    m_TpModel->setSatellite(satellite);
-    if (id != m_nTpListSatId) m_TpList->scrollToTop();
-    m_nTpListSatId = id;
+    m_tpModel->setSatellite(satellite);
+    if (id != m_tpListSatId) m_TpList->scrollToTop();
+    m_tpListSatId = id;
 }
 
 // A refilled list is a new list: it shows its first row; a reset model alone keeps
 // the old scroll position.
 void CQuendroView::FillChannelList() {
-    m_ChannelModel->setList(m_nCurList);
+    m_channelModel->setList(m_nCurList);
     m_ChannelList->scrollToTop();
 }
 
 void CQuendroView::RefreshFavList() {
-    m_FavModel->setTable(shownFav());
+    m_favModel->setTable(shownFav());
     m_FavList->scrollToTop();
 }
 
 void CQuendroView::refreshAll() {
-    m_SatModel->reset();
+    m_satModel->reset();
     m_SatList->scrollToTop();
     FillTpList();
     FillChannelList();
@@ -205,7 +205,7 @@ void CQuendroView::refreshAll() {
 
 void CQuendroView::applyOutcome(const korvel::Outcome& outcome) {
     for (const korvel::Message& message : outcome.messages) {
-        m_Prompt.showMessage(this, Latin1QString(message.text), Latin1QString(message.caption));
+        m_prompt.showMessage(this, Latin1QString(message.text), Latin1QString(message.caption));
     }
 
     const auto refresh = [](QTableView& list, ListModelBase& model, bool changed,
@@ -215,14 +215,14 @@ void CQuendroView::applyOutcome(const korvel::Outcome& outcome) {
         if (changed) model.reset();
         SelectRows(list, rows);
     };
-    refresh(*m_SatList, *m_SatModel, outcome.satListChanged, outcome.satSelection);
+    refresh(*m_SatList, *m_satModel, outcome.satListChanged, outcome.satSelection);
     // A changed satellite list may leave the same single selection: refill its transponders too.
     if (outcome.satListChanged) FillTpList();
-    refresh(*m_TpList, *m_TpModel, outcome.tpListChanged, outcome.tpSelection);
-    refresh(*m_ChannelList, *m_ChannelModel, outcome.channelListChanged, outcome.channelSelection);
-    refresh(*m_FavList, *m_FavModel, outcome.favListChanged, outcome.favSelection);
+    refresh(*m_TpList, *m_tpModel, outcome.tpListChanged, outcome.tpSelection);
+    refresh(*m_ChannelList, *m_channelModel, outcome.channelListChanged, outcome.channelSelection);
+    refresh(*m_FavList, *m_favModel, outcome.favListChanged, outcome.favSelection);
     if (outcome.channelScrollTo) {
-        const QModelIndex index = m_ChannelModel->index(*outcome.channelScrollTo, 0);
+        const QModelIndex index = m_channelModel->index(*outcome.channelScrollTo, 0);
         if (index.isValid()) m_ChannelList->scrollTo(index);
     }
 }
@@ -247,29 +247,29 @@ void CQuendroView::applyLayout() {
 }
 
 void CQuendroView::setupCommands() {
-    m_pCommands = new CommandActions(this);
+    m_commands = new CommandActions(this);
     using V = CQuendroView;
-    m_pCommands->add<V>(this, {
-        {cmd::kLanguageOpen, "Open File", &V::OnLanguageOpen},
+    m_commands->add<V>(this, {
+        {cmd::kLanguageOpen, "Open File", &V::onLanguageOpen},
         {cmd::kEditUndo, "Undo", &V::undo},
         {cmd::kEditRedo, "Redo", &V::redo},
     });
     for (int n = 0; n < korvel::kFavLists; ++n) {
-        connect(m_pCommands->add(cmd::kCtxShowFav1 + n, QStringLiteral("FAV %1").arg(n + 1)), &QAction::triggered,
+        connect(m_commands->add(cmd::kCtxShowFav1 + n, QStringLiteral("FAV %1").arg(n + 1)), &QAction::triggered,
                 this, [this, n] { ShowFav(n); });
     }
     action(cmd::kEditUndo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     action(cmd::kEditRedo)->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     addAction(action(cmd::kEditUndo));
     addAction(action(cmd::kEditRedo));
-    connect(&m_Doc, &CQuendroDoc::historyChanged, this, &CQuendroView::updateHistoryActions);
+    connect(&m_doc, &CQuendroDoc::historyChanged, this, &CQuendroView::updateHistoryActions);
     updateHistoryActions();
 }
 
-QAction* CQuendroView::action(int id) const { return m_pCommands->action(id); }
+QAction* CQuendroView::action(int id) const { return m_commands->action(id); }
 
 void CQuendroView::execute(const QString& label, const Operation& op) {
-    const korvel::Outcome outcome = m_Doc.runCommand(label, op, selections(), [this](const korvel::Outcome& o) {
+    const korvel::Outcome outcome = m_doc.runCommand(label, op, selections(), [this](const korvel::Outcome& o) {
         applyOutcome(o);
         return selections();
     });
@@ -293,11 +293,11 @@ korvel::Selections CQuendroView::selections() const {
 }
 
 void CQuendroView::undo() {
-    if (!isDragging()) showHistoryMove(m_Doc.undo());
+    if (!isDragging()) showHistoryMove(m_doc.undo());
 }
 
 void CQuendroView::redo() {
-    if (!isDragging()) showHistoryMove(m_Doc.redo());
+    if (!isDragging()) showHistoryMove(m_doc.redo());
 }
 
 // Every list is refilled: a step can touch any of them. The rows the step touched
@@ -322,13 +322,13 @@ void CQuendroView::showHistoryMove(const std::optional<korvel::HistoryMove>& mov
             list.scrollTo(first);
         }
     };
-    m_SatModel->reset();
+    m_satModel->reset();
     show(*m_SatList, s.satRows);
     FillTpList();
     show(*m_TpList, s.tpRows);
-    m_ChannelModel->setList(m_nCurList);
+    m_channelModel->setList(m_nCurList);
     show(*m_ChannelList, s.channelRows);
-    m_FavModel->setTable(shownFav());
+    m_favModel->setTable(shownFav());
     show(*m_FavList, s.favRows);
 }
 
@@ -339,8 +339,8 @@ void CQuendroView::updateHistoryActions() {
         a->setText(text);
         a->setToolTip(text);
     };
-    update(action(cmd::kEditUndo), QStringLiteral("Undo"), m_Doc.undoLabel());
-    update(action(cmd::kEditRedo), QStringLiteral("Redo"), m_Doc.redoLabel());
+    update(action(cmd::kEditUndo), QStringLiteral("Undo"), m_doc.undoLabel());
+    update(action(cmd::kEditRedo), QStringLiteral("Redo"), m_doc.redoLabel());
 }
 
 

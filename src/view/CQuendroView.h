@@ -40,10 +40,10 @@ public:
     CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent = nullptr);
     ~CQuendroView() override;
 
-    CQuendroDoc& document() { return m_Doc; }
+    CQuendroDoc& document() { return m_doc; }
     // The document's model, read-only: commands change it through execute().
     const korvel::Database& database() const;
-    UserPrompt& prompt() { return m_Prompt; }
+    UserPrompt& prompt() { return m_prompt; }
 
     QTableView* satList() const { return m_SatList; }
     QTableView* tpList() const { return m_TpList; }
@@ -51,13 +51,13 @@ public:
     QTableView* favList() const { return m_FavList; }
     QComboBox* listCombo() const { return m_ListCombo; }
     QComboBox* favCombo() const { return m_FavCombo; }
-    SatListModel& satModel() { return *m_SatModel; }
-    TpListModel& tpModel() { return *m_TpModel; }
-    const TpListModel& tpModel() const { return *m_TpModel; }
-    ChannelListModel& channelModel() { return *m_ChannelModel; }
-    FavListModel& favModel() { return *m_FavModel; }
+    SatListModel& satModel() { return *m_satModel; }
+    TpListModel& tpModel() { return *m_tpModel; }
+    const TpListModel& tpModel() const { return *m_tpModel; }
+    ChannelListModel& channelModel() { return *m_channelModel; }
+    FavListModel& favModel() { return *m_favModel; }
     // Transponder index of the transponder list's rows (the list follows one satellite).
-    int tpIndexAt(int row) const { return m_TpModel->tpIndexAt(row); }
+    int tpIndexAt(int row) const { return m_tpModel->tpIndexAt(row); }
     // Which of the four lists has the keyboard focus; nothing for any other widget.
     std::optional<korvel::ListKind> focusedList() const;
 
@@ -91,14 +91,14 @@ public:
     void RefreshFavList();
 
     // The table of every command's action, the main frame's included.
-    CommandActions& commands() { return *m_pCommands; }
+    CommandActions& commands() { return *m_commands; }
     // The action of command id (a number of CommandIds.h), or nullptr.
     QAction* action(int id) const;
     // The commands by subject.
-    EditingCommands& editing() { return *m_pEditing; }
-    ClipboardCommands& clipboardCommands() { return *m_pClipboard; }
-    ChannelToolCommands& channelTools() { return *m_pTools; }
-    ConnectionCommands& connections() { return *m_pConnections; }
+    EditingCommands& editing() { return *m_editing; }
+    ClipboardCommands& clipboardCommands() { return *m_clipboard; }
+    ChannelToolCommands& channelTools() { return *m_tools; }
+    ConnectionCommands& connections() { return *m_connections; }
 
     // The four lists' own menus, and Channel > Sort (also at the end of the channel
     // list's menu) and Channel > Tidy; kept for the life of the view.
@@ -112,13 +112,13 @@ public:
     CChEditDlg& chEditDlg() { return *m_ChEditDlg; }
 
     // The texts of the language last applied; empty (English everywhere) until then.
-    const korvel::LanguageTable& languageTable() const { return m_LangTable; }
+    const korvel::LanguageTable& languageTable() const { return m_langTable; }
     // Set by the first language applied, never cleared.
     bool languageLoaded() const { return m_bLanguageLoaded; }
     // The language the window now shows (LanguageApplier puts its texts on the widgets);
     // each dialog opened from now on takes it.
     void setLanguageTable(korvel::LanguageTable table) {
-        m_LangTable = std::move(table);
+        m_langTable = std::move(table);
         m_bLanguageLoaded = true;
     }
 
@@ -142,14 +142,14 @@ private:
     void showContextMenu(QTableView* list, QMenu* menu);
     void applyLayout();
     void onSatSelectionChanged();
-    void OnLanguageOpen();
+    void onLanguageOpen();
 
-    CQuendroDoc& m_Doc;
-    UserPrompt& m_Prompt;
-    SatListModel* m_SatModel = nullptr;
-    TpListModel* m_TpModel = nullptr;
-    ChannelListModel* m_ChannelModel = nullptr;
-    FavListModel* m_FavModel = nullptr;
+    CQuendroDoc& m_doc;
+    UserPrompt& m_prompt;
+    SatListModel* m_satModel = nullptr;
+    TpListModel* m_tpModel = nullptr;
+    ChannelListModel* m_channelModel = nullptr;
+    FavListModel* m_favModel = nullptr;
     ReportList* m_SatList = nullptr;
     ReportList* m_TpList = nullptr;
     ReportList* m_ChannelList = nullptr;
@@ -157,18 +157,18 @@ private:
     QComboBox* m_ListCombo = nullptr;
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
-    int m_nTpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
-    CommandActions* m_pCommands = nullptr;
-    EditingCommands* m_pEditing = nullptr;
-    ClipboardCommands* m_pClipboard = nullptr;
-    ChannelToolCommands* m_pTools = nullptr;
-    ConnectionCommands* m_pConnections = nullptr;
+    int m_tpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
+    CommandActions* m_commands = nullptr;
+    EditingCommands* m_editing = nullptr;
+    ClipboardCommands* m_clipboard = nullptr;
+    ChannelToolCommands* m_tools = nullptr;
+    ConnectionCommands* m_connections = nullptr;
     QMenu* m_SatMenu = nullptr;
     QMenu* m_TpMenu = nullptr;
     QMenu* m_ChannelMenu = nullptr;
     QMenu* m_FavMenu = nullptr;
     CChEditDlg* m_ChEditDlg = nullptr;
-    korvel::LanguageTable m_LangTable;
+    korvel::LanguageTable m_langTable;
     bool m_bLanguageLoaded = false;
 };
 

@@ -2,7 +2,7 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 
-void CQuendroView::OnLanguageOpen() {
-    const QString path = m_Prompt.openFileName(this, QStringLiteral("Open"), QStringLiteral("LNG File (*.LNG *.lng)"));
+void CQuendroView::onLanguageOpen() {
+    const QString path = m_prompt.openFileName(this, QStringLiteral("Open"), QStringLiteral("LNG File (*.LNG *.lng)"));
     if (!path.isEmpty()) emit languageFileChosen(path);
 }

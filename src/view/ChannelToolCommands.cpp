@@ -61,75 +61,75 @@ const QString kQndFilter = QString::fromLatin1(korvel::kQndFileFilter);
 
 }  // namespace
 
-ChannelToolCommands::ChannelToolCommands(CQuendroView& view) : QObject(&view), m_View(view) {
+ChannelToolCommands::ChannelToolCommands(CQuendroView& view) : QObject(&view), m_view(view) {
     CommandActions& commands = view.commands();
-    m_SortMenu = new QMenu(QStringLiteral("Sort"), &view);
-    m_SortMenu->setObjectName(QStringLiteral("sortMenu"));
+    m_sortMenu = new QMenu(QStringLiteral("Sort"), &view);
+    m_sortMenu->setObjectName(QStringLiteral("sortMenu"));
     for (const SortCommand& c : kSortCommands) {
         QAction* a = commands.add(c.id, QString::fromLatin1(c.text));
-        connect(a, &QAction::triggered, this, [this, key = c.key] { OnChannelSort(key); });
-        m_SortMenu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, key = c.key] { onChannelSort(key); });
+        m_sortMenu->addAction(a);
     }
 
-    m_TidyMenu = new QMenu(QStringLiteral("Tidy"), &view);
-    m_TidyMenu->setObjectName(QStringLiteral("tidyMenu"));
+    m_tidyMenu = new QMenu(QStringLiteral("Tidy"), &view);
+    m_tidyMenu->setObjectName(QStringLiteral("tidyMenu"));
     for (const TidyCommand& c : kTidyCommands) {
         QAction* select = commands.add(c.selectId, QString::fromLatin1(c.selectText));
-        connect(select, &QAction::triggered, this, [this, kind = c.kind] { OnChannelSelectTidy(kind); });
+        connect(select, &QAction::triggered, this, [this, kind = c.kind] { onChannelSelectTidy(kind); });
         QAction* remove = commands.add(c.deleteId, QString::fromLatin1(c.deleteText));
-        connect(remove, &QAction::triggered, this, [this, kind = c.kind] { OnChannelDeleteTidy(kind); });
-        m_TidyMenu->addAction(select);
-        m_TidyMenu->addAction(remove);
+        connect(remove, &QAction::triggered, this, [this, kind = c.kind] { onChannelDeleteTidy(kind); });
+        m_tidyMenu->addAction(select);
+        m_tidyMenu->addAction(remove);
     }
 
     connect(commands.add(cmd::kChannelOrderLike, QStringLiteral("Order Like...")), &QAction::triggered, this,
-            &ChannelToolCommands::OnChannelOrderLike);
+            &ChannelToolCommands::onChannelOrderLike);
 }
 
-void ChannelToolCommands::OnChannelSort(ChannelSortKey key) {
+void ChannelToolCommands::onChannelSort(ChannelSortKey key) {
     const auto* c = std::find_if(std::begin(kSortCommands), std::end(kSortCommands),
                                  [key](const SortCommand& s) { return s.key == key; });
-    m_View.execute(QString::fromLatin1(c->label), [this, key](korvel::Database& db) {
-        return korvel::SortChannels(db, m_View.curList(), SelectedRows(*m_View.channelList()), key);
+    m_view.execute(QString::fromLatin1(c->label), [this, key](korvel::Database& db) {
+        return korvel::SortChannels(db, m_view.curList(), SelectedRows(*m_view.channelList()), key);
     });
 }
 
-void ChannelToolCommands::OnChannelSelectTidy(TidyKind kind) {
+void ChannelToolCommands::onChannelSelectTidy(TidyKind kind) {
     const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
                                  [kind](const TidyCommand& t) { return t.kind == kind; });
-    m_View.execute(QString::fromLatin1(c->selectLabel),
-                   [this, kind](korvel::Database& db) { return korvel::SelectTidyRows(db, m_View.curList(), kind); });
+    m_view.execute(QString::fromLatin1(c->selectLabel),
+                   [this, kind](korvel::Database& db) { return korvel::SelectTidyRows(db, m_view.curList(), kind); });
 }
 
-void ChannelToolCommands::OnChannelDeleteTidy(TidyKind kind) {
-    const int count = static_cast<int>(korvel::FindTidyRows(m_View.database(), m_View.curList(), kind).size());
+void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {
+    const int count = static_cast<int>(korvel::FindTidyRows(m_view.database(), m_view.curList(), kind).size());
     // The question without its mark: "Delete 12 duplicate channels".
     const QString question = QString::fromStdString(korvel::TidyQuestionText(kind, count));
-    m_View.execute(question.chopped(1), [this, kind, count](korvel::Database& db) {
+    m_view.execute(question.chopped(1), [this, kind, count](korvel::Database& db) {
         korvel::Outcome nothing;
         if (count == 0) {
             nothing.messages.push_back({korvel::TidyNothingText(kind), korvel::kAppTitle});
             return nothing;
         }
-        const QString ask = QString::fromStdString(korvel::TidyDeleteQuestion(db, m_View.curList(), kind));
-        if (m_View.prompt().askYesNo(&m_View, ask, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
+        const QString ask = QString::fromStdString(korvel::TidyDeleteQuestion(db, m_view.curList(), kind));
+        if (m_view.prompt().askYesNo(&m_view, ask, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
             return nothing;
-        return korvel::DeleteTidyRows(db, m_View.curList(), kind);
+        return korvel::DeleteTidyRows(db, m_view.curList(), kind);
     });
 }
 
-void ChannelToolCommands::OnChannelOrderLike() {
-    const QString path = m_View.prompt().openFileName(&m_View, QStringLiteral("Order Like"), kQndFilter);
+void ChannelToolCommands::onChannelOrderLike() {
+    const QString path = m_view.prompt().openFileName(&m_view, QStringLiteral("Order Like"), kQndFilter);
     if (path.isEmpty()) return;
     const QString label = QStringLiteral("Order channels like %1").arg(QFileInfo(path).fileName());
-    m_View.execute(label, [this, path](korvel::Database& db) {
+    m_view.execute(label, [this, path](korvel::Database& db) {
         const korvel::QndLoadResult reference = korvel::LoadQndFile(FileNameBytes(path));
         if (!reference.ok) {
             korvel::Outcome failed;
             failed.messages.push_back({reference.error, korvel::kAppTitle});
             return failed;
         }
-        return korvel::ApplyReferenceOrder(db, m_View.curList(), SelectedRows(*m_View.channelList()),
+        return korvel::ApplyReferenceOrder(db, m_view.curList(), SelectedRows(*m_view.channelList()),
                                            *reference.database)
             .outcome;
     });

@@ -19,16 +19,16 @@ public:
     explicit ChannelToolCommands(CQuendroView& view);
 
     // Channel > Sort and Channel > Tidy, owned by the view.
-    QMenu* sortMenu() const { return m_SortMenu; }
-    QMenu* tidyMenu() const { return m_TidyMenu; }
+    QMenu* sortMenu() const { return m_sortMenu; }
+    QMenu* tidyMenu() const { return m_tidyMenu; }
 
-    void OnChannelSort(korvel::ChannelSortKey key);
-    void OnChannelSelectTidy(korvel::TidyKind kind);
-    void OnChannelDeleteTidy(korvel::TidyKind kind);
-    void OnChannelOrderLike();
+    void onChannelSort(korvel::ChannelSortKey key);
+    void onChannelSelectTidy(korvel::TidyKind kind);
+    void onChannelDeleteTidy(korvel::TidyKind kind);
+    void onChannelOrderLike();
 
 private:
-    CQuendroView& m_View;
-    QMenu* m_SortMenu = nullptr;
-    QMenu* m_TidyMenu = nullptr;
+    CQuendroView& m_view;
+    QMenu* m_sortMenu = nullptr;
+    QMenu* m_tidyMenu = nullptr;
 };

@@ -22,24 +22,24 @@ public:
     explicit ClipboardCommands(CQuendroView& view);
 
     // The two private clipboards; they live as long as the view, across documents.
-    const korvel::Clipboard& clipboard() const { return m_Clipboard; }
-    ListDragDrop& dragDrop() { return *m_pDragDrop; }
+    const korvel::Clipboard& clipboard() const { return m_clipboard; }
+    ListDragDrop& dragDrop() { return *m_dragDrop; }
     bool isDragging() const;
     // The open find dialog, or nullptr.
     CFineChDlg* findDialog() const;
     // Whether only the left Ctrl key makes the clipboard shortcuts (the platform tells
     // the two apart); set from the platform when the view is created.
-    bool ctrlSidesKnown() const { return m_bCtrlSidesKnown; }
-    void setCtrlSidesKnown(bool known) { m_bCtrlSidesKnown = known; }
+    bool ctrlSidesKnown() const { return m_ctrlSidesKnown; }
+    void setCtrlSidesKnown(bool known) { m_ctrlSidesKnown = known; }
 
-    void OnClipboardCut();
-    void OnClipboardCopy();
-    void OnClipboardPaste();
-    void OnChannelMoveTo();
-    void OnChannelGoTo();
-    void OnChannelFind();
+    void onClipboardCut();
+    void onClipboardCopy();
+    void onClipboardPaste();
+    void onChannelMoveTo();
+    void onChannelGoTo();
+    void onChannelFind();
     // "Next" (forward) or "Prev" of the find dialog with its search text.
-    void FindChannel(bool forward, const QString& text);
+    void findChannel(bool forward, const QString& text);
 
 private:
     void onCtrlLetter(int key);
@@ -47,10 +47,10 @@ private:
     QString clipboardLabel(const char* verb) const;
     korvel::ClipboardTarget clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const;
 
-    CQuendroView& m_View;
-    korvel::Clipboard m_Clipboard;
-    ListDragDrop* m_pDragDrop = nullptr;
-    QPointer<CFineChDlg> m_pFindDlg;
-    bool m_bCtrlSidesKnown = false;
-    bool m_bLeftCtrlDown = false;
+    CQuendroView& m_view;
+    korvel::Clipboard m_clipboard;
+    ListDragDrop* m_dragDrop = nullptr;
+    QPointer<CFineChDlg> m_findDlg;
+    bool m_ctrlSidesKnown = false;
+    bool m_leftCtrlDown = false;
 };

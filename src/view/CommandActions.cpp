@@ -27,7 +27,7 @@ QString IconName(int id) {
 CommandActions::CommandActions(QObject* parent) : QObject(parent) {}
 
 QAction* CommandActions::add(int id, const QString& text) {
-    Q_ASSERT(!m_Actions.contains(id));
+    Q_ASSERT(!m_actions.contains(id));
     auto* action = new QAction(text, this);
     const QString status = StatusPrompt(id);
     if (!status.isEmpty()) action->setStatusTip(status);
@@ -39,8 +39,8 @@ QAction* CommandActions::add(int id, const QString& text) {
     // A shortcut shows in the menu bar's menus, never in a list's own menu.
     action->setShortcutVisibleInContextMenu(false);
     action->setData(id);
-    m_Actions.insert(id, action);
+    m_actions.insert(id, action);
     return action;
 }
 
-void CommandActions::remove(int id) { delete m_Actions.take(id); }
+void CommandActions::remove(int id) { delete m_actions.take(id); }

@@ -35,11 +35,11 @@ public:
             connect(add(e.id, QString::fromLatin1(e.text)), &QAction::triggered, receiver, e.handler);
     }
     // The action of command id, or nullptr.
-    QAction* action(int id) const { return m_Actions.value(id); }
+    QAction* action(int id) const { return m_actions.value(id); }
     // Deletes the action of id (the recent-file entries come and go).
     void remove(int id);
-    QList<int> ids() const { return m_Actions.keys(); }
+    QList<int> ids() const { return m_actions.keys(); }
 
 private:
-    QHash<int, QAction*> m_Actions;
+    QHash<int, QAction*> m_actions;
 };

@@ -16,46 +16,46 @@
 #include "view/CommandActions.h"
 #include "core/CommandIds.h"
 
-ConnectionCommands::ConnectionCommands(CQuendroView& view) : QObject(&view), m_View(view) {
+ConnectionCommands::ConnectionCommands(CQuendroView& view) : QObject(&view), m_view(view) {
     using C = ConnectionCommands;
     view.commands().add<C>(this, {
-        {cmd::kSerialConnection, "&Serial Connection", &C::OnSerialConnection},
-        {cmd::kInternetConnection, "Internet Connection", &C::OnInternetConnection},
+        {cmd::kSerialConnection, "&Serial Connection", &C::onSerialConnection},
+        {cmd::kInternetConnection, "Internet Connection", &C::onInternetConnection},
     });
 }
 
-void ConnectionCommands::OnSerialConnection() {
+void ConnectionCommands::onSerialConnection() {
     std::optional<std::vector<std::uint8_t>> received;
     CCommDlg dlg(
-        m_View.prompt(),
+        m_view.prompt(),
         [this] {
-            return CCommDlg::EncodedList{korvel::EncodeImage(m_View.database()),
-                                         korvel::protocol::CountsOf(m_View.database())};
+            return CCommDlg::EncodedList{korvel::EncodeImage(m_view.database()),
+                                         korvel::protocol::CountsOf(m_view.database())};
         },
-        korvel::protocol::IsTerrestrialList(m_View.database()),
-        [&received](const std::vector<std::uint8_t>& image) { received = image; }, &m_View);
-    dlg.setLanguage(m_View.languageTable());
-    m_View.prompt().execDialog(dlg);
+        korvel::protocol::IsTerrestrialList(m_view.database()),
+        [&received](const std::vector<std::uint8_t>& image) { received = image; }, &m_view);
+    dlg.setLanguage(m_view.languageTable());
+    m_view.prompt().execDialog(dlg);
     if (received) receiveList(*received);
 }
 
-void ConnectionCommands::OnInternetConnection() {
-    CUrlDown dlg(m_View.prompt(), &m_View);
-    dlg.setLanguage(m_View.languageTable());
-    m_View.prompt().execDialog(dlg);
+void ConnectionCommands::onInternetConnection() {
+    CUrlDown dlg(m_view.prompt(), &m_view);
+    dlg.setLanguage(m_view.languageTable());
+    m_view.prompt().execDialog(dlg);
     if (!dlg.downloaded()) return;
     korvel::net::DownloadedList list =
         korvel::net::ReadDownloadedList(QString::fromLatin1(korvel::net::kDownloadFileName));
     if (list.status != korvel::net::DownloadedList::Status::Loaded) {
         // Unlike the old loader, the lists are not redrawn from the image here: that
         // would throw away every edit made since the image was loaded.
-        m_View.prompt().showMessage(&m_View, list.message, QString::fromLatin1(korvel::kAppTitle));
+        m_view.prompt().showMessage(&m_view, list.message, QString::fromLatin1(korvel::kAppTitle));
         return;
     }
     loadListFromUrl(list.image);
-    if (!list.shortNote.isEmpty()) emit m_View.statusNote(list.shortNote);
+    if (!list.shortNote.isEmpty()) emit m_view.statusNote(list.shortNote);
     if (!list.deleteFailure.isEmpty())
-        m_View.prompt().showMessage(&m_View, list.deleteFailure, QString::fromLatin1(korvel::kAppTitle));
+        m_view.prompt().showMessage(&m_view, list.deleteFailure, QString::fromLatin1(korvel::kAppTitle));
 }
 
 void ConnectionCommands::receiveList(const std::vector<std::uint8_t>& image) {
@@ -68,9 +68,9 @@ void ConnectionCommands::loadListFromUrl(const std::vector<std::uint8_t>& image)
 
 // A list from outside replaces the model: a change like any other, one undo step.
 void ConnectionCommands::replaceList(const QString& label, const std::vector<std::uint8_t>& image) {
-    m_View.execute(label, [this, &image](korvel::Database&) {
+    m_view.execute(label, [this, &image](korvel::Database&) {
         korvel::Outcome outcome;
-        outcome.changed = m_View.document().loadImage(image);
+        outcome.changed = m_view.document().loadImage(image);
         return outcome;
     });
 }

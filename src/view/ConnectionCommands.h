@@ -16,8 +16,8 @@ public:
     // Adds the two commands to the view's table.
     explicit ConnectionCommands(CQuendroView& view);
 
-    void OnSerialConnection();
-    void OnInternetConnection();
+    void onSerialConnection();
+    void onInternetConnection();
     // A complete image received from the receiver, or loaded from a URL, replaces
     // the model as one undo step; an image of the wrong size changes nothing.
     void receiveList(const std::vector<std::uint8_t>& image);
@@ -26,5 +26,5 @@ public:
 private:
     void replaceList(const QString& label, const std::vector<std::uint8_t>& image);
 
-    CQuendroView& m_View;
+    CQuendroView& m_view;
 };

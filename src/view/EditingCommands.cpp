@@ -32,125 +32,125 @@ korvel::TellMessage Teller(UserPrompt& prompt, QWidget* parent) {
 
 }  // namespace
 
-EditingCommands::EditingCommands(CQuendroView& view) : QObject(&view), m_View(view) {
+EditingCommands::EditingCommands(CQuendroView& view) : QObject(&view), m_view(view) {
     using E = EditingCommands;
     view.commands().add<E>(this, {
-        {cmd::kSatAdd, "Add", &E::OnSatAdd},
-        {cmd::kSatEdit, "Edit", &E::OnSatEdit},
-        {cmd::kSatDelete, "Delete", &E::OnSatDelete},
-        {cmd::kTpAdd, "Add", &E::OnTpAdd},
-        {cmd::kTpEdit, "Edit", &E::OnTpEdit},
-        {cmd::kTpDelete, "Delete", &E::OnTpDelete},
-        {cmd::kChannelAdd, "Add", &E::OnChannelAdd},
-        {cmd::kChannelEdit, "Edit", &E::OnChannelEdit},
-        {cmd::kChannelDelete, "Delete", &E::OnChannelDelete},
-        {cmd::kCtxSatAdd, "Add", &E::OnSatAdd},
-        {cmd::kCtxSatEdit, "Edit", &E::OnSatEdit},
-        {cmd::kCtxSatDelete, "Delete", &E::OnSatDelete},
-        {cmd::kCtxTpAdd, "Add", &E::OnTpAdd},
-        {cmd::kCtxTpEdit, "Edit", &E::OnTpEdit},
-        {cmd::kCtxTpDelete, "Delete", &E::OnTpDelete},
-        {cmd::kCtxChannelAdd, "Add", &E::OnChannelAdd},
-        {cmd::kCtxChannelEdit, "Edit", &E::OnChannelEdit},
-        {cmd::kCtxChannelDelete, "Delete", &E::OnChannelDelete},
-        {cmd::kCtxFavDelete, "Delete", &E::OnFavDelete},
+        {cmd::kSatAdd, "Add", &E::onSatAdd},
+        {cmd::kSatEdit, "Edit", &E::onSatEdit},
+        {cmd::kSatDelete, "Delete", &E::onSatDelete},
+        {cmd::kTpAdd, "Add", &E::onTpAdd},
+        {cmd::kTpEdit, "Edit", &E::onTpEdit},
+        {cmd::kTpDelete, "Delete", &E::onTpDelete},
+        {cmd::kChannelAdd, "Add", &E::onChannelAdd},
+        {cmd::kChannelEdit, "Edit", &E::onChannelEdit},
+        {cmd::kChannelDelete, "Delete", &E::onChannelDelete},
+        {cmd::kCtxSatAdd, "Add", &E::onSatAdd},
+        {cmd::kCtxSatEdit, "Edit", &E::onSatEdit},
+        {cmd::kCtxSatDelete, "Delete", &E::onSatDelete},
+        {cmd::kCtxTpAdd, "Add", &E::onTpAdd},
+        {cmd::kCtxTpEdit, "Edit", &E::onTpEdit},
+        {cmd::kCtxTpDelete, "Delete", &E::onTpDelete},
+        {cmd::kCtxChannelAdd, "Add", &E::onChannelAdd},
+        {cmd::kCtxChannelEdit, "Edit", &E::onChannelEdit},
+        {cmd::kCtxChannelDelete, "Delete", &E::onChannelDelete},
+        {cmd::kCtxFavDelete, "Delete", &E::onFavDelete},
     });
     for (int n = 0; n < korvel::kFavLists; ++n) {
         connect(view.commands().add(cmd::kCtxAddToFav1 + n, QStringLiteral("FAV %1").arg(n + 1)), &QAction::triggered,
-                this, [this, n] { OnAddSelectionToFav(n); });
+                this, [this, n] { onAddSelectionToFav(n); });
     }
 }
 
-void EditingCommands::OnSatAdd() {
-    m_View.execute(QStringLiteral("Add satellite"), [this](korvel::Database& db) {
-        CSatEditDlg dialog(m_View.prompt(), &m_View);
-        dialog.setLanguage(m_View.languageTable());
+void EditingCommands::onSatAdd() {
+    m_view.execute(QStringLiteral("Add satellite"), [this](korvel::Database& db) {
+        CSatEditDlg dialog(m_view.prompt(), &m_view);
+        dialog.setLanguage(m_view.languageTable());
         return korvel::AddSatellite(
-            db, SelectedRows(*m_View.satList()), [&](korvel::SatEditValues& v) { return dialog.run(v); },
-            Teller(m_View.prompt(), &m_View));
+            db, SelectedRows(*m_view.satList()), [&](korvel::SatEditValues& v) { return dialog.run(v); },
+            Teller(m_view.prompt(), &m_view));
     });
 }
 
-void EditingCommands::OnSatEdit() {
-    m_View.execute(QStringLiteral("Edit satellite"), [this](korvel::Database& db) {
-        CSatEditDlg dialog(m_View.prompt(), &m_View);
-        dialog.setLanguage(m_View.languageTable());
-        const std::vector<int> tpRows = SelectedRows(*m_View.tpList());
+void EditingCommands::onSatEdit() {
+    m_view.execute(QStringLiteral("Edit satellite"), [this](korvel::Database& db) {
+        CSatEditDlg dialog(m_view.prompt(), &m_view);
+        dialog.setLanguage(m_view.languageTable());
+        const std::vector<int> tpRows = SelectedRows(*m_view.tpList());
         korvel::Outcome outcome = korvel::EditSatellite(
-            db, SelectedRows(*m_View.satList()), [&](korvel::SatEditValues& v) { return dialog.run(v); },
-            Teller(m_View.prompt(), &m_View));
+            db, SelectedRows(*m_view.satList()), [&](korvel::SatEditValues& v) { return dialog.run(v); },
+            Teller(m_view.prompt(), &m_view));
         // Only the satellite's row is rewritten: the transponder list keeps its selection.
         if (outcome.satListChanged && !outcome.tpSelection) outcome.tpSelection = tpRows;
         return outcome;
     });
 }
 
-void EditingCommands::OnSatDelete() {
-    m_View.execute(QStringLiteral("Delete satellite"), [this](korvel::Database& db) {
-        return korvel::DeleteSatellite(db, SelectedRows(*m_View.satList()));
+void EditingCommands::onSatDelete() {
+    m_view.execute(QStringLiteral("Delete satellite"), [this](korvel::Database& db) {
+        return korvel::DeleteSatellite(db, SelectedRows(*m_view.satList()));
     });
 }
 
-void EditingCommands::OnTpAdd() {
-    m_View.execute(QStringLiteral("Add transponder"), [this](korvel::Database& db) {
-        CTpEditDlg dialog(m_View.prompt(), &m_View);
-        dialog.setLanguage(m_View.languageTable());
+void EditingCommands::onTpAdd() {
+    m_view.execute(QStringLiteral("Add transponder"), [this](korvel::Database& db) {
+        CTpEditDlg dialog(m_view.prompt(), &m_view);
+        dialog.setLanguage(m_view.languageTable());
         return korvel::AddTransponder(
-            db, ShownSatRows(m_View.tpModel()), SelectedRows(*m_View.tpList()),
-            [&](korvel::TpEditValues& v) { return dialog.run(v); }, Teller(m_View.prompt(), &m_View));
+            db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()),
+            [&](korvel::TpEditValues& v) { return dialog.run(v); }, Teller(m_view.prompt(), &m_view));
     });
 }
 
-void EditingCommands::OnTpEdit() {
-    m_View.execute(QStringLiteral("Edit transponder"), [this](korvel::Database& db) {
-        CTpEditDlg dialog(m_View.prompt(), &m_View);
-        dialog.setLanguage(m_View.languageTable());
+void EditingCommands::onTpEdit() {
+    m_view.execute(QStringLiteral("Edit transponder"), [this](korvel::Database& db) {
+        CTpEditDlg dialog(m_view.prompt(), &m_view);
+        dialog.setLanguage(m_view.languageTable());
         return korvel::EditTransponder(
-            db, ShownSatRows(m_View.tpModel()), SelectedRows(*m_View.tpList()),
-            [&](korvel::TpEditValues& v) { return dialog.run(v); }, Teller(m_View.prompt(), &m_View));
+            db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()),
+            [&](korvel::TpEditValues& v) { return dialog.run(v); }, Teller(m_view.prompt(), &m_view));
     });
 }
 
-void EditingCommands::OnTpDelete() {
-    const std::vector<int> rows = SelectedRows(*m_View.tpList());
-    m_View.execute(StepLabel("Delete", rows.size(), "transponder", "transponders"), [this, &rows](korvel::Database& db) {
-        return korvel::DeleteTransponders(db, ShownSatRows(m_View.tpModel()), rows);
+void EditingCommands::onTpDelete() {
+    const std::vector<int> rows = SelectedRows(*m_view.tpList());
+    m_view.execute(StepLabel("Delete", rows.size(), "transponder", "transponders"), [this, &rows](korvel::Database& db) {
+        return korvel::DeleteTransponders(db, ShownSatRows(m_view.tpModel()), rows);
     });
 }
 
-void EditingCommands::OnChannelAdd() {
-    m_View.execute(QStringLiteral("Add channel"), [this](korvel::Database& db) {
+void EditingCommands::onChannelAdd() {
+    m_view.execute(QStringLiteral("Add channel"), [this](korvel::Database& db) {
         return korvel::AddChannel(
-            db, ShownSatRows(m_View.tpModel()), SelectedRows(*m_View.tpList()), m_View.curList(),
-            SelectedRows(*m_View.channelList()), m_ChEditValues,
-            [this](korvel::ChEditValues& v) { return m_View.chEditDlg().run(v); }, Teller(m_View.prompt(), &m_View));
+            db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()), m_view.curList(),
+            SelectedRows(*m_view.channelList()), m_chEditValues,
+            [this](korvel::ChEditValues& v) { return m_view.chEditDlg().run(v); }, Teller(m_view.prompt(), &m_view));
     });
 }
 
 // The dialog edits the first selected channel alone, however many rows are selected.
-void EditingCommands::OnChannelEdit() {
-    m_View.execute(QStringLiteral("Edit channel"), [this](korvel::Database& db) {
+void EditingCommands::onChannelEdit() {
+    m_view.execute(QStringLiteral("Edit channel"), [this](korvel::Database& db) {
         return korvel::EditChannel(
-            db, m_View.curList(), SelectedRows(*m_View.channelList()), m_ChEditValues,
-            [this](korvel::ChEditValues& v) { return m_View.chEditDlg().run(v); }, Teller(m_View.prompt(), &m_View));
+            db, m_view.curList(), SelectedRows(*m_view.channelList()), m_chEditValues,
+            [this](korvel::ChEditValues& v) { return m_view.chEditDlg().run(v); }, Teller(m_view.prompt(), &m_view));
     });
 }
 
-void EditingCommands::OnChannelDelete() {
-    const std::vector<int> rows = SelectedRows(*m_View.channelList());
-    m_View.execute(StepLabel("Delete", rows.size(), "channel", "channels"), [this, &rows](korvel::Database& db) {
-        return korvel::DeleteChannels(db, m_View.curList(), rows);
+void EditingCommands::onChannelDelete() {
+    const std::vector<int> rows = SelectedRows(*m_view.channelList());
+    m_view.execute(StepLabel("Delete", rows.size(), "channel", "channels"), [this, &rows](korvel::Database& db) {
+        return korvel::DeleteChannels(db, m_view.curList(), rows);
     });
 }
 
-void EditingCommands::OnAddSelectionToFav(int table) {
-    m_View.execute(QStringLiteral("Add to favourite list"), [this, table](korvel::Database& db) {
-        return korvel::AddSelectionToFav(db, table, m_View.curList(), SelectedRows(*m_View.channelList()));
+void EditingCommands::onAddSelectionToFav(int table) {
+    m_view.execute(QStringLiteral("Add to favourite list"), [this, table](korvel::Database& db) {
+        return korvel::AddSelectionToFav(db, table, m_view.curList(), SelectedRows(*m_view.channelList()));
     });
 }
 
-void EditingCommands::OnFavDelete() {
-    m_View.execute(QStringLiteral("Delete from favourite list"), [this](korvel::Database& db) {
-        return korvel::DeleteSelectedFavEntries(db, m_View.shownFav(), SelectedRows(*m_View.favList()));
+void EditingCommands::onFavDelete() {
+    m_view.execute(QStringLiteral("Delete from favourite list"), [this](korvel::Database& db) {
+        return korvel::DeleteSelectedFavEntries(db, m_view.shownFav(), SelectedRows(*m_view.favList()));
     });
 }

@@ -14,19 +14,19 @@ public:
     // Adds the commands to the view's table, each menu command with its context-menu twin.
     explicit EditingCommands(CQuendroView& view);
 
-    void OnSatAdd();
-    void OnSatEdit();
-    void OnSatDelete();
-    void OnTpAdd();
-    void OnTpEdit();
-    void OnTpDelete();
-    void OnChannelAdd();
-    void OnChannelEdit();
-    void OnChannelDelete();
-    void OnAddSelectionToFav(int table);
-    void OnFavDelete();
+    void onSatAdd();
+    void onSatEdit();
+    void onSatDelete();
+    void onTpAdd();
+    void onTpEdit();
+    void onTpDelete();
+    void onChannelAdd();
+    void onChannelEdit();
+    void onChannelDelete();
+    void onAddSelectionToFav(int table);
+    void onFavDelete();
 
 private:
-    CQuendroView& m_View;
-    korvel::ChEditValues m_ChEditValues;  // the channel dialog's state between uses
+    CQuendroView& m_view;
+    korvel::ChEditValues m_chEditValues;  // the channel dialog's state between uses
 };

@@ -37,9 +37,9 @@ size_t qHash(const ListCellDelegate::LayoutKey& key, size_t seed) noexcept {
 }
 
 const ListCellDelegate::CachedLayout& ListCellDelegate::layoutFor(const LayoutKey& key) const {
-    if (const CachedLayout* cached = m_Layouts.object(key)) return *cached;
+    if (const CachedLayout* cached = m_layouts.object(key)) return *cached;
     auto* made = new CachedLayout(key);
-    m_Layouts.insert(key, made);
+    m_layouts.insert(key, made);
     return *made;
 }
 

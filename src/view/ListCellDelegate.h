@@ -42,7 +42,7 @@ private:
 
     // Enough for every visible cell of the four lists a few times over.
     static constexpr int kCachedLayouts = 4096;
-    mutable QCache<LayoutKey, CachedLayout> m_Layouts{kCachedLayouts};
+    mutable QCache<LayoutKey, CachedLayout> m_layouts{kCachedLayouts};
 };
 
 size_t qHash(const ListCellDelegate::LayoutKey& key, size_t seed = 0) noexcept;

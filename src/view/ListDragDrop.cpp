@@ -16,19 +16,19 @@
 // The drop feedback of one list, drawn over its rows; it never takes the mouse.
 class DropHighlight : public QWidget {
 public:
-    explicit DropHighlight(QTableView& list) : QWidget(list.viewport()), m_List(list) {
+    explicit DropHighlight(QTableView& list) : QWidget(list.viewport()), m_list(list) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
 
-    int row() const { return isVisible() ? m_nRow : ListDragDrop::kNoHighlight; }
+    int row() const { return isVisible() ? m_row : ListDragDrop::kNoHighlight; }
 
     // The widget covers only what it highlights, so showing and moving it repaints
     // just those rows of the list beneath it.
     void showRow(int row) {
-        m_nRow = row;
-        const QRect viewport = m_List.viewport()->rect();
-        const QRect area = row >= 0 ? QRect(0, m_List.rowViewportPosition(row), viewport.width(), m_List.rowHeight(row))
+        m_row = row;
+        const QRect viewport = m_list.viewport()->rect();
+        const QRect area = row >= 0 ? QRect(0, m_list.rowViewportPosition(row), viewport.width(), m_list.rowHeight(row))
                                     : viewport;
         if (geometry() != area) setGeometry(area);
         if (!isVisible()) {
@@ -42,20 +42,20 @@ protected:
         QPainter painter(this);
         QColor colour = palette().color(QPalette::Highlight);
         colour.setAlpha(110);
-        if (m_nRow >= 0) {
+        if (m_row >= 0) {
             painter.fillRect(rect(), colour);
             return;
         }
-        const int rows = m_List.model() ? m_List.model()->rowCount() : 0;
-        const int first = std::max(0, m_List.rowAt(0));
-        const int last = m_List.rowAt(height() - 1);
+        const int rows = m_list.model() ? m_list.model()->rowCount() : 0;
+        const int first = std::max(0, m_list.rowAt(0));
+        const int last = m_list.rowAt(height() - 1);
         for (int r = first; r < rows && (last < 0 || r <= last); ++r)
-            painter.fillRect(QRect(0, m_List.rowViewportPosition(r), width(), m_List.rowHeight(r)), colour);
+            painter.fillRect(QRect(0, m_list.rowViewportPosition(r), width(), m_list.rowHeight(r)), colour);
     }
 
 private:
-    QTableView& m_List;
-    int m_nRow = ListDragDrop::kAllRows;
+    QTableView& m_list;
+    int m_row = ListDragDrop::kAllRows;
 };
 
 namespace {
@@ -126,28 +126,28 @@ QPixmap BuildDragImage(const QTableView& list, const std::vector<int>& rows, int
 
 ListDragDrop::ListDragDrop(CQuendroView& view)
     : QObject(&view),
-      m_View(view),
-      m_Lists{view.satList(), view.tpList(), view.channelList(), view.favList()} {
-    for (QTableView* list : m_Lists) m_Highlights.emplace_back(new DropHighlight(*list));
+      m_view(view),
+      m_lists{view.satList(), view.tpList(), view.channelList(), view.favList()} {
+    for (QTableView* list : m_lists) m_highlights.emplace_back(new DropHighlight(*list));
     for (QTableView* list : {view.satList(), view.channelList(), view.favList()}) list->viewport()->installEventFilter(this);
 }
 
 ListDragDrop::~ListDragDrop() { delete m_pDragImage; }
 
-int ListDragDrop::MaxImageHeight() {
+int ListDragDrop::maxImageHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? std::max(1, screen->geometry().height()) : 1024;
 }
 
 int ListDragDrop::highlightedRow(const QTableView* list) const {
-    for (std::size_t i = 0; i < m_Lists.size(); ++i) {
-        if (m_Lists[i] == list && m_Highlights[i]) return m_Highlights[i]->row();
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+        if (m_lists[i] == list && m_highlights[i]) return m_highlights[i]->row();
     }
     return kNoHighlight;
 }
 
 QTableView* ListDragDrop::listOfViewport(QObject* object) const {
-    for (QTableView* list : {m_View.satList(), m_View.channelList(), m_View.favList()}) {
+    for (QTableView* list : {m_view.satList(), m_view.channelList(), m_view.favList()}) {
         if (list->viewport() == object) return list;
     }
     return nullptr;
@@ -158,41 +158,41 @@ QTableView* ListDragDrop::listUnder(const QPoint& globalPos) const {
     if (found && m_pDragImage && found->window() == m_pDragImage) {
         // A platform that ignores the image's transparency for input reports the image
         // itself, which starts at the cursor: look below it in the view's window.
-        QWidget* window = m_View.window();
+        QWidget* window = m_view.window();
         const QPoint local = window->mapFromGlobal(globalPos);
         found = window->rect().contains(local) ? window->childAt(local) : nullptr;
     }
     for (QWidget* w = found; w; w = w->parentWidget()) {
-        if (qobject_cast<QHeaderView*>(w) || w == &m_View || w->isWindow()) return nullptr;
-        const auto found = std::find(m_Lists.begin(), m_Lists.end(), w);
-        if (found != m_Lists.end()) return *found;
+        if (qobject_cast<QHeaderView*>(w) || w == &m_view || w->isWindow()) return nullptr;
+        const auto found = std::find(m_lists.begin(), m_lists.end(), w);
+        if (found != m_lists.end()) return *found;
     }
     return nullptr;
 }
 
 void ListDragDrop::setHighlight(QTableView* list, int row) {
-    for (std::size_t i = 0; i < m_Lists.size(); ++i) {
-        if (m_Lists[i] == list && m_Highlights[i]) m_Highlights[i]->showRow(row);
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+        if (m_lists[i] == list && m_highlights[i]) m_highlights[i]->showRow(row);
     }
 }
 
 void ListDragDrop::clearHighlight(QTableView* list) {
-    for (std::size_t i = 0; i < m_Lists.size(); ++i) {
-        if (m_Lists[i] == list && m_Highlights[i]) m_Highlights[i]->hide();
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+        if (m_lists[i] == list && m_highlights[i]) m_highlights[i]->hide();
     }
 }
 
 void ListDragDrop::BeginListDrag(QTableView& list) {
-    if (m_bDragging || list.model() == nullptr || &list == m_View.tpList()) return;
+    if (m_bDragging || list.model() == nullptr || &list == m_view.tpList()) return;
     const std::vector<int> rows = SelectedRows(list);
     if (rows.empty()) return;
     list.setFocus(Qt::MouseFocusReason);
 
-    const QPixmap image = BuildDragImage(list, rows, MaxImageHeight());
+    const QPixmap image = BuildDragImage(list, rows, maxImageHeight());
     if (!image.isNull()) {
         // A window of its own over the whole screen that takes no input: moving it
         // repaints nothing of the lists below it, and the lists are still found under it.
-        m_pDragImage = new QLabel(m_View.window(), Qt::ToolTip | Qt::FramelessWindowHint |
+        m_pDragImage = new QLabel(m_view.window(), Qt::ToolTip | Qt::FramelessWindowHint |
                                                        Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
                                                        Qt::NoDropShadowWindowHint);
         m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -211,7 +211,7 @@ void ListDragDrop::BeginListDrag(QTableView& list) {
     m_pHoverList = &list;
     m_pDropTarget = nullptr;
     // The capture: every mouse event of the program comes here until the release.
-    m_View.grabMouse();
+    m_view.grabMouse();
     qApp->installEventFilter(this);
 }
 
@@ -236,14 +236,14 @@ void ListDragDrop::DragMove(const QPoint& globalPos) {
 void ListDragDrop::EndListDrag(const QPoint& globalPos) {
     if (!m_bDragging) return;
     qApp->removeEventFilter(this);
-    m_View.releaseMouse();
+    m_view.releaseMouse();
     m_bDragging = false;
     delete m_pDragImage;
     m_pDragImage = nullptr;
 
     QTableView* source = m_pDragSource;
     m_pDropTarget = listUnder(globalPos);
-    for (QTableView* list : m_Lists) {
+    for (QTableView* list : m_lists) {
         if (list != m_pDropTarget) clearHighlight(list);
     }
     m_pDragSource = nullptr;
@@ -272,26 +272,26 @@ QString DropLabel(const korvel::DropRequest& request) {
 
 void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow) {
     clearHighlight(&target);
-    if (aimedRow == -1 && &target != m_View.favList()) {
+    if (aimedRow == -1 && &target != m_view.favList()) {
         target.viewport()->update();
         return;
     }
     const std::vector<int> rows = SelectedRows(source);
     korvel::DropRequest request;
-    request.source = KindOf(m_View, &source);
-    request.target = KindOf(m_View, &target);
+    request.source = KindOf(m_view, &source);
+    request.target = KindOf(m_view, &target);
     request.sourceRows = rows;
     request.aimedRow = aimedRow;
-    request.curList = m_View.curList();
-    request.favTable = m_View.shownFav();
-    m_View.execute(DropLabel(request), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
+    request.curList = m_view.curList();
+    request.favTable = m_view.shownFav();
+    m_view.execute(DropLabel(request), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
     // The dropped satellites are selected one by one from the top, so the transponder
     // list ends up showing the first of them even when several stay selected.
-    const std::vector<int> satRows = SelectedRows(*m_View.satList());
+    const std::vector<int> satRows = SelectedRows(*m_view.satList());
     if (request.source == korvel::ListKind::Satellite && request.target == korvel::ListKind::Satellite &&
         satRows.size() > 1) {
-        SelectRows(*m_View.satList(), {satRows.front()});
-        SelectRows(*m_View.satList(), satRows);
+        SelectRows(*m_view.satList(), {satRows.front()});
+        SelectRows(*m_view.satList(), satRows);
     }
     target.viewport()->update();
 }
@@ -318,23 +318,23 @@ bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     if (!list || type == QEvent::MouseButtonDblClick) return false;
     if (type == QEvent::MouseButtonPress) {
         if (mouse.button() == Qt::LeftButton) {
-            m_pPressList = list;
-            m_PressPos = mouse.position().toPoint();
-            m_nPressRow = list->indexAt(m_PressPos).row();
+            m_pressList = list;
+            m_pressPos = mouse.position().toPoint();
+            m_pressRow = list->indexAt(m_pressPos).row();
         } else {
-            m_pPressList = nullptr;
+            m_pressList = nullptr;
         }
         return false;
     }
     if (type == QEvent::MouseButtonRelease) {
-        m_pPressList = nullptr;
+        m_pressList = nullptr;
         return false;
     }
     // A move with the left button held after a press on a row belongs to a drag,
     // never to the list's own drag-selection.
-    if (m_pPressList != list || m_nPressRow < 0 || !(mouse.buttons() & Qt::LeftButton)) return false;
-    if ((mouse.position().toPoint() - m_PressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        m_pPressList = nullptr;
+    if (m_pressList != list || m_pressRow < 0 || !(mouse.buttons() & Qt::LeftButton)) return false;
+    if ((mouse.position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressList = nullptr;
         BeginListDrag(*list);
         if (m_bDragging) DragMove(GlobalPos(mouse));
     }

@@ -46,7 +46,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Tallest drag image; a taller selection shows only its first rows.
-    static int MaxImageHeight();
+    static int maxImageHeight();
 
 private:
     QTableView* listOfViewport(QObject* object) const;
@@ -56,14 +56,14 @@ private:
     void clearHighlight(QTableView* list);
     void DropRows(QTableView& source, QTableView& target, int aimedRow);
 
-    CQuendroView& m_View;
-    std::vector<QTableView*> m_Lists;  // the four lists
-    std::vector<QPointer<DropHighlight>> m_Highlights;  // one per list, same order
+    CQuendroView& m_view;
+    std::vector<QTableView*> m_lists;  // the four lists
+    std::vector<QPointer<DropHighlight>> m_highlights;  // one per list, same order
 
     // The press that may become a drag.
-    QPointer<QTableView> m_pPressList;
-    QPoint m_PressPos;
-    int m_nPressRow = -1;
+    QPointer<QTableView> m_pressList;
+    QPoint m_pressPos;
+    int m_pressRow = -1;
 
     bool m_bDragging = false;
     QTableView* m_pDragSource = nullptr;

@@ -13,10 +13,10 @@ QString NameQString(const korvel::Name& name) {
 
 
 ListModelBase::ListModelBase(const Database& db, Style style, QObject* parent)
-    : QAbstractTableModel(parent), m_Db(db), m_Style(std::move(style)) {}
+    : QAbstractTableModel(parent), m_db(db), m_style(std::move(style)) {}
 
 int ListModelBase::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_Style.headers.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_style.headers.size());
 }
 
 QVariant ListModelBase::data(const QModelIndex& index, int role) const {
@@ -25,9 +25,9 @@ QVariant ListModelBase::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cellText(index.row(), index.column());
     case Qt::ForegroundRole:
-        return m_Style.textColours.value(index.column());
+        return m_style.textColours.value(index.column());
     case Qt::BackgroundRole:
-        return m_Style.background;
+        return m_style.background;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignCenter);
     default:
@@ -37,7 +37,7 @@ QVariant ListModelBase::data(const QModelIndex& index, int role) const {
 
 QVariant ListModelBase::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::DisplayRole) return m_Style.headers.value(section);
+    if (role == Qt::DisplayRole) return m_style.headers.value(section);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
     return {};
 }
@@ -45,7 +45,7 @@ QVariant ListModelBase::headerData(int section, Qt::Orientation orientation, int
 void ListModelBase::setHeaders(const QStringList& headers) {
     const int count = std::min(static_cast<int>(headers.size()), columnCount());
     if (count == 0) return;
-    for (int c = 0; c < count; ++c) m_Style.headers[c] = headers[c];
+    for (int c = 0; c < count; ++c) m_style.headers[c] = headers[c];
     emit headerDataChanged(Qt::Horizontal, 0, count - 1);
 }
 
@@ -90,11 +90,11 @@ int ClampedCount(int count, int capacity) { return std::clamp(count, 0, capacity
 SatListModel::SatListModel(const Database& db, QObject* parent) : ListModelBase(db, SatStyle(), parent) {}
 
 int SatListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_Db.VisibleSatCount();
+    return parent.isValid() ? 0 : m_db.VisibleSatCount();
 }
 
 QString SatListModel::cellText(int row, int column) const {
-    const korvel::SatRecord& sat = m_Db.m_Sat[row];
+    const korvel::SatRecord& sat = m_db.m_Sat[row];
     return column == 0 ? NameQString(sat.name) : QString::number(sat.tpCount);
 }
 
@@ -103,41 +103,41 @@ TpListModel::TpListModel(const Database& db, QObject* parent) : ListModelBase(db
 int TpListModel::rowCount(const QModelIndex& parent) const {
     const int sat = satellite();
     if (parent.isValid() || sat < 0) return 0;
-    return ClampedCount(m_Db.m_Sat[sat].tpCount, korvel::kMaxTpPerSat);
+    return ClampedCount(m_db.m_Sat[sat].tpCount, korvel::kMaxTpPerSat);
 }
 
 void TpListModel::setSatellite(int satIndex) {
     beginResetModel();
-    const bool valid = satIndex >= 0 && satIndex < m_Db.VisibleSatCount();
-    m_nSatId = valid ? m_Db.m_Sat[satIndex].id : -1;
-    m_nSatRow = valid ? satIndex : -1;
+    const bool valid = satIndex >= 0 && satIndex < m_db.VisibleSatCount();
+    m_satId = valid ? m_db.m_Sat[satIndex].id : -1;
+    m_satRow = valid ? satIndex : -1;
     endResetModel();
 }
 
 int TpListModel::satellite() const {
-    if (m_nSatId < 0) return -1;
-    const int count = m_Db.VisibleSatCount();
-    if (m_nSatRow >= 0 && m_nSatRow < count && m_Db.m_Sat[m_nSatRow].id == m_nSatId) return m_nSatRow;
-    m_nSatRow = -1;
+    if (m_satId < 0) return -1;
+    const int count = m_db.VisibleSatCount();
+    if (m_satRow >= 0 && m_satRow < count && m_db.m_Sat[m_satRow].id == m_satId) return m_satRow;
+    m_satRow = -1;
     for (int i = 0; i < count; ++i) {
-        if (m_Db.m_Sat[i].id == m_nSatId) {
-            m_nSatRow = i;
+        if (m_db.m_Sat[i].id == m_satId) {
+            m_satRow = i;
             break;
         }
     }
-    return m_nSatRow;
+    return m_satRow;
 }
 
 int TpListModel::tpIndexAt(int row) const {
     if (row < 0 || row >= rowCount()) return -1;
-    const int tp = m_Db.m_Sat[satellite()].tpIndex[row];
-    return tp < std::min(m_Db.m_nTpCount, korvel::kMaxTp) ? tp : -1;
+    const int tp = m_db.m_Sat[satellite()].tpIndex[row];
+    return tp < std::min(m_db.m_nTpCount, korvel::kMaxTp) ? tp : -1;
 }
 
 QString TpListModel::cellText(int row, int column) const {
     const int index = tpIndexAt(row);
     if (index < 0) return {};
-    const korvel::TpRecord& tp = m_Db.m_Tp[index];
+    const korvel::TpRecord& tp = m_db.m_Tp[index];
     switch (column) {
     case 0: return QString::number(tp.freq);
     case 1: return tp.polarH ? QStringLiteral("H") : QStringLiteral("V");
@@ -151,22 +151,22 @@ ChannelListModel::ChannelListModel(const Database& db, QObject* parent)
 
 int ChannelListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return ClampedCount(m_Db.m_ServiceTable[m_nList].count, korvel::kServiceTableCapacity);
+    return ClampedCount(m_db.m_ServiceTable[m_list].count, korvel::kServiceTableCapacity);
 }
 
 void ChannelListModel::setList(int list) {
     beginResetModel();
-    m_nList = list == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
+    m_list = list == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
     endResetModel();
 }
 
-int ChannelListModel::serviceAt(int row) const { return korvel::ChannelRowOf(m_Db, m_nList, row).service; }
+int ChannelListModel::serviceAt(int row) const { return korvel::ChannelRowOf(m_db, m_list, row).service; }
 
 QString ChannelListModel::cellText(int row, int column) const {
     if (column == 0) return QString::number(row + 1);
-    const korvel::ChannelRow channel = korvel::ChannelRowOf(m_Db, m_nList, row);
+    const korvel::ChannelRow channel = korvel::ChannelRowOf(m_db, m_list, row);
     if (channel.service < 0) return {};
-    const korvel::ServiceRecord& s = m_Db.m_Service[channel.service];
+    const korvel::ServiceRecord& s = m_db.m_Service[channel.service];
     switch (column) {
     case 1: return NameQString(s.name);
     case 2: return s.scrambled ? QStringLiteral("$") : QString();
@@ -176,7 +176,7 @@ QString ChannelListModel::cellText(int row, int column) const {
     default: break;
     }
     if (!channel.tuning) return {};
-    if (column == 6) return channel.satellite < 0 ? QString() : NameQString(m_Db.m_Sat[channel.satellite].name);
+    if (column == 6) return channel.satellite < 0 ? QString() : NameQString(m_db.m_Sat[channel.satellite].name);
     return QString::fromStdString(korvel::TuningText(*channel.tuning));
 }
 
@@ -184,22 +184,22 @@ FavListModel::FavListModel(const Database& db, QObject* parent) : ListModelBase(
 
 int FavListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return ClampedCount(m_Db.m_nFavCount[m_nTable], korvel::kFavCapacity);
+    return ClampedCount(m_db.m_nFavCount[m_table], korvel::kFavCapacity);
 }
 
 void FavListModel::setTable(int table) {
     beginResetModel();
-    m_nTable = std::clamp(table, 0, korvel::kFavLists - 1);
+    m_table = std::clamp(table, 0, korvel::kFavLists - 1);
     endResetModel();
 }
 
 QString FavListModel::cellText(int row, int column) const {
     if (column == 0) return QString::number(row + 1);
-    const korvel::FavEntry e = m_Db.m_FavEntry[m_nTable][row];
-    const korvel::ServiceTable& table = m_Db.m_ServiceTable[korvel::FavEntryList(e)];
+    const korvel::FavEntry e = m_db.m_FavEntry[m_table][row];
+    const korvel::ServiceTable& table = m_db.m_ServiceTable[korvel::FavEntryList(e)];
     const int position = korvel::FavEntryPosition(e);
     if (position >= ClampedCount(table.count, korvel::kServiceTableCapacity)) return {};
     const int service = table.entry[position];
     if (service < 0 || service >= korvel::kMaxService) return {};
-    return NameQString(m_Db.m_Service[service].name);
+    return NameQString(m_db.m_Service[service].name);
 }

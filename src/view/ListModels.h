@@ -29,7 +29,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const Style& style() const { return m_Style; }
+    const Style& style() const { return m_style; }
     // Replaces the titles of the first headers.size() columns; the column count stays.
     void setHeaders(const QStringList& headers);
     // Re-reads every row; selections of attached views are cleared.
@@ -37,10 +37,10 @@ public:
 
 protected:
     virtual QString cellText(int row, int column) const = 0;
-    const korvel::Database& m_Db;
+    const korvel::Database& m_db;
 
 private:
-    Style m_Style;
+    Style m_style;
 };
 
 class SatListModel final : public ListModelBase {
@@ -71,8 +71,8 @@ protected:
     QString cellText(int row, int column) const override;
 
 private:
-    int m_nSatId = -1;
-    mutable int m_nSatRow = -1;  // where the id was last found
+    int m_satId = -1;
+    mutable int m_satRow = -1;  // where the id was last found
 };
 
 // The TV or the radio play order.
@@ -82,7 +82,7 @@ public:
     ChannelListModel(const korvel::Database& db, QObject* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     void setList(int list);
-    int list() const { return m_nList; }
+    int list() const { return m_list; }
     // Service index shown in a row, or -1.
     int serviceAt(int row) const;
 
@@ -90,7 +90,7 @@ protected:
     QString cellText(int row, int column) const override;
 
 private:
-    int m_nList = korvel::kListTv;
+    int m_list = korvel::kListTv;
 };
 
 // One favourite table.
@@ -100,11 +100,11 @@ public:
     FavListModel(const korvel::Database& db, QObject* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     void setTable(int table);
-    int table() const { return m_nTable; }
+    int table() const { return m_table; }
 
 protected:
     QString cellText(int row, int column) const override;
 
 private:
-    int m_nTable = 0;
+    int m_table = 0;
 };

@@ -80,13 +80,13 @@ class CommDlgTest : public QObject {
         std::unique_ptr<CCommDlg> dlg;
     };
 
-    QTemporaryDir m_SettingsDir;  // the remembered port goes here, never into the user's settings
+    QTemporaryDir m_settingsDir;  // the remembered port goes here, never into the user's settings
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_SettingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_SettingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_SettingsDir.path());
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     }
 
     void startsDisconnected() {
@@ -400,7 +400,7 @@ private slots:
     }
 
     void rememberedPortThatIsGoneIsNotOffered() {
-        const QString gone = m_SettingsDir.filePath(QStringLiteral("ttyUSB-unplugged"));
+        const QString gone = m_settingsDir.filePath(QStringLiteral("ttyUSB-unplugged"));
         QFile device(gone);
         QVERIFY(device.open(QIODevice::WriteOnly));
         device.close();

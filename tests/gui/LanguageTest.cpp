@@ -90,14 +90,14 @@ QSet<QString> DialogTexts(const QDialog& dialog) {
 class LanguageTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    std::unique_ptr<QTemporaryDir> m_Dir;  // "Setting.txt" and the language files
-    QTemporaryDir m_ModelDir;
-    QString m_SmallPath;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<QTemporaryDir> m_dir;  // "Setting.txt" and the language files
+    QTemporaryDir m_modelDir;
+    QString m_smallPath;
 
-    CQuendroView& view() { return m_Frame->view(); }
-    QString path(const QString& name) const { return m_Dir->filePath(name); }
+    CQuendroView& view() { return m_frame->view(); }
+    QString path(const QString& name) const { return m_dir->filePath(name); }
     QString settingFile() const { return path(QStringLiteral("Setting.txt")); }
 
     QString writeLanguage(const QString& tag) {
@@ -111,22 +111,22 @@ class LanguageTest : public QObject {
         options.showSplash = false;
         options.settingsDir = settingsDir;
         options.languageDir = languageDir.isEmpty() ? path(QStringLiteral("no-bundled")) : languageDir;
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, options);
-        QVERIFY(m_Frame->processCommandLine({}));
+        m_frame = std::make_unique<CMainFrame>(m_prompt, options);
+        QVERIFY(m_frame->processCommandLine({}));
     }
 
     // The text an element shows now, found by the slot entry that names it.
     QString shown(const LangSlotEntry& e) {
         switch (e.kind) {
         case LangTarget::MenuBarItem:
-            return m_Frame->menuBarMenu(e.id)->title();
+            return m_frame->menuBarMenu(e.id)->title();
         case LangTarget::MenuCommand:
         case LangTarget::ContextCommand:
-            return m_Frame->action(e.id)->text();
+            return m_frame->action(e.id)->text();
         case LangTarget::ContextSubmenu: {
             QMenu* menu = e.group == lang::kChannelContextMenu ? view().channelMenu() : view().favMenu();
             for (QAction* item : menu->actions()) {
-                if (item->menu() && item->menu()->actions().contains(m_Frame->action(e.id))) return item->text();
+                if (item->menu() && item->menu()->actions().contains(m_frame->action(e.id))) return item->text();
             }
             return QStringLiteral("<no submenu>");
         }
@@ -153,14 +153,14 @@ class LanguageTest : public QObject {
     std::vector<SeenDialog> openEveryDialog() {
         std::vector<SeenDialog> seen;
         const auto capture = [&](int id, int caption) {
-            m_Prompt.dialogActions.push_back([&seen, id, caption](QDialog& d) {
+            m_prompt.dialogActions.push_back([&seen, id, caption](QDialog& d) {
                 seen.push_back({id, caption, DialogTexts(d)});
                 return int(QDialog::Rejected);
             });
         };
         const auto run = [&](int id, int caption, int command) {
             capture(id, caption);
-            m_Frame->action(command)->trigger();
+            m_frame->action(command)->trigger();
         };
         SelectRows(*view().satList(), {0});
         SelectRows(*view().tpList(), {0});
@@ -175,7 +175,7 @@ class LanguageTest : public QObject {
         run(lang::kChannelDialog, lang::kCaptionOnly, cmd::kChannelEdit);
         view().satList()->clearSelection();
         run(lang::kSatelliteDialog, lang::kCaptionAdd, cmd::kSatAdd);
-        m_Frame->action(cmd::kChannelFind)->trigger();
+        m_frame->action(cmd::kChannelFind)->trigger();
         if (CFineChDlg* find = view().clipboardCommands().findDialog()) {
             seen.push_back({lang::kFindDialog, lang::kCaptionOnly, DialogTexts(*find)});
             find->close();
@@ -212,82 +212,82 @@ private slots:
     void initTestCase() {
         auto db = std::make_unique<korvel::Database>();
         MakeSmallModel(*db);
-        m_SmallPath = m_ModelDir.filePath(QStringLiteral("small.qnd"));
-        QVERIFY(WriteModelFile(*db, m_SmallPath));
+        m_smallPath = m_modelDir.filePath(QStringLiteral("small.qnd"));
+        QVERIFY(WriteModelFile(*db, m_smallPath));
     }
     void init() {
-        m_Prompt = ScriptedPrompt();
-        m_Dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_Dir->isValid());
+        m_prompt = ScriptedPrompt();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
     }
     void cleanup() {
-        m_Frame.reset();
-        m_Dir.reset();
+        m_frame.reset();
+        m_dir.reset();
     }
 
     // Before any load every element shows the table's English text, which is the text
     // it was built with; without "Setting.txt" nothing is said.
     void englishBeforeAnyLoad() {
-        makeFrame(m_Dir->path());
-        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        makeFrame(m_dir->path());
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
         QVERIFY(!view().languageLoaded());
         checkEverywhere(English);
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(m_prompt.messages.isEmpty());
         QVERIFY(!QFile::exists(settingFile()));
     }
 
     // After a load every menu title, menu and context-menu item, header, selector item and
     // dialog shows its slot's text; the menu's other texts and the About box stay.
     void loadShowsEverySlot() {
-        makeFrame(m_Dir->path());
-        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        makeFrame(m_dir->path());
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
         // A menu that the slot table does not name takes no slot and moves none.
-        m_Frame->menuBar()->insertMenu(m_Frame->menuBarMenu(lang::kSatelliteMenu)->menuAction(),
-                                       new QMenu(QStringLiteral("&Edit"), m_Frame.get()));
-        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        m_frame->menuBar()->insertMenu(m_frame->menuBarMenu(lang::kSatelliteMenu)->menuAction(),
+                                       new QMenu(QStringLiteral("&Edit"), m_frame.get()));
+        QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
         QVERIFY(view().languageLoaded());
         checkEverywhere([](const LangSlotEntry& e) { return Numbered(QStringLiteral("T"), e.slot); });
-        QCOMPARE(MenuBarTitles(*m_Frame), (QStringList{"T0 ", "&Edit", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
+        QCOMPARE(MenuBarTitles(*m_frame), (QStringList{"T0 ", "&Edit", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
         // A shortcut still shows beside a renamed item; Help > About keeps its English text.
-        QCOMPARE(m_Frame->action(cmd::kFileOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(m_Frame->action(cmd::kAppAbout)->text(), QStringLiteral("&About KORVEL 2.0..."));
+        QCOMPARE(m_frame->action(cmd::kFileOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(m_frame->action(cmd::kAppAbout)->text(), QStringLiteral("&About KORVEL 2.0..."));
         QString aboutCaption;
-        m_Prompt.dialogActions.push_back([&](QDialog& d) {
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
             aboutCaption = d.windowTitle();
             return int(QDialog::Accepted);
         });
-        m_Frame->action(cmd::kAppAbout)->trigger();
+        m_frame->action(cmd::kAppAbout)->trigger();
         QCOMPARE(aboutCaption, QStringLiteral("About KORVEL 2.0"));
     }
 
     // Each item takes the slot of the text it shows, in the menu bar and in the channel
     // list's menu alike: "Move to X" is slot 21, "Go to X" slot 22.
     void moveAndGoToTakeTheirOwnSlots() {
-        makeFrame(m_Dir->path());
-        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
-        QCOMPARE(m_Frame->action(cmd::kChannelMoveTo)->text(), QStringLiteral("T21 "));
-        QCOMPARE(m_Frame->action(cmd::kCtxChannelMoveTo)->text(), QStringLiteral("T21 "));
-        QCOMPARE(m_Frame->action(cmd::kChannelGoTo)->text(), QStringLiteral("T22 "));
-        QCOMPARE(m_Frame->action(cmd::kCtxChannelGoTo)->text(), QStringLiteral("T22 "));
+        makeFrame(m_dir->path());
+        QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QCOMPARE(m_frame->action(cmd::kChannelMoveTo)->text(), QStringLiteral("T21 "));
+        QCOMPARE(m_frame->action(cmd::kCtxChannelMoveTo)->text(), QStringLiteral("T21 "));
+        QCOMPARE(m_frame->action(cmd::kChannelGoTo)->text(), QStringLiteral("T22 "));
+        QCOMPARE(m_frame->action(cmd::kCtxChannelGoTo)->text(), QStringLiteral("T22 "));
     }
 
     void messageBoxesStayEnglish() {
-        makeFrame(m_Dir->path());
-        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
-        m_Frame->action(cmd::kSatEdit)->trigger();  // nothing selected
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QCOMPARE(m_Prompt.messages[0].text, QString::fromLatin1(korvel::kSelectSatelliteText));
-        QCOMPARE(m_Prompt.messages[0].caption, QString::fromLatin1(korvel::kCaptionError));
+        makeFrame(m_dir->path());
+        QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        m_frame->action(cmd::kSatEdit)->trigger();  // nothing selected
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QString::fromLatin1(korvel::kSelectSatelliteText));
+        QCOMPARE(m_prompt.messages[0].caption, QString::fromLatin1(korvel::kCaptionError));
     }
 
     // Headers in place and widths for the present width: the satellite list in pixels,
     // the others in units of a fortieth of the width; loading twice adds no column.
     void columnsAndWidths() {
-        makeFrame(m_Dir->path());
+        makeFrame(m_dir->path());
         view().resize(1619, 500);  // u = 40
         const QString file = writeLanguage(QStringLiteral("T"));
         for (int load = 0; load < 2; ++load) {
-            QCOMPARE(m_Frame->LoadLanguage(file), QString());
+            QCOMPARE(m_frame->LoadLanguage(file), QString());
             QCOMPARE(Headers(view().satList()), (QStringList{"T28 ", "T29 "}));
             QCOMPARE(Headers(view().tpList()), (QStringList{"T30 ", "T31 ", "T32 ", "T33 "}));
             QCOMPARE(Headers(view().channelList()),
@@ -304,12 +304,12 @@ private slots:
 
     // The selectors keep their choice and the lists keep showing it; the items are renamed.
     void selectorsKeepTheirChoice() {
-        makeFrame(m_Dir->path());
-        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        makeFrame(m_dir->path());
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
         view().setCurList(korvel::kListRadio);
         view().ShowFav(2);
         QSignalSpy listChosen(view().listCombo(), &QComboBox::currentIndexChanged);
-        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
         QCOMPARE(listChosen.size(), 0);
         QCOMPARE(view().listCombo()->currentIndex(), 1);
         QCOMPARE(view().favCombo()->currentIndex(), 2);
@@ -321,24 +321,24 @@ private slots:
 
     // A file that fills fewer slots leaves the rest English, not the previous language.
     void unfilledSlotsShowEnglish() {
-        makeFrame(m_Dir->path());
-        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        makeFrame(m_dir->path());
+        QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
         const QString shortFile = path(QStringLiteral("short.lng"));
         QVERIFY(WriteBytes(shortFile, "STRING 000 Datei\nnot a string line\nSTRING 001 Satellit\n"));
-        QCOMPARE(m_Frame->LoadLanguage(shortFile), QString());
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("Datei "));
-        QCOMPARE(m_Frame->menuBarMenu(lang::kSatelliteMenu)->title(), QStringLiteral("Satellit "));
-        QCOMPARE(m_Frame->menuBarMenu(lang::kTransponderMenu)->title(), QStringLiteral("Transponder"));
-        QCOMPARE(m_Frame->action(cmd::kFileNew)->text(), QStringLiteral("&New\tCtrl+N"));
+        QCOMPARE(m_frame->LoadLanguage(shortFile), QString());
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("Datei "));
+        QCOMPARE(m_frame->menuBarMenu(lang::kSatelliteMenu)->title(), QStringLiteral("Satellit "));
+        QCOMPARE(m_frame->menuBarMenu(lang::kTransponderMenu)->title(), QStringLiteral("Transponder"));
+        QCOMPARE(m_frame->action(cmd::kFileNew)->text(), QStringLiteral("&New\tCtrl+N"));
     }
 
     // A load writes the file's full path and a line break; a relative path is made full.
     void loadIsRemembered() {
-        makeFrame(m_Dir->path());
+        makeFrame(m_dir->path());
         const QString file = writeLanguage(QStringLiteral("T"));
         const QString before = QDir::currentPath();
-        QDir::setCurrent(m_Dir->path());
-        const QString error = m_Frame->LoadLanguage(QStringLiteral("T.lng"));
+        QDir::setCurrent(m_dir->path());
+        const QString error = m_frame->LoadLanguage(QStringLiteral("T.lng"));
         QDir::setCurrent(before);
         QCOMPARE(error, QString());
         QCOMPARE(ReadBytes(settingFile()), QFile::encodeName(QFileInfo(file).absoluteFilePath()) + "\n");
@@ -347,64 +347,64 @@ private slots:
     // Where "Setting.txt" cannot be written the language still applies, and the status bar says so.
     void unwritableSettingStillApplies() {
         makeFrame(path(QStringLiteral("missing-dir")));
-        QCOMPARE(m_Frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("T0 "));
-        QVERIFY2(m_Frame->statusBar()->currentMessage().contains(QStringLiteral("not be remembered")),
-                 qPrintable(m_Frame->statusBar()->currentMessage()));
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("T0 "));
+        QVERIFY2(m_frame->statusBar()->currentMessage().contains(QStringLiteral("not be remembered")),
+                 qPrintable(m_frame->statusBar()->currentMessage()));
+        QVERIFY(m_prompt.messages.isEmpty());
     }
 
     // A start applies the remembered language; a New and an Open read "Setting.txt" again.
     void rememberedAtStartNewAndOpen() {
         QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("A"))) + "\r\n"));
-        makeFrame(m_Dir->path());
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("A0 "));
+        makeFrame(m_dir->path());
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("A0 "));
         QCOMPARE(Headers(view().favList()), (QStringList{"A51 ", "A52 "}));
 
         QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("B")))));
-        m_Frame->OnFileNew();
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("B0 "));
+        m_frame->onFileNew();
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("B0 "));
 
         QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("C")))));
-        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("C0 "));
-        QCOMPARE(m_Frame->action(cmd::kCtxFavDelete)->text(), QStringLiteral("C14 "));
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("C0 "));
+        QCOMPARE(m_frame->action(cmd::kCtxFavDelete)->text(), QStringLiteral("C14 "));
+        QVERIFY(m_prompt.messages.isEmpty());
     }
 
     // A remembered file that is gone: the message, once per initial update, and the texts stay.
     void wrongPathInSetting() {
         QVERIFY(WriteBytes(settingFile(), QFile::encodeName(path(QStringLiteral("gone.lng"))) + "\n"));
-        makeFrame(m_Dir->path());
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QCOMPARE(m_Prompt.messages[0].text, QStringLiteral("Language file path is wrong"));
-        QCOMPARE(m_Prompt.messages[0].caption, QStringLiteral("Quendro"));
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
+        makeFrame(m_dir->path());
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Language file path is wrong"));
+        QCOMPARE(m_prompt.messages[0].caption, QStringLiteral("Quendro"));
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
         QVERIFY(!view().languageLoaded());
     }
 
     // Language > Open File: Cancel changes nothing; a chosen file applies and refills the
     // lists; a file that cannot be read changes nothing and says why on the status bar.
     void openFileCommand() {
-        makeFrame(m_Dir->path());
-        QVERIFY(m_Frame->OpenDocumentFile(m_SmallPath));
+        makeFrame(m_dir->path());
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
         SelectRows(*view().satList(), {0});
-        m_Frame->action(cmd::kLanguageOpen)->trigger();  // cancelled
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
+        m_frame->action(cmd::kLanguageOpen)->trigger();  // cancelled
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&File"));
         QVERIFY(!QFile::exists(settingFile()));
         QCOMPARE(SelectedRows(*view().satList()), std::vector<int>{0});
 
-        m_Prompt.fileNames = {path(QStringLiteral("gone.lng"))};
-        m_Frame->action(cmd::kLanguageOpen)->trigger();
+        m_prompt.fileNames = {path(QStringLiteral("gone.lng"))};
+        m_frame->action(cmd::kLanguageOpen)->trigger();
         QVERIFY(!view().languageLoaded());
         QVERIFY(!QFile::exists(settingFile()));
-        QVERIFY(m_Prompt.messages.isEmpty());
-        QVERIFY(!m_Frame->statusBar()->currentMessage().isEmpty());
+        QVERIFY(m_prompt.messages.isEmpty());
+        QVERIFY(!m_frame->statusBar()->currentMessage().isEmpty());
 
-        m_Prompt.fileNames = {writeLanguage(QStringLiteral("T"))};
-        m_Frame->action(cmd::kLanguageOpen)->trigger();
-        QCOMPARE(m_Frame->menuBarMenu(lang::kLanguageMenu)->title(), QStringLiteral("T111 "));
-        QCOMPARE(m_Frame->action(cmd::kLanguageOpen)->text(), QStringLiteral("T112 "));
+        m_prompt.fileNames = {writeLanguage(QStringLiteral("T"))};
+        m_frame->action(cmd::kLanguageOpen)->trigger();
+        QCOMPARE(m_frame->menuBarMenu(lang::kLanguageMenu)->title(), QStringLiteral("T111 "));
+        QCOMPARE(m_frame->action(cmd::kLanguageOpen)->text(), QStringLiteral("T112 "));
         QVERIFY(QFile::exists(settingFile()));
         QVERIFY(SelectedRows(*view().satList()).empty());  // refilled
         QCOMPARE(view().satList()->model()->rowCount(), 3);
@@ -413,30 +413,30 @@ private slots:
     // The bundled languages below Open File; one click loads it, accents and all, and
     // a restart finds it again.
     void bundledLanguages() {
-        makeFrame(m_Dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
-        QMenu* menu = m_Frame->menuBarMenu(lang::kLanguageMenu);
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QMenu* menu = m_frame->menuBarMenu(lang::kLanguageMenu);
         QStringList items;
         for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Open File", "-", "Deutsch", "English", "Espanol", "Francais"}));
         menu->actions().at(2)->trigger();
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
-        QCOMPARE(m_Frame->action(cmd::kSatDelete)->text(), QStringLiteral("Löschen "));
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
+        QCOMPARE(m_frame->action(cmd::kSatDelete)->text(), QStringLiteral("Löschen "));
 
-        makeFrame(m_Dir->path());
-        QCOMPARE(m_Frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
-        QCOMPARE(m_Frame->action(cmd::kFileOpen)->text(), QStringLiteral("Ö&ffnen... "));
+        makeFrame(m_dir->path());
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
+        QCOMPARE(m_frame->action(cmd::kFileOpen)->text(), QStringLiteral("Ö&ffnen... "));
     }
 
     // A file as older Windows editors save it: Windows-1252, CR LF line ends.
     void windowsFileKeepsItsAccents() {
-        makeFrame(m_Dir->path());
+        makeFrame(m_dir->path());
         const QString file = path(QStringLiteral("FRANCAIS.LNG"));
         QVERIFY(WriteBytes(file, "; fran\xE7" "ais\r\nSTRING 000 &Fichier\r\nSTRING 001 Satellite\r\nSTRING 002 "
                                  "R\xE9" "cepteur\r\nSTRING 003 Cha\xEEne\r\n"));
-        m_Prompt.fileNames = {file};
-        m_Frame->action(cmd::kLanguageOpen)->trigger();
-        QCOMPARE(m_Frame->menuBarMenu(lang::kTransponderMenu)->title(), QStringLiteral("Récepteur "));
-        QCOMPARE(m_Frame->menuBarMenu(lang::kChannelMenuBar)->title(), QStringLiteral("Chaîne "));
+        m_prompt.fileNames = {file};
+        m_frame->action(cmd::kLanguageOpen)->trigger();
+        QCOMPARE(m_frame->menuBarMenu(lang::kTransponderMenu)->title(), QStringLiteral("Récepteur "));
+        QCOMPARE(m_frame->menuBarMenu(lang::kChannelMenuBar)->title(), QStringLiteral("Chaîne "));
     }
 };
 

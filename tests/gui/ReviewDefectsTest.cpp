@@ -134,18 +134,18 @@ Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 class ReviewDefectsTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    QTemporaryDir m_Dir;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    QTemporaryDir m_dir;
 
-    CQuendroView& view() { return m_Frame->view(); }
-    const korvel::Database& db() { return m_Frame->document().database(); }
+    CQuendroView& view() { return m_frame->view(); }
+    const korvel::Database& db() { return m_frame->document().database(); }
     // The three satellites' model as a New document, changed by edit first.
     void loadThreeSatellites(const std::function<void(korvel::Database&)>& edit = {}) {
         const auto model = std::make_unique<korvel::Database>();
         MakeThreeSatellites(*model);
         if (edit) edit(*model);
-        m_Frame->document().loadModel(*model);
+        m_frame->document().loadModel(*model);
     }
 
     // Charlie clicked, then Alpha Ctrl+clicked: the list shows Charlie's transponders.
@@ -159,13 +159,13 @@ class ReviewDefectsTest : public QObject {
 
 private slots:
     void init() {
-        m_Prompt = ScriptedPrompt();
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        m_Frame->processCommandLine({});
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
+        m_prompt = ScriptedPrompt();
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        m_frame->processCommandLine({});
+        m_frame->resize(1000, 700);
+        m_frame->show();
     }
-    void cleanup() { m_Frame.reset(); }
+    void cleanup() { m_frame.reset(); }
 
     // Adding or deleting a satellite in front of the shown one moves its row, not
     // what the transponder list shows.
@@ -177,9 +177,9 @@ private slots:
     void tpListKeepsItsSatellite() {
         QFETCH(int, command);
         selectCharlieThenAlpha();
-        m_Prompt.dialogActions.push_back(Enter({{"nameEdit", QStringLiteral("Delta")}}));
+        m_prompt.dialogActions.push_back(Enter({{"nameEdit", QStringLiteral("Delta")}}));
         view().action(command)->trigger();
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(m_prompt.messages.isEmpty());
         QVERIFY(SelectedRows(*view().satList()).size() > 1);
         QCOMPARE(Frequencies(view().tpList()), QStringList({"10200", "10201", "10202"}));
     }
@@ -199,12 +199,12 @@ private slots:
         const int row = command == cmd::kChannelAdd ? 1 : 0;
         SelectRows(*view().tpList(), {row});
         QString caption;
-        m_Prompt.dialogActions.push_back([&](QDialog& d) {
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
             caption = d.windowTitle();
             return Enter({{"freqEdit", QStringLiteral("10999")}, {"symbolRateEdit", QStringLiteral("22000")}})(d);
         });
         if (command == cmd::kChannelAdd) {
-            m_Prompt.dialogActions.front() = [&](QDialog& d) {
+            m_prompt.dialogActions.front() = [&](QDialog& d) {
                 caption = QStringLiteral("channel");
                 return Enter({{"videoPidEdit", QStringLiteral("200")},
                               {"audioPidEdit", QStringLiteral("201")},
@@ -212,7 +212,7 @@ private slots:
             };
         }
         view().action(command)->trigger();
-        QCOMPARE(m_Prompt.messages.size(), 0);
+        QCOMPARE(m_prompt.messages.size(), 0);
 
         const korvel::SatRecord& alpha = db().m_Sat[0];
         const korvel::SatRecord& charlie = db().m_Sat[2];
@@ -256,8 +256,8 @@ private slots:
         QCOMPARE(shown, QStringLiteral("T\u00e9l\u00e9"));
         SelectRows(*view().satList(), {2});
         view().action(cmd::kSatDelete)->trigger();
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QCOMPARE(m_Prompt.messages[0].text, QStringLiteral("This Satellite don't delete. %1 have 1 channel(s)").arg(shown));
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("This Satellite don't delete. %1 have 1 channel(s)").arg(shown));
     }
 
     // Save As with a typed name without ".qnd" asks before it replaces the existing
@@ -266,7 +266,7 @@ private slots:
         WidgetPrompt prompt;
         CMainFrame frame(prompt, CMainFrame::Options{false});
         frame.processCommandLine({});
-        const QString existing = m_Dir.filePath("f4.qnd");
+        const QString existing = m_dir.filePath("f4.qnd");
         {
             QFile f(existing);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -276,7 +276,7 @@ private slots:
         OnNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return;
-            dialog->setDirectory(m_Dir.path());
+            dialog->setDirectory(m_dir.path());
             // Typed, as a user would: selectFile() leaves a focused name field as it is.
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("f4"));
             OnNextModal([&, dialog](QWidget* box) {
@@ -289,7 +289,7 @@ private slots:
             });
             static_cast<QDialog*>(dialog)->accept();
         });
-        QVERIFY(!frame.OnFileSaveAs());
+        QVERIFY(!frame.onFileSaveAs());
         QVERIFY2(question.contains(QStringLiteral("f4.qnd")), qPrintable(question));
         QFile f(existing);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -323,7 +323,7 @@ private slots:
                 title = box->windowTitle();
                 static_cast<QDialog*>(box)->accept();
             });
-            WidgetPrompt().showMessage(m_Frame.get(), text, caption);
+            WidgetPrompt().showMessage(m_frame.get(), text, caption);
         }
         QCOMPARE(title, caption);
         QVERIFY2(width >= BoldTitleWidth(title) + kTitleBarButtons, qPrintable(QString::number(width)));
@@ -366,24 +366,24 @@ private slots:
         QFETCH(bool, accepted);
         auto model = std::make_unique<korvel::Database>();
         MakeSmallModel(*model);
-        const QString path = m_Dir.filePath("dropped.qnd");
+        const QString path = m_dir.filePath("dropped.qnd");
         QVERIFY(WriteModelFile(*model, path));
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
         QDragEnterEvent enter(QPoint(10, 10), offered, &mime, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(m_Frame.get(), &enter);
+        QCoreApplication::sendEvent(m_frame.get(), &enter);
         QCOMPARE(enter.isAccepted(), accepted);
         QDragMoveEvent move(QPoint(12, 12), offered, &mime, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(m_Frame.get(), &move);
+        QCoreApplication::sendEvent(m_frame.get(), &move);
         QDropEvent drop(QPointF(12, 12), offered, &mime, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(m_Frame.get(), &drop);
+        QCoreApplication::sendEvent(m_frame.get(), &drop);
         QCOMPARE(drop.isAccepted(), accepted);
         if (accepted) {
             QCOMPARE(enter.dropAction(), Qt::CopyAction);
             QCOMPARE(move.dropAction(), Qt::CopyAction);
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
         }
-        QCOMPARE(m_Frame->document().pathName() == path, accepted);
+        QCOMPARE(m_frame->document().pathName() == path, accepted);
         QVERIFY(QFile::exists(path));
     }
 
@@ -397,7 +397,7 @@ private slots:
         QVERIFY(splash->Create(&owner, 100, CSplashScreenEx::kStyleAll));
         splash->setFadeDurations(300, 150);
         splash->setFadeForced(true);
-        QVERIFY(splash->SetBitmap(CSplashScreenEx::DefaultPicture(), QColor(Qt::white)));
+        QVERIFY(splash->SetBitmap(CSplashScreenEx::defaultPicture(), QColor(Qt::white)));
         int paints = 0;
         struct PaintCounter : QObject {
             int* count;

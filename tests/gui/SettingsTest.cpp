@@ -56,11 +56,11 @@ void AnswerFileDialog(std::function<QString(QFileDialog&)> answer) {
 class SettingsTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    QTemporaryDir m_Dir;
+    ScriptedPrompt m_prompt;
+    QTemporaryDir m_dir;
 
     std::unique_ptr<CMainFrame> newRun() {
-        auto frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
+        auto frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
         if (!frame->processCommandLine({})) return nullptr;
         frame->showAsRemembered();
         return frame;
@@ -82,7 +82,7 @@ class SettingsTest : public QObject {
 
 private slots:
     void init() {
-        m_Prompt = ScriptedPrompt();
+        m_prompt = ScriptedPrompt();
         ForgetEverything();
     }
 
@@ -138,8 +138,8 @@ private slots:
     }
 
     void fileDialogsStartInTheLastFolder() {
-        QVERIFY(QDir(m_Dir.path()).mkpath("lists"));
-        const QString folder = m_Dir.filePath("lists");
+        QVERIFY(QDir(m_dir.path()).mkpath("lists"));
+        const QString folder = m_dir.filePath("lists");
         const QString chosen = folder + "/chosen.qnd";
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::WriteOnly));

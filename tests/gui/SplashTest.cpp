@@ -56,7 +56,7 @@ private slots:
     }
 
     void builtInPicture() {
-        const QImage picture = CSplashScreenEx::DefaultPicture();
+        const QImage picture = CSplashScreenEx::defaultPicture();
         QCOMPARE(picture.size(), QSize(348, 162));
         const QList<QRect> runs = OpaqueRuns(picture, Qt::white);
         QVERIFY(!runs.isEmpty());

@@ -86,15 +86,15 @@ QAction* MenuItem(const QMenu* menu, int id) {
 class ToolsTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    QTemporaryDir m_Dir;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    QTemporaryDir m_dir;
 
-    CQuendroView& view() { return m_Frame->view(); }
+    CQuendroView& view() { return m_frame->view(); }
 
     QString writeModel(const korvel::Database& db, const QString& name) {
         auto copy = std::make_unique<korvel::Database>(db);
-        const QString path = m_Dir.filePath(name);
+        const QString path = m_dir.filePath(name);
         return WriteModelFile(*copy, path) ? path : QString();
     }
 
@@ -104,7 +104,7 @@ class ToolsTest : public QObject {
         QVERIFY(korvel::FindInvariantViolation(*db).empty());
         const QString path = writeModel(*db, "tools.qnd");
         QVERIFY(!path.isEmpty());
-        QVERIFY(m_Frame->OpenDocumentFile(path));
+        QVERIFY(m_frame->openDocumentFile(path));
         QCOMPARE(ChannelNames(view().channelList()), Names({"Das Erste", "Orphan", "Lost Sat", "arte", "Erste HD", ""}));
     }
 
@@ -113,20 +113,20 @@ class ToolsTest : public QObject {
 
 private slots:
     void init() {
-        m_Prompt.messages.clear();
-        m_Prompt.questions.clear();
-        m_Prompt.answers.clear();
-        m_Prompt.fileNames.clear();
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        m_Frame->processCommandLine({});
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
+        m_prompt.messages.clear();
+        m_prompt.questions.clear();
+        m_prompt.answers.clear();
+        m_prompt.fileNames.clear();
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        m_frame->processCommandLine({});
+        m_frame->resize(1000, 700);
+        m_frame->show();
     }
-    void cleanup() { m_Frame.reset(); }
+    void cleanup() { m_frame.reset(); }
 
     // The tools follow every item the Channel menu and the channel list's menu had.
     void toolsComeLastInTheMenus() {
-        QMenu* channel = MenuBarMenu(*m_Frame, "channelMenu");
+        QMenu* channel = MenuBarMenu(*m_frame, "channelMenu");
         QVERIFY(channel);
         const QList<QAction*> items = channel->actions();
         QCOMPARE(items.size(), 10);
@@ -259,18 +259,18 @@ private slots:
         QCOMPARE(executed.last()[1].toBool(), false);
         QVERIFY(!v.document().isModified());
 
-        m_Prompt.answers = {UserPrompt::Answer::No};
+        m_prompt.answers = {UserPrompt::Answer::No};
         v.action(deleteId)->trigger();
-        QCOMPARE(m_Prompt.questions.size(), 1);
-        QCOMPARE(m_Prompt.questions[0].text, question);
-        QCOMPARE(m_Prompt.questions[0].caption, QString("Quendro"));
+        QCOMPARE(m_prompt.questions.size(), 1);
+        QCOMPARE(m_prompt.questions[0].text, question);
+        QCOMPARE(m_prompt.questions[0].caption, QString("Quendro"));
         QCOMPARE(ChannelNames(v.channelList()), all);
         QCOMPARE(executed.last()[1].toBool(), false);
         QVERIFY(!v.document().isModified());
 
-        m_Prompt.answers = {UserPrompt::Answer::Yes};
+        m_prompt.answers = {UserPrompt::Answer::Yes};
         v.action(deleteId)->trigger();
-        QCOMPARE(m_Prompt.questions.size(), 2);
+        QCOMPARE(m_prompt.questions.size(), 2);
         QCOMPARE(executed.size(), 3);
         QCOMPARE(executed.last()[0].toString(), question.chopped(1));
         QCOMPARE(executed.last()[1].toBool(), true);
@@ -282,14 +282,14 @@ private slots:
         QCOMPARE(v.favList()->model()->index(0, 1).data().toString(), QString("Lost Sat"));
 
         // Nothing left to find: a message, no question, no change.
-        m_Prompt.messages.clear();
+        m_prompt.messages.clear();
         v.action(deleteId)->trigger();
-        QCOMPARE(m_Prompt.questions.size(), 2);
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QVERIFY(m_Prompt.messages[0].text.startsWith("No "));
+        QCOMPARE(m_prompt.questions.size(), 2);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QVERIFY(m_prompt.messages[0].text.startsWith("No "));
         QCOMPARE(executed.last()[1].toBool(), false);
         v.action(selectId)->trigger();
-        QCOMPARE(m_Prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages.size(), 2);
         QVERIFY(SelectedRows(*v.channelList()).empty());
     }
 
@@ -300,10 +300,10 @@ private slots:
         CQuendroView& v = view();
         SelectRows(*v.channelList(), {4});
         v.action(cmd::kCtxAddToFav1 + 1)->trigger();
-        m_Prompt.answers = {UserPrompt::Answer::Yes};
+        m_prompt.answers = {UserPrompt::Answer::Yes};
         v.action(cmd::kChannelDeleteDuplicates)->trigger();
-        QCOMPARE(m_Prompt.questions.size(), 1);
-        QCOMPARE(m_Prompt.questions[0].text,
+        QCOMPARE(m_prompt.questions.size(), 1);
+        QCOMPARE(m_prompt.questions[0].text,
                  QString("Delete 1 duplicate channel?\n1 favourite entry moves to the channel that stays."));
         QCOMPARE(ChannelNames(v.channelList()), Names({"Das Erste", "Orphan", "Lost Sat", "arte", ""}));
         v.ShowFav(1);
@@ -324,33 +324,33 @@ private slots:
         QVERIFY(!path.isEmpty());
 
         QSignalSpy executed(&v, &CQuendroView::commandExecuted);
-        m_Prompt.fileNames = {path};
+        m_prompt.fileNames = {path};
         v.action(cmd::kChannelOrderLike)->trigger();
         QCOMPARE(executed.size(), 1);
         QCOMPARE(executed[0][0].toString(), QString("Order channels like list.qnd"));
         QCOMPARE(executed[0][1].toBool(), true);
         QCOMPARE(ChannelNames(v.channelList()), Names({"arte", "Orphan", "Lost Sat", "Das Erste", "Erste HD", ""}));
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QCOMPARE(m_Prompt.messages[0].text, QString("Matched 3 of 6 channels; the other 3 keep their order after them."));
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QString("Matched 3 of 6 channels; the other 3 keep their order after them."));
         QVERIFY(v.document().isModified());
 
         // Cancelled: no command at all.
         v.action(cmd::kChannelOrderLike)->trigger();
         QCOMPARE(executed.size(), 1);
 
-        const QString bad = m_Dir.filePath("bad.qnd");
+        const QString bad = m_dir.filePath("bad.qnd");
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("V002 not a channel list");
         file.close();
         const QStringList order = ChannelNames(v.channelList());
-        m_Prompt.messages.clear();
-        m_Prompt.fileNames = {bad};
+        m_prompt.messages.clear();
+        m_prompt.fileNames = {bad};
         v.action(cmd::kChannelOrderLike)->trigger();
         QCOMPARE(executed.size(), 2);
         QCOMPARE(executed[1][1].toBool(), false);
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QVERIFY(m_Prompt.messages[0].text.contains("V001"));
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QVERIFY(m_prompt.messages[0].text.contains("V001"));
         QCOMPARE(ChannelNames(v.channelList()), order);
     }
 };

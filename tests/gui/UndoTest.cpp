@@ -76,19 +76,19 @@ bool SameModel(const korvel::Database& a, const korvel::Database& b) {
 class UndoTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    QTemporaryDir m_Dir;
-    QString m_Path;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    QTemporaryDir m_dir;
+    QString m_path;
 
-    CQuendroView& view() { return m_Frame->view(); }
-    CQuendroDoc& doc() { return m_Frame->document(); }
+    CQuendroView& view() { return m_frame->view(); }
+    CQuendroDoc& doc() { return m_frame->document(); }
     const korvel::Database& db() { return doc().database(); }
     QAction* undoAction() { return view().action(cmd::kEditUndo); }
     QAction* redoAction() { return view().action(cmd::kEditRedo); }
 
     void answerNumber(const QString& text) {
-        m_Prompt.dialogActions.push_back([text](QDialog& dialog) {
+        m_prompt.dialogActions.push_back([text](QDialog& dialog) {
             auto* edit = dialog.findChild<QLineEdit*>("numberEdit");
             if (!edit) return int(QDialog::Rejected);
             edit->setText(text);
@@ -125,7 +125,7 @@ class UndoTest : public QObject {
             view().action(cmd::kChannelDelete)->trigger();
         } else if (name == "edit one of three selected") {
             select(channels, {0, 1, 2});
-            m_Prompt.dialogActions.push_back([](QDialog& dialog) {
+            m_prompt.dialogActions.push_back([](QDialog& dialog) {
                 auto* edit = dialog.findChild<QLineEdit*>("nameEdit");
                 if (!edit) return int(QDialog::Rejected);
                 edit->setText("Renamed");
@@ -180,7 +180,7 @@ class UndoTest : public QObject {
             answerNumber("3");
             view().action(cmd::kChannelGoTo)->trigger();
         } else if (name == "find") {
-            view().clipboardCommands().FindChannel(true, "D");
+            view().clipboardCommands().findChannel(true, "D");
         } else if (name == "copy") {
             select(channels, {0, 1});
             view().action(cmd::kCtxChannelCopy)->trigger();
@@ -193,19 +193,19 @@ class UndoTest : public QObject {
 
 private slots:
     void init() {
-        m_Prompt = ScriptedPrompt{};
-        m_Path = m_Dir.filePath("list.qnd");
-        QFile::remove(m_Path);
-        QFile::remove(m_Path + "~");
-        QVERIFY(WriteModelFile(*TestModel().db, m_Path));
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
-        QApplication::setActiveWindow(m_Frame.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_Frame.get()));
-        QVERIFY(m_Frame->processCommandLine({m_Path}));
+        m_prompt = ScriptedPrompt{};
+        m_path = m_dir.filePath("list.qnd");
+        QFile::remove(m_path);
+        QFile::remove(m_path + "~");
+        QVERIFY(WriteModelFile(*TestModel().db, m_path));
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        QApplication::setActiveWindow(m_frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QVERIFY(m_frame->processCommandLine({m_path}));
     }
-    void cleanup() { m_Frame.reset(); }
+    void cleanup() { m_frame.reset(); }
 
     void eachChangeIsOneStep_data() {
         QTest::addColumn<QString>("name");
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(!doc().isModified());
         QVERIFY(!undoAction()->isEnabled());
         change(name);
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(m_prompt.messages.isEmpty());
         QVERIFY(doc().isModified());
         QVERIFY(!SameModel(db(), *opened));
         QCOMPARE(doc().undoLabel(), label);
@@ -268,7 +268,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, messages);
         change(name);
-        QCOMPARE(m_Prompt.messages.size(), messages);
+        QCOMPARE(m_prompt.messages.size(), messages);
         QVERIFY(!doc().isModified());
         QVERIFY(!doc().canUndo());
         QVERIFY(!undoAction()->isEnabled());
@@ -277,7 +277,7 @@ private slots:
     // The clean point moves with Save; undo and redo across it mark the document again.
     void saveMovesCleanPoint() {
         change("move to");
-        QVERIFY(m_Frame->OnFileSave());
+        QVERIFY(m_frame->onFileSave());
         QVERIFY(!doc().isModified());
         undoAction()->trigger();
         QVERIFY(doc().isModified());
@@ -296,13 +296,13 @@ private slots:
     void newAndOpenStartEmptyHistory() {
         QFETCH(bool, open);
         change("delete channels");
-        m_Prompt.answers = {UserPrompt::Answer::No};
+        m_prompt.answers = {UserPrompt::Answer::No};
         if (open) {
-            QVERIFY(m_Frame->OpenDocumentFile(m_Path));
+            QVERIFY(m_frame->openDocumentFile(m_path));
         } else {
-            m_Frame->OnFileNew();
+            m_frame->onFileNew();
         }
-        QCOMPARE(m_Prompt.questions.size(), 1);
+        QCOMPARE(m_prompt.questions.size(), 1);
         QVERIFY(!doc().isModified());
         QVERIFY(!doc().canUndo());
         QVERIFY(!doc().canRedo());
@@ -313,23 +313,23 @@ private slots:
     // A reorder alone is a change worth asking about.
     void closingAfterReorderAsks() {
         change("drag");
-        m_Prompt.answers = {UserPrompt::Answer::Cancel};
-        QVERIFY(!m_Frame->close());
-        QCOMPARE(m_Prompt.questions.size(), 1);
-        QCOMPARE(m_Prompt.questions[0].text, QString("Save changes to %1?").arg(QDir::toNativeSeparators(m_Path)));
+        m_prompt.answers = {UserPrompt::Answer::Cancel};
+        QVERIFY(!m_frame->close());
+        QCOMPARE(m_prompt.questions.size(), 1);
+        QCOMPARE(m_prompt.questions[0].text, QString("Save changes to %1?").arg(QDir::toNativeSeparators(m_path)));
         undoAction()->trigger();
-        QVERIFY(m_Frame->close());
-        QCOMPARE(m_Prompt.questions.size(), 1);
+        QVERIFY(m_frame->close());
+        QCOMPARE(m_prompt.questions.size(), 1);
     }
 
     void editMenuNamesTheStep() {
-        QList<QAction*> menus = m_Frame->menuBar()->actions();
+        QList<QAction*> menus = m_frame->menuBar()->actions();
         QCOMPARE(menus[1]->text(), QString("&Edit"));
         QCOMPARE(menus[1]->menu()->objectName(), QString("editMenu"));
         QCOMPARE(menus[1]->menu()->actions(), (QList<QAction*>{undoAction(), redoAction()}));
         QCOMPARE(undoAction()->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
         QCOMPARE(redoAction()->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
-        QVERIFY(m_Frame->toolBar()->actions().contains(undoAction()));
+        QVERIFY(m_frame->toolBar()->actions().contains(undoAction()));
         QVERIFY(!undoAction()->icon().isNull());
         QCOMPARE(undoAction()->statusTip(), QString("Undo the last change"));
         QCOMPARE(undoAction()->text(), QString("Undo"));
@@ -388,10 +388,10 @@ private slots:
         const auto changed = std::make_unique<korvel::Database>(db());
         QWidget* focus = view().channelList();
         focus->setFocus(Qt::OtherFocusReason);
-        QTest::keySequence(m_Frame.get(), QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+        QTest::keySequence(m_frame.get(), QKeySequence(Qt::ControlModifier | Qt::Key_Z));
         QVERIFY(SameModel(db(), *opened));
         QVERIFY(!doc().isModified());
-        QTest::keySequence(m_Frame.get(), redoKey);
+        QTest::keySequence(m_frame.get(), redoKey);
         QVERIFY(SameModel(db(), *changed));
         QVERIFY(doc().isModified());
     }
@@ -409,38 +409,38 @@ private slots:
     }
     void backupOnFirstSave() {
         QFETCH(QString, how);
-        const QByteArray original = ReadAll(m_Path);
-        const QString backup = m_Path + "~";
-        const QString target = m_Dir.filePath("target.qnd");
+        const QByteArray original = ReadAll(m_path);
+        const QString backup = m_path + "~";
+        const QString target = m_dir.filePath("target.qnd");
         QFile::remove(target);
         QFile::remove(target + "~");
-        QFile::remove(m_Dir.filePath("link.qnd"));
-        QFile::remove(m_Dir.filePath("fresh.qnd"));
+        QFile::remove(m_dir.filePath("link.qnd"));
+        QFile::remove(m_dir.filePath("fresh.qnd"));
         if (how == "link") {
-            QVERIFY(QFile::rename(m_Path, target));
-            QVERIFY(QFile::link(target, m_Path));
+            QVERIFY(QFile::rename(m_path, target));
+            QVERIFY(QFile::link(target, m_path));
         }
         if (how == "blocked") QVERIFY(QDir().mkdir(backup));
         // A usual umask: a backup made as a new file would be readable by all.
         const UmaskScope usualUmask(022);
-        if (how == "private") QCOMPARE(::chmod(QFile::encodeName(m_Path).constData(), 0600), 0);
+        if (how == "private") QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
         change("move to");
         if (how == "new file") {
-            m_Prompt.fileNames = {m_Dir.filePath("fresh.qnd")};
-            QVERIFY(m_Frame->OnFileSaveAs());
-            QVERIFY(!QFile::exists(m_Dir.filePath("fresh.qnd~")));
+            m_prompt.fileNames = {m_dir.filePath("fresh.qnd")};
+            QVERIFY(m_frame->onFileSaveAs());
+            QVERIFY(!QFile::exists(m_dir.filePath("fresh.qnd~")));
             change("drag");
-            QVERIFY(m_Frame->OnFileSave());
-            QVERIFY(!QFile::exists(m_Dir.filePath("fresh.qnd~")));
-            QCOMPARE(ReadAll(m_Path), original);
+            QVERIFY(m_frame->onFileSave());
+            QVERIFY(!QFile::exists(m_dir.filePath("fresh.qnd~")));
+            QCOMPARE(ReadAll(m_path), original);
             return;
         }
-        const bool saved = m_Frame->OnFileSave();
+        const bool saved = m_frame->onFileSave();
         if (how == "blocked") {
             QVERIFY(!saved);
-            QCOMPARE(m_Prompt.messages.size(), 1);
-            QVERIFY(m_Prompt.messages[0].text.contains("backup"));
-            QCOMPARE(ReadAll(m_Path), original);
+            QCOMPARE(m_prompt.messages.size(), 1);
+            QVERIFY(m_prompt.messages[0].text.contains("backup"));
+            QCOMPARE(ReadAll(m_path), original);
             QVERIFY(doc().isModified());
             QVERIFY(QDir().rmdir(backup));
             return;
@@ -453,11 +453,11 @@ private slots:
             return;
         }
         QCOMPARE(ReadAll(backup), original);
-        const QByteArray first = ReadAll(m_Path);
+        const QByteArray first = ReadAll(m_path);
         QVERIFY(first != original);
         if (how == "private") {
             // Nobody else may read the backup of a list nobody else may read.
-            for (const QString& file : {backup, m_Path}) {
+            for (const QString& file : {backup, m_path}) {
                 struct stat st{};
                 QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
                 QCOMPARE(st.st_mode & 07777, mode_t(0600));
@@ -465,14 +465,14 @@ private slots:
         }
         if (how == "second") {
             change("drag");
-            QVERIFY(m_Frame->OnFileSave());
-            QVERIFY(ReadAll(m_Path) != first);
+            QVERIFY(m_frame->onFileSave());
+            QVERIFY(ReadAll(m_path) != first);
             QCOMPARE(ReadAll(backup), original);
             // Opening again starts a new session: its first save keeps the file as it then was.
-            QVERIFY(m_Frame->OpenDocumentFile(m_Path));
-            const QByteArray reopened = ReadAll(m_Path);
+            QVERIFY(m_frame->openDocumentFile(m_path));
+            const QByteArray reopened = ReadAll(m_path);
             change("cut");
-            QVERIFY(m_Frame->OnFileSave());
+            QVERIFY(m_frame->onFileSave());
             QCOMPARE(ReadAll(backup), reopened);
         }
     }
@@ -494,34 +494,34 @@ private slots:
 
     // A Latin-1 name opens from the command line, the recent list and a drop, and saves back to itself.
     void nonUtf8FileName() {
-        const QByteArray bytes = QFile::encodeName(m_Dir.path()) + "/caf\xe9.qnd";
+        const QByteArray bytes = QFile::encodeName(m_dir.path()) + "/caf\xe9.qnd";
         QVERIFY(WriteModelFile(*TestModel().db, DecodeFileName(bytes)));
         const QString name = DecodeFileName(bytes);
-        QVERIFY(m_Frame->processCommandLine({name}));
-        QVERIFY(m_Prompt.messages.isEmpty());
-        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - caf\u00e9.qnd"));
+        QVERIFY(m_frame->processCommandLine({name}));
+        QVERIFY(m_prompt.messages.isEmpty());
+        QCOMPARE(m_frame->windowTitle(), QString("KORVEL 2.0 - caf\u00e9.qnd"));
         QCOMPARE(view().channelList()->model()->rowCount(), 5);
         change("move to");
-        QVERIFY(m_Frame->OnFileSave());
+        QVERIFY(m_frame->onFileSave());
         struct stat st{};
         QCOMPARE(::stat(QByteArray(bytes + "~").constData(), &st), 0);
         QCOMPARE(RecentFileList().files().value(0), name);
-        QVERIFY(m_Frame->recentFileMenu()->actions().contains(m_Frame->action(cmd::kFileMru1)));
-        QCOMPARE(m_Frame->action(cmd::kFileMru1)->text(), "&1 " + QString::fromLatin1(bytes));
+        QVERIFY(m_frame->recentFileMenu()->actions().contains(m_frame->action(cmd::kFileMru1)));
+        QCOMPARE(m_frame->action(cmd::kFileMru1)->text(), "&1 " + QString::fromLatin1(bytes));
 
-        m_Frame->OnFileNew();
-        m_Frame->action(cmd::kFileMru1)->trigger();
+        m_frame->onFileNew();
+        m_frame->action(cmd::kFileMru1)->trigger();
         QCOMPARE(doc().pathName(), name);
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("BCDAE"));
 
-        m_Frame->OnFileNew();
+        m_frame->onFileNew();
         QMimeData mime;
         mime.setUrls({QUrl(QString::fromLatin1("file://" + bytes.toPercentEncoding("/")))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_Frame.get(), &enter);
+        QCoreApplication::sendEvent(m_frame.get(), &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_Frame.get(), &drop);
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QCoreApplication::sendEvent(m_frame.get(), &drop);
+        QVERIFY(m_prompt.messages.isEmpty());
         QCOMPARE(doc().pathName(), name);
         // Qt's own directory walk cannot see these names: the temporary folder needs them gone.
         ::unlink(bytes.constData());

@@ -68,27 +68,27 @@ Q_DECLARE_METATYPE(Result)
 class UrlLoadTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    std::unique_ptr<TestHttpServer> m_Server;
-    QTemporaryDir m_Dir;
-    QString m_OldCwd;
-    QString m_SmallPath;
-    QString m_DemoPath;
-    int m_nDemoSats = 0;
-    int m_nDemoTv = 0;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<TestHttpServer> m_server;
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    QString m_smallPath;
+    QString m_demoPath;
+    int m_demoSats = 0;
+    int m_demoTv = 0;
 
-    CQuendroView& view() { return m_Frame->view(); }
+    CQuendroView& view() { return m_frame->view(); }
     QString tempQnd() const { return QDir::current().filePath(QStringLiteral("Temp.QND")); }
 
     // Answers the loader dialog as a user would: paste the URL, Connect, wait for the
     // outcome's box, and Exit if the dialog is still open.
     void answerLoaderWith(const QString& url) {
-        m_Prompt.dialogActions.push_back([this, url](QDialog& dialog) {
+        m_prompt.dialogActions.push_back([this, url](QDialog& dialog) {
             dialog.show();
             dialog.findChild<QLineEdit*>(QStringLiteral("urlEdit"))->setText(url);
             dialog.findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-            if (!QTest::qWaitFor([this] { return !m_Prompt.messages.isEmpty(); }, 10000)) return int(QDialog::Rejected);
+            if (!QTest::qWaitFor([this] { return !m_prompt.messages.isEmpty(); }, 10000)) return int(QDialog::Rejected);
             if (dialog.isVisible()) dialog.reject();
             return dialog.result();
         });
@@ -96,56 +96,56 @@ class UrlLoadTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_Dir.isValid());
-        m_OldCwd = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_Dir.path()));
+        QVERIFY(m_dir.isValid());
+        m_oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         auto db = std::make_unique<korvel::Database>();
-        m_SmallPath = m_Dir.filePath("small.qnd");
+        m_smallPath = m_dir.filePath("small.qnd");
         korvel::MakeDemoModel(*db);
-        m_nDemoSats = db->m_nSatCount;
-        m_nDemoTv = db->m_ServiceTable[korvel::kListTv].count;
-        m_DemoPath = m_Dir.filePath("demo.qnd");
-        QVERIFY(WriteModelFile(*db, m_DemoPath));
+        m_demoSats = db->m_nSatCount;
+        m_demoTv = db->m_ServiceTable[korvel::kListTv].count;
+        m_demoPath = m_dir.filePath("demo.qnd");
+        QVERIFY(WriteModelFile(*db, m_demoPath));
     }
     void init() {
         {
             auto small = std::make_unique<korvel::Database>();
             MakeSmallModel(*small);
-            QFile::remove(m_SmallPath + "~");
-            QVERIFY(WriteModelFile(*small, m_SmallPath));
+            QFile::remove(m_smallPath + "~");
+            QVERIFY(WriteModelFile(*small, m_smallPath));
         }
-        m_Prompt = ScriptedPrompt();
+        m_prompt = ScriptedPrompt();
         QFile::remove(tempQnd());
-        m_Server = std::make_unique<TestHttpServer>();
+        m_server = std::make_unique<TestHttpServer>();
         TestHttpServer::Response list;
-        list.body = ReadAll(m_DemoPath);
+        list.body = ReadAll(m_demoPath);
         list.pieces = 4;  // the bar moves before the list arrives
-        m_Server->routes.insert("/list.qnd", list);
+        m_server->routes.insert("/list.qnd", list);
         TestHttpServer::Response wrongTag = list;
         wrongTag.body.replace(0, 4, "V002");
-        m_Server->routes.insert("/wrong.qnd", wrongTag);
+        m_server->routes.insert("/wrong.qnd", wrongTag);
         TestHttpServer::Response shortList = list;
         shortList.body.truncate(300000);
-        m_Server->routes.insert("/short.qnd", shortList);
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        QVERIFY(m_Frame->processCommandLine({m_SmallPath}));
-        m_Frame->show();
+        m_server->routes.insert("/short.qnd", shortList);
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        QVERIFY(m_frame->processCommandLine({m_smallPath}));
+        m_frame->show();
     }
     void cleanup() {
-        m_Frame.reset();
-        m_Server.reset();
+        m_frame.reset();
+        m_server.reset();
         QFile::remove(QDir::current().filePath(QStringLiteral("Setting.txt")));
     }
-    void cleanupTestCase() { QDir::setCurrent(m_OldCwd); }
+    void cleanupTestCase() { QDir::setCurrent(m_oldCwd); }
 
     // A list shorter than an image loads, and the status bar says how much it held.
     void shortListSaysSoOnTheStatusBar() {
-        answerLoaderWith(m_Server->url(QStringLiteral("/short.qnd")));
-        m_Frame->action(cmd::kInternetConnection)->trigger();
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QCOMPARE(m_Prompt.messages[0].text, QString("Download completed successfully!"));
-        QCOMPARE(m_Frame->statusBar()->currentMessage(),
+        answerLoaderWith(m_server->url(QStringLiteral("/short.qnd")));
+        m_frame->action(cmd::kInternetConnection)->trigger();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QString("Download completed successfully!"));
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
                  QString("The downloaded list holds 300000 of 720900 bytes; the rest is read as empty."));
     }
 
@@ -162,50 +162,50 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, fromMenu);
         QFETCH(Result, result);
-        url.replace("{http}", m_Server->url(QString())).replace("{file}", QUrl::fromLocalFile(m_Dir.path()).toString());
+        url.replace("{http}", m_server->url(QString())).replace("{file}", QUrl::fromLocalFile(m_dir.path()).toString());
         // An edit the lists show and the file holds but the image the document was
         // opened from does not; saved, so the load's own marking can be seen.
         EditModel(view(), "Edit", [](korvel::Database& db) { db.m_nSatCount = 2; });
         view().refreshAll();
-        QVERIFY(m_Frame->OnFileSave());
+        QVERIFY(m_frame->onFileSave());
         QSignalSpy executed(&view(), &CQuendroView::commandExecuted);
         answerLoaderWith(url);
 
-        QAction* command = m_Frame->action(cmd::kInternetConnection);
+        QAction* command = m_frame->action(cmd::kInternetConnection);
         if (fromMenu) {
-            auto* connection = m_Frame->menuBar()->findChild<QMenu*>("connectionMenu", Qt::FindDirectChildrenOnly);
+            auto* connection = m_frame->menuBar()->findChild<QMenu*>("connectionMenu", Qt::FindDirectChildrenOnly);
             QVERIFY(connection && connection->actions().contains(command));
             command->trigger();
         } else {
-            auto* globe = qobject_cast<QToolButton*>(m_Frame->toolBar()->widgetForAction(command));
+            auto* globe = qobject_cast<QToolButton*>(m_frame->toolBar()->widgetForAction(command));
             QVERIFY(globe);
             globe->click();
         }
 
-        QVERIFY(m_Prompt.dialogActions.empty());
+        QVERIFY(m_prompt.dialogActions.empty());
         QStringList texts;
-        for (const auto& shown : m_Prompt.messages) texts << shown.text;
-        QCOMPARE(m_Frame->windowTitle(), QString("KORVEL 2.0 - small.qnd"));
-        QCOMPARE(m_Frame->document().pathName(), m_SmallPath);
+        for (const auto& shown : m_prompt.messages) texts << shown.text;
+        QCOMPARE(m_frame->windowTitle(), QString("KORVEL 2.0 - small.qnd"));
+        QCOMPARE(m_frame->document().pathName(), m_smallPath);
         switch (result) {
         case Result::Loaded:
             QCOMPARE(texts, QStringList{"Download completed successfully!"});
-            QCOMPARE(Rows(view().satList()), m_nDemoSats);
-            QCOMPARE(Rows(view().channelList()), m_nDemoTv);
-            QVERIFY(m_Frame->document().isModified());
+            QCOMPARE(Rows(view().satList()), m_demoSats);
+            QCOMPARE(Rows(view().channelList()), m_demoTv);
+            QVERIFY(m_frame->document().isModified());
             QVERIFY(!QFile::exists(tempQnd()));
             QCOMPARE(executed.size(), 1);
             QCOMPARE(executed[0][0].toString(), QString("Load list from URL"));
             QCOMPARE(executed[0][1].toBool(), true);
             // Closing asks before the downloaded list is lost.
-            m_Prompt.answers = {UserPrompt::Answer::Cancel};
-            QVERIFY(!m_Frame->close());
-            QCOMPARE(m_Prompt.questions.size(), 1);
+            m_prompt.answers = {UserPrompt::Answer::Cancel};
+            QVERIFY(!m_frame->close());
+            QCOMPARE(m_prompt.questions.size(), 1);
             return;
         case Result::NotQnd:
             QCOMPARE(texts, (QStringList{"Download completed successfully!", "It is not vaild QND File"}));
-            QCOMPARE(m_Prompt.messages[1].caption, QString("Quendro"));
-            QCOMPARE(ReadAll(tempQnd()), m_Server->routes["/wrong.qnd"].body);
+            QCOMPARE(m_prompt.messages[1].caption, QString("Quendro"));
+            QCOMPARE(ReadAll(tempQnd()), m_server->routes["/wrong.qnd"].body);
             break;
         case Result::Failed:
             QCOMPARE(texts.size(), 1);
@@ -215,8 +215,8 @@ private slots:
         }
         // Nothing lost: the lists still show the edited model, which was not redrawn from the image.
         QCOMPARE(Rows(view().satList()), 2);
-        QCOMPARE(m_Frame->document().database().m_nSatCount, 2);
-        QVERIFY(!m_Frame->document().isModified());
+        QCOMPARE(m_frame->document().database().m_nSatCount, 2);
+        QVERIFY(!m_frame->document().isModified());
         QCOMPARE(executed.size(), 0);
     }
 
@@ -225,27 +225,27 @@ private slots:
     // language nor change a text of the window.
     void replacingListsKeepsTheLanguage() {
         const QString setting = QDir::current().filePath(QStringLiteral("Setting.txt"));
-        const QString language = m_Dir.filePath(QStringLiteral("Start.lng"));
+        const QString language = m_dir.filePath(QStringLiteral("Start.lng"));
         QVERIFY(WriteFile(language, "STRING 000 Start0\r\nSTRING 001 Start1\r\n"));
         QVERIFY(WriteFile(setting, QFile::encodeName(language) + "\n"));
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        QVERIFY(m_Frame->processCommandLine({m_SmallPath}));
-        m_Frame->show();
-        const QStringList texts = WindowTexts(*m_Frame);
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        QVERIFY(m_frame->processCommandLine({m_smallPath}));
+        m_frame->show();
+        const QStringList texts = WindowTexts(*m_frame);
         QVERIFY2(texts.contains(QStringLiteral("Start0 ")), qPrintable(texts.join(QLatin1Char('|'))));
 
-        const std::vector<std::uint8_t> small = m_Frame->document().encodeImage();
-        QVERIFY(WriteFile(setting, QFile::encodeName(m_Dir.filePath(QStringLiteral("gone.lng"))) + "\n"));
-        answerLoaderWith(m_Server->url(QStringLiteral("/list.qnd")));
-        m_Frame->action(cmd::kInternetConnection)->trigger();
-        QCOMPARE(Rows(view().satList()), m_nDemoSats);
+        const std::vector<std::uint8_t> small = m_frame->document().encodeImage();
+        QVERIFY(WriteFile(setting, QFile::encodeName(m_dir.filePath(QStringLiteral("gone.lng"))) + "\n"));
+        answerLoaderWith(m_server->url(QStringLiteral("/list.qnd")));
+        m_frame->action(cmd::kInternetConnection)->trigger();
+        QCOMPARE(Rows(view().satList()), m_demoSats);
         view().connections().receiveList(small);
-        QCOMPARE(m_Frame->document().undoLabel(), QString("Receive list from Tarvio"));
+        QCOMPARE(m_frame->document().undoLabel(), QString("Receive list from Tarvio"));
 
         QStringList shown;
-        for (const auto& message : m_Prompt.messages) shown << message.text;
+        for (const auto& message : m_prompt.messages) shown << message.text;
         QCOMPARE(shown, QStringList{"Download completed successfully!"});
-        QCOMPARE(WindowTexts(*m_Frame), texts);
+        QCOMPARE(WindowTexts(*m_frame), texts);
     }
 };
 

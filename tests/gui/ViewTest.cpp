@@ -45,30 +45,30 @@ void Choose(QComboBox* combo, int index) {
 class ViewTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    QTemporaryDir m_Dir;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    QTemporaryDir m_dir;
 
-    CQuendroView& view() { return m_Frame->view(); }
+    CQuendroView& view() { return m_frame->view(); }
 
     // The small model opened from a file, as a user would.
     void openSmallModel() {
         auto db = std::make_unique<korvel::Database>();
         MakeSmallModel(*db);
         QVERIFY(korvel::FindInvariantViolation(*db).empty());
-        const QString path = m_Dir.filePath("small.qnd");
+        const QString path = m_dir.filePath("small.qnd");
         QVERIFY(WriteModelFile(*db, path));
-        QVERIFY(m_Frame->OpenDocumentFile(path));
+        QVERIFY(m_frame->openDocumentFile(path));
     }
 
 private slots:
     void init() {
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        m_Frame->processCommandLine({});
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        m_frame->processCommandLine({});
+        m_frame->resize(1000, 700);
+        m_frame->show();
     }
-    void cleanup() { m_Frame.reset(); }
+    void cleanup() { m_frame.reset(); }
 
     void layoutFigures_data() {
         QTest::addColumn<QRect>("client");
@@ -123,7 +123,7 @@ private slots:
         v.resize(800, 400);
         QCOMPARE(v.channelList()->geometry(), QRect(160, 30, 440, 360));
         QCOMPARE(v.favList()->columnWidth(0), 60);
-        v.setParent(m_Frame.get());  // the frame owns it again for cleanup
+        v.setParent(m_frame.get());  // the frame owns it again for cleanup
     }
 
     void headersAndSelectors() {
@@ -165,9 +165,9 @@ private slots:
     void demoDatabaseRowCounts() {
         auto db = std::make_unique<korvel::Database>();
         korvel::MakeDemoModel(*db);
-        const QString path = m_Dir.filePath("demo.qnd");
+        const QString path = m_dir.filePath("demo.qnd");
         QVERIFY(WriteModelFile(*db, path));
-        QVERIFY(m_Frame->OpenDocumentFile(path));
+        QVERIFY(m_frame->openDocumentFile(path));
         CQuendroView& v = view();
         QCOMPARE(v.satList()->model()->rowCount(), db->m_nSatCount);
         QCOMPARE(v.channelList()->model()->rowCount(), db->m_ServiceTable[korvel::kListTv].count);
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(SelectedRows(*v.favList()), std::vector<int>{1});
         // A new document keeps the selector's choice.
         Choose(v.listCombo(), 1);
-        m_Frame->OnFileNew();
+        m_frame->onFileNew();
         QCOMPARE(v.curList(), korvel::kListRadio);
         QCOMPARE(v.listCombo()->currentIndex(), 1);
     }
@@ -283,9 +283,9 @@ private slots:
         } else {
             korvel::MakeMaxModel(*db);
         }
-        const QString path = m_Dir.filePath("max.qnd");
+        const QString path = m_dir.filePath("max.qnd");
         QVERIFY(WriteModelFile(*db, path));
-        QVERIFY(m_Frame->OpenDocumentFile(path));
+        QVERIFY(m_frame->openDocumentFile(path));
         CQuendroView& v = view();
         const bool tp = how == "sat" || how == "delete";
         QTableView* list = how == "fav" ? v.favList() : tp ? v.tpList() : v.channelList();
@@ -305,7 +305,7 @@ private slots:
             QCOMPARE(v.satList()->model()->rowCount(), 2);
             QCOMPARE(SelectedRows(*v.satList()), std::vector<int>{0});
         } else {
-            QVERIFY(m_Frame->OpenDocumentFile(path));
+            QVERIFY(m_frame->openDocumentFile(path));
         }
         QCOMPARE(list->rowAt(0), 0);
     }
@@ -415,8 +415,8 @@ private slots:
         CQuendroView& v = view();
         QSignalSpy executed(&v, &CQuendroView::commandExecuted);
         SelectRows(*v.channelList(), {0});
-        m_Frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_Frame.get()));
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
         v.channelList()->setFocus();
         QTest::keyClick(v.channelList(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(executed.size(), 1);
@@ -449,7 +449,7 @@ private slots:
         outcome.channelListChanged = true;
         outcome.channelSelection = std::vector<int>{1, 2, 7};
         outcome.favSelection = std::vector<int>{0};
-        m_Prompt.messages.clear();
+        m_prompt.messages.clear();
         QSignalSpy executed(&v, &CQuendroView::commandExecuted);
         v.execute("Test", [&](korvel::Database& db) {
             korvel::SetName(db.m_Service[db.m_ServiceTable[korvel::kListTv].entry[1]].name, "Renamed");
@@ -458,9 +458,9 @@ private slots:
         QCOMPARE(executed.size(), 1);
         QCOMPARE(executed[0][0].toString(), QString("Test"));
         QCOMPARE(executed[0][1].toBool(), false);
-        QCOMPARE(m_Prompt.messages.size(), 1);
-        QCOMPARE(m_Prompt.messages[0].text, QString("Select Channel!"));
-        QCOMPARE(m_Prompt.messages[0].caption, QString("ERROR"));
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QString("Select Channel!"));
+        QCOMPARE(m_prompt.messages[0].caption, QString("ERROR"));
         QVERIFY(v.document().isModified());
         QCOMPARE(Cell(v.channelList(), 1, 1), QString("Renamed"));
         QCOMPARE(SelectedRows(*v.channelList()), (std::vector<int>{1, 2}));

@@ -185,12 +185,12 @@ public:
 
 class InteractTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_SettingsDir;
+    QTemporaryDir m_settingsDir;
 
 private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_SettingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_SettingsDir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
         Window w;
         QCOMPARE(w.violation(), QString());
         QCOMPARE(w.state(), kUnchanged);

@@ -35,27 +35,27 @@ public:
         if (tls) {
             auto* server = new QSslServer(this);
             server->setSslConfiguration(*tls);
-            m_pServer = server;
+            m_server = server;
             connect(server, &QSslServer::startedEncryptionHandshake, this, [this] { ++connections; });
         } else {
-            m_pServer = new QTcpServer(this);
-            connect(m_pServer, &QTcpServer::pendingConnectionAvailable, this, [this] { ++connections; });
+            m_server = new QTcpServer(this);
+            connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] { ++connections; });
         }
-        connect(m_pServer, &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::accept);
-        m_pServer->listen(QHostAddress::LocalHost);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::accept);
+        m_server->listen(QHostAddress::LocalHost);
     }
 
     QString url(const QString& path) const {
         return QStringLiteral("%1://127.0.0.1:%2%3")
-            .arg(qobject_cast<QSslServer*>(m_pServer) ? QStringLiteral("https") : QStringLiteral("http"))
-            .arg(m_pServer->serverPort())
+            .arg(qobject_cast<QSslServer*>(m_server) ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(m_server->serverPort())
             .arg(path);
     }
 
     // The rest of a held body, then the end of the connection.
     void release() {
         if (!held) return;
-        held->write(m_HeldRest);
+        held->write(m_heldRest);
         held->disconnectFromHost();
     }
     bool heldClosed() const { return !held || held->state() == QAbstractSocket::UnconnectedState; }
@@ -67,7 +67,7 @@ public:
 
 private:
     void accept() {
-        while (QTcpSocket* socket = m_pServer->nextPendingConnection()) {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             auto request = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
@@ -95,7 +95,7 @@ private:
         }
         socket->write(head + "\r\n");
         if (r.holdAfter >= 0) {
-            m_HeldRest = r.body.mid(r.holdAfter);
+            m_heldRest = r.body.mid(r.holdAfter);
             held = socket;
             QTimer::singleShot(kPieceGapMs, socket, [socket, first = r.body.left(r.holdAfter)] { socket->write(first); });
             return;
@@ -123,6 +123,6 @@ private:
         timer->start();
     }
 
-    QTcpServer* m_pServer;
-    QByteArray m_HeldRest;
+    QTcpServer* m_server;
+    QByteArray m_heldRest;
 };

@@ -83,13 +83,13 @@ constexpr gid_t kNobodyGroup = 65534;
 // network layer's own thread is untouched). Does nothing when not root.
 class ActAsUser {
 public:
-    ActAsUser() : m_bRoot(::geteuid() == 0) {
-        if (!m_bRoot) return;
+    ActAsUser() : m_root(::geteuid() == 0) {
+        if (!m_root) return;
         ::setfsgid(kUserGroup);
         ::setfsuid(kUserId);
     }
     ~ActAsUser() {
-        if (!m_bRoot) return;
+        if (!m_root) return;
         ::setfsuid(0);
         ::setfsgid(0);
     }
@@ -97,43 +97,43 @@ public:
     ActAsUser& operator=(const ActAsUser&) = delete;
 
 private:
-    bool m_bRoot;
+    bool m_root;
 };
 
 // Gives a FIFO a writer after a few seconds unless dismissed first, so that code
 // waiting in open() for one is released and the test can say so instead of hanging.
 class FifoRescue {
 public:
-    explicit FifoRescue(QByteArray path) : m_Path(std::move(path)), m_Thread([this] { run(); }) {}
+    explicit FifoRescue(QByteArray path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
     ~FifoRescue() { dismiss(); }
     FifoRescue(const FifoRescue&) = delete;
     FifoRescue& operator=(const FifoRescue&) = delete;
     void dismiss() {
         {
-            std::lock_guard lock(m_Mutex);
-            m_bDismissed = true;
+            std::lock_guard lock(m_mutex);
+            m_dismissed = true;
         }
-        m_Wake.notify_one();
-        if (m_Thread.joinable()) m_Thread.join();
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
     }
-    bool wasNeeded() const { return m_bNeeded; }
+    bool wasNeeded() const { return m_needed; }
 
 private:
     void run() {
-        std::unique_lock lock(m_Mutex);
-        if (m_Wake.wait_for(lock, std::chrono::seconds(3), [this] { return m_bDismissed; })) return;
-        m_bNeeded = true;
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::seconds(3), [this] { return m_dismissed; })) return;
+        m_needed = true;
         // Read and write: a FIFO opened so never waits, and counts as the writer a reader waits for.
-        const int fd = ::open(m_Path.constData(), O_RDWR | O_NONBLOCK);
+        const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
         if (fd >= 0) ::close(fd);
     }
 
-    QByteArray m_Path;
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    bool m_bDismissed = false;
-    std::atomic<bool> m_bNeeded = false;
-    std::thread m_Thread;
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_dismissed = false;
+    std::atomic<bool> m_needed = false;
+    std::thread m_thread;
 };
 
 // The dialog as the view runs it, answered by a scripted prompt.
@@ -195,23 +195,23 @@ private:
     void addRoutes(TestHttpServer& server);
     QString expand(QString url) const;
 
-    QTemporaryDir m_Work;      // the current directory of every case: Temp.QND lands here
-    QTemporaryDir m_Fixtures;  // files fetched through file: URLs
-    QString m_OldCwd;
-    QSslConfiguration m_ServerTls;
-    std::unique_ptr<TestHttpServer> m_Http;
-    std::unique_ptr<TestHttpServer> m_Https;
-    quint16 m_ClosedPort = 0;
+    QTemporaryDir m_work;      // the current directory of every case: Temp.QND lands here
+    QTemporaryDir m_fixtures;  // files fetched through file: URLs
+    QString m_oldCwd;
+    QSslConfiguration m_serverTls;
+    std::unique_ptr<TestHttpServer> m_http;
+    std::unique_ptr<TestHttpServer> m_https;
+    quint16 m_closedPort = 0;
 };
 
 void UrlLoaderTest::initTestCase() {
-    QVERIFY(m_Work.isValid());
-    QVERIFY(m_Fixtures.isValid());
-    m_OldCwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_Work.path()));
+    QVERIFY(m_work.isValid());
+    QVERIFY(m_fixtures.isValid());
+    m_oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_work.path()));
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 
-    QFile list(m_Fixtures.filePath(QStringLiteral("list.qnd")));
+    QFile list(m_fixtures.filePath(QStringLiteral("list.qnd")));
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write(Qnd(Pattern(kImageSize)));
     list.close();
@@ -223,16 +223,16 @@ void UrlLoaderTest::initTestCase() {
     QVERIFY(keyFile.open(QIODevice::ReadOnly));
     const QSslKey key(&keyFile, QSsl::Ec);
     QVERIFY(!key.isNull());
-    m_ServerTls = QSslConfiguration::defaultConfiguration();
-    m_ServerTls.setLocalCertificate(certs.first());
-    m_ServerTls.setPrivateKey(key);
+    m_serverTls = QSslConfiguration::defaultConfiguration();
+    m_serverTls.setLocalCertificate(certs.first());
+    m_serverTls.setPrivateKey(key);
     QSslConfiguration client = QSslConfiguration::defaultConfiguration();
     client.addCaCertificate(certs.first());
     QSslConfiguration::setDefaultConfiguration(client);
 
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
-    m_ClosedPort = closed.serverPort();
+    m_closedPort = closed.serverPort();
 }
 
 void UrlLoaderTest::init() {
@@ -244,16 +244,16 @@ void UrlLoaderTest::init() {
             QFile::remove(name);
         }
     }
-    m_Http = std::make_unique<TestHttpServer>();
-    m_Https = std::make_unique<TestHttpServer>(m_ServerTls);
-    addRoutes(*m_Http);
-    addRoutes(*m_Https);
+    m_http = std::make_unique<TestHttpServer>();
+    m_https = std::make_unique<TestHttpServer>(m_serverTls);
+    addRoutes(*m_http);
+    addRoutes(*m_https);
 }
 
 void UrlLoaderTest::cleanupTestCase() {
-    m_Http.reset();
-    m_Https.reset();
-    QDir::setCurrent(m_OldCwd);
+    m_http.reset();
+    m_https.reset();
+    QDir::setCurrent(m_oldCwd);
 }
 
 void UrlLoaderTest::addRoutes(TestHttpServer& s) {
@@ -277,7 +277,7 @@ void UrlLoaderTest::addRoutes(TestHttpServer& s) {
     s.routes["/quarters"] = reply(full, true, 4);
     s.routes["/nolength"] = reply(full, false, 4);
     s.routes["/moved"] = redirect(s.url(QStringLiteral("/full")));
-    s.routes["/tohttp"] = redirect(m_Http->url(QStringLiteral("/full")));
+    s.routes["/tohttp"] = redirect(m_http->url(QStringLiteral("/full")));
     s.routes["/wrongtag"] = reply("V002" + Pattern(kImageSize));
     s.routes["/wrongtag2"] = reply("QND1" + Pattern(500));
     s.routes["/tiny"] = reply("V0");
@@ -295,10 +295,10 @@ void UrlLoaderTest::addRoutes(TestHttpServer& s) {
 }
 
 QString UrlLoaderTest::expand(QString url) const {
-    url.replace(QLatin1String("{http}"), m_Http->url(QString()));
-    url.replace(QLatin1String("{https}"), m_Https->url(QString()));
-    url.replace(QLatin1String("{files}"), m_Fixtures.path());
-    url.replace(QLatin1String("{refused}"), QStringLiteral("http://127.0.0.1:%1").arg(m_ClosedPort));
+    url.replace(QLatin1String("{http}"), m_http->url(QString()));
+    url.replace(QLatin1String("{https}"), m_https->url(QString()));
+    url.replace(QLatin1String("{files}"), m_fixtures.path());
+    url.replace(QLatin1String("{refused}"), QStringLiteral("http://127.0.0.1:%1").arg(m_closedPort));
     return url;
 }
 
@@ -372,7 +372,7 @@ void UrlLoaderTest::download() {
         QCOMPARE(loader.progress()->value(), 0);
         QCOMPARE(FilesInCurrentDir(), QStringList());
         // A connection the server would keep going is dropped by the client.
-        QTRY_VERIFY_WITH_TIMEOUT(m_Http->heldClosed(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_http->heldClosed(), kWaitMs);
         return;
     }
 
@@ -418,7 +418,7 @@ void UrlLoaderTest::progress() {
     QList<int> reports;
     connect(&download, &UrlDownload::progress, this, [&reports](int p) { reports.append(p); });
     QSignalSpy finished(&download, &UrlDownload::finished);
-    QVERIFY(download.start(QUrl(m_Http->url(path)), kTempName));
+    QVERIFY(download.start(QUrl(m_http->url(path)), kTempName));
     QVERIFY(finished.wait(kWaitMs));
     QCOMPARE(finished.first().at(0).toBool(), true);
 
@@ -450,7 +450,7 @@ void UrlLoaderTest::abandon() {
     QFETCH(QString, how);
 
     Loader loader;
-    loader.connectTo(m_Http->url(QStringLiteral("/slow")));
+    loader.connectTo(m_http->url(QStringLiteral("/slow")));
     // The server holds after a quarter of the body: the window keeps running meanwhile.
     QTRY_COMPARE_WITH_TIMEOUT(loader.progress()->value(), 25, kWaitMs);
     QVERIFY(loader.dlg->downloading());
@@ -473,8 +473,8 @@ void UrlLoaderTest::abandon() {
         QVERIFY(!loader.dlg->downloaded());
     }
     // The connection is dropped at once, not when the server gets round to it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_Http->heldClosed(), kWaitMs);
-    m_Http->release();
+    QTRY_VERIFY_WITH_TIMEOUT(m_http->heldClosed(), kWaitMs);
+    m_http->release();
     loader.dlg.reset();
     QTest::qWait(50);  // whatever the network layer still had queued
     QCOMPARE(loader.prompt.messages.size(), 0);
@@ -485,7 +485,7 @@ void UrlLoaderTest::abandon() {
 // only: one to another address on the same port keeps working both ways.
 void UrlLoaderTest::cutOffSparesOtherConnections() {
     const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
-    const auto port = static_cast<quint16>(QUrl(m_Http->url(QString())).port());
+    const auto port = static_cast<quint16>(QUrl(m_http->url(QString())).port());
     QTcpServer other;
     if (!other.listen(elsewhere, port)) QSKIP("cannot listen on 127.0.0.2 at the test server's port");
     QTcpSocket bystander;
@@ -495,10 +495,10 @@ void UrlLoaderTest::cutOffSparesOtherConnections() {
     QTcpSocket* accepted = other.nextPendingConnection();
 
     Loader loader;
-    loader.connectTo(m_Http->url(QStringLiteral("/endless")));
+    loader.connectTo(m_http->url(QStringLiteral("/endless")));
     QVERIFY(loader.waitForMessage());
     QVERIFY(loader.prompt.messages.first().text.startsWith(FailurePrefix(UrlDownload::kErrorNoBody)));
-    QTRY_VERIFY_WITH_TIMEOUT(m_Http->heldClosed(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_http->heldClosed(), kWaitMs);
 
     accepted->write("ping");
     QVERIFY(accepted->waitForBytesWritten(kWaitMs));
@@ -527,7 +527,7 @@ void UrlLoaderTest::invalidUrl_data() {
 
 void UrlLoaderTest::invalidUrl() {
     QFETCH(QString, url);
-    if (url.contains(QLatin1String("%1"))) url = url.arg(m_Http->url(QString()).section(QLatin1Char(':'), -1));
+    if (url.contains(QLatin1String("%1"))) url = url.arg(m_http->url(QString()).section(QLatin1Char(':'), -1));
 
     Loader loader;
     loader.connectTo(url);
@@ -538,17 +538,17 @@ void UrlLoaderTest::invalidUrl() {
     QVERIFY(!loader.dlg->downloading());
     QVERIFY(loader.dlg->isVisible());
     QVERIFY(!loader.button("connectButton")->isEnabled());
-    QCOMPARE(m_Http->connections, 0);
+    QCOMPARE(m_http->connections, 0);
 }
 
 void UrlLoaderTest::secondDownloadOverwrites() {
     for (const char* path : {"/wrongtag", "/wrongtag2"}) {
         Loader loader;
-        loader.connectTo(m_Http->url(QLatin1String(path)));
+        loader.connectTo(m_http->url(QLatin1String(path)));
         QVERIFY(loader.waitForMessage());
         QVERIFY(loader.dlg->downloaded());
     }
-    QCOMPARE(ReadAll(kTempName), m_Http->routes["/wrongtag2"].body);
+    QCOMPARE(ReadAll(kTempName), m_http->routes["/wrongtag2"].body);
 }
 
 void UrlLoaderTest::plantedSymlink_data() {
@@ -562,7 +562,7 @@ void UrlLoaderTest::plantedSymlink() {
     QFETCH(QString, path);
     QFETCH(bool, downloads);
 
-    const QString target = m_Fixtures.filePath(QStringLiteral("precious.txt"));
+    const QString target = m_fixtures.filePath(QStringLiteral("precious.txt"));
     {
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -571,7 +571,7 @@ void UrlLoaderTest::plantedSymlink() {
     QVERIFY(QFile::link(target, kTempName));
 
     Loader loader;
-    loader.connectTo(m_Http->url(path));
+    loader.connectTo(m_http->url(path));
     QVERIFY(loader.waitForMessage());
     QCOMPARE(loader.dlg->downloaded(), downloads);
 
@@ -579,7 +579,7 @@ void UrlLoaderTest::plantedSymlink() {
     const QFileInfo temp(kTempName);
     if (downloads) {
         QVERIFY(!temp.isSymLink());
-        QCOMPARE(ReadAll(kTempName), m_Http->routes[path.toLatin1()].body);
+        QCOMPARE(ReadAll(kTempName), m_http->routes[path.toLatin1()].body);
     } else {
         QVERIFY(temp.isSymLink());
         QCOMPARE(temp.symLinkTarget(), target);
@@ -626,13 +626,13 @@ void UrlLoaderTest::othersNameInStickyDirectory() {
     }
     QCOMPARE(::lchown(QFile::encodeName(planted).constData(), kNobody, kNobodyGroup), 0);
     QVERIFY(QDir::setCurrent(shared));
-    const auto back = qScopeGuard([this] { QDir::setCurrent(m_Work.path()); });
+    const auto back = qScopeGuard([this] { QDir::setCurrent(m_work.path()); });
 
     QString reported;
     if (download) {
         ActAsUser user;
         Loader loader;
-        loader.connectTo(m_Http->url(QStringLiteral("/full")));
+        loader.connectTo(m_http->url(QStringLiteral("/full")));
         QVERIFY(loader.waitForMessage());
         QVERIFY(!loader.dlg->downloaded());
         reported = loader.prompt.messages.first().text;
@@ -656,7 +656,7 @@ void UrlLoaderTest::unwritableTarget() {
     QVERIFY(QDir::current().mkpath(kTempName + QStringLiteral("/inside")));
 
     Loader loader;
-    loader.connectTo(m_Http->url(QStringLiteral("/full")));
+    loader.connectTo(m_http->url(QStringLiteral("/full")));
     QVERIFY(loader.waitForMessage());
     const QString text = loader.prompt.messages.first().text;
     QVERIFY2(text.startsWith(FailurePrefix(UrlDownload::kErrorWriteFailed)), qPrintable(text));
@@ -674,11 +674,11 @@ void UrlLoaderTest::unwritableDirectory() {
                                                      QFile::ReadOther | QFile::ExeOther));
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     QVERIFY(QDir::setCurrent(dir));
-    const auto back = qScopeGuard([this] { QDir::setCurrent(m_Work.path()); });
+    const auto back = qScopeGuard([this] { QDir::setCurrent(m_work.path()); });
 
     ActAsUser user;
     Loader loader;
-    loader.connectTo(m_Http->url(QStringLiteral("/full")));
+    loader.connectTo(m_http->url(QStringLiteral("/full")));
     QVERIFY(loader.waitForMessage());
     const QString text = loader.prompt.messages.first().text;
     QCOMPARE(text, FailurePrefix(UrlDownload::kErrorWriteFailed) +
@@ -694,7 +694,7 @@ void UrlLoaderTest::fifoNeverWaitedFor_data() {
 
 void UrlLoaderTest::fifoNeverWaitedFor() {
     QFETCH(bool, typed);
-    const QString fifo = typed ? m_Fixtures.filePath(QStringLiteral("pipe")) : QDir::current().absoluteFilePath(kTempName);
+    const QString fifo = typed ? m_fixtures.filePath(QStringLiteral("pipe")) : QDir::current().absoluteFilePath(kTempName);
     QFile::remove(fifo);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const auto removeFifo = qScopeGuard([fifo] { QFile::remove(fifo); });
@@ -721,13 +721,13 @@ void UrlLoaderTest::fifoNeverWaitedFor() {
 
 void UrlLoaderTest::httpsRedirectToHttpRefused() {
     Loader loader;
-    loader.connectTo(m_Https->url(QStringLiteral("/tohttp")));
+    loader.connectTo(m_https->url(QStringLiteral("/tohttp")));
     QVERIFY(loader.waitForMessage());
     const QString text = loader.prompt.messages.first().text;
     QVERIFY2(text.startsWith(FailurePrefix(QNetworkReply::InsecureRedirectError)), qPrintable(text));
     QVERIFY(!loader.dlg->downloaded());
-    QCOMPARE(m_Https->paths, QList<QByteArray>{"/tohttp"});
-    QCOMPARE(m_Http->connections, 0);
+    QCOMPARE(m_https->paths, QList<QByteArray>{"/tohttp"});
+    QCOMPARE(m_http->connections, 0);
     QCOMPARE(FilesInCurrentDir(), QStringList());
 }
 

@@ -69,16 +69,16 @@ ModelBuilder TestModel() {
 class ReorderGuiTest : public QObject {
     Q_OBJECT
 
-    ScriptedPrompt m_Prompt;
-    std::unique_ptr<CMainFrame> m_Frame;
-    QTemporaryDir m_Dir;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<CMainFrame> m_frame;
+    QTemporaryDir m_dir;
 
-    CQuendroView& view() { return m_Frame->view(); }
+    CQuendroView& view() { return m_frame->view(); }
     const korvel::Database& db() { return view().database(); }
 
     void load(const korvel::Database& model) {
         QVERIFY(korvel::FindInvariantViolation(model).empty());
-        m_Frame->document().loadModel(model);
+        m_frame->document().loadModel(model);
         view().refreshAll();
         QCoreApplication::processEvents();
     }
@@ -108,7 +108,7 @@ class ReorderGuiTest : public QObject {
 
     // Runs the next modal dialog with `text` typed into its number field and confirmed.
     void answerNumber(const QString& text) {
-        m_Prompt.dialogActions.push_back([text](QDialog& dialog) {
+        m_prompt.dialogActions.push_back([text](QDialog& dialog) {
             auto* edit = dialog.findChild<QLineEdit*>("numberEdit");
             if (!edit) return int(QDialog::Rejected);
             edit->setText(text);
@@ -119,15 +119,15 @@ class ReorderGuiTest : public QObject {
 
 private slots:
     void init() {
-        m_Prompt = ScriptedPrompt{};
-        m_Frame = std::make_unique<CMainFrame>(m_Prompt, CMainFrame::Options{false});
-        m_Frame->processCommandLine({});
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_Frame.get()));
+        m_prompt = ScriptedPrompt{};
+        m_frame = std::make_unique<CMainFrame>(m_prompt, CMainFrame::Options{false});
+        m_frame->processCommandLine({});
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
         load(*TestModel().db);
     }
-    void cleanup() { m_Frame.reset(); }
+    void cleanup() { m_frame.reset(); }
 
     void dragChannelsWithinList_data() {
         QTest::addColumn<Rows>("selected");
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(list->model()->index(2, 1).data().toString(), order.mid(2, 1));
         QVERIFY(AllFavNames(db()) == favsBefore);
         // A reorder is a change like any other; a drop that moves nothing is none.
-        QCOMPARE(m_Frame->document().isModified(), order != "ABCDE");
+        QCOMPARE(m_frame->document().isModified(), order != "ABCDE");
     }
 
     void dragChannelsOntoFav_data() {
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(SelectedRows(*view().channelList()), selection);
         QCOMPARE(view().channelList()->model()->index(0, 1).data().toString(), order.left(1));
         QVERIFY(AllFavNames(db()) == favsBefore);
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(m_prompt.messages.isEmpty());
     }
 
     void goToThroughDialog_data() {
@@ -446,15 +446,15 @@ private slots:
         dialog->findChild<QLineEdit*>("searchEdit")->setText(text);
         Rows expectedSelection = selected;
         for (int i = 0; i < presses.size(); ++i) {
-            const qsizetype shownBefore = m_Prompt.messages.size();
+            const qsizetype shownBefore = m_prompt.messages.size();
             const char* button = presses[i] == QLatin1Char('N') ? "nextButton" : "prevButton";
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
             if (found[i] < 0) {
-                QCOMPARE(m_Prompt.messages.size(), shownBefore + 1);
-                QCOMPARE(m_Prompt.messages.last().text, QStringLiteral("Not Found"));
-                QCOMPARE(m_Prompt.messages.last().caption, QStringLiteral("Quendro"));
+                QCOMPARE(m_prompt.messages.size(), shownBefore + 1);
+                QCOMPARE(m_prompt.messages.last().text, QStringLiteral("Not Found"));
+                QCOMPARE(m_prompt.messages.last().caption, QStringLiteral("Quendro"));
             } else {
-                QCOMPARE(m_Prompt.messages.size(), shownBefore);
+                QCOMPARE(m_prompt.messages.size(), shownBefore);
                 expectedSelection = {found[i]};
                 QCOMPARE(view().window()->focusWidget(), static_cast<QWidget*>(view().channelList()));
                 // The keyboard goes to the found channel, not to the search box.
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(SelectedRows(*view().channelList()), (Rows{2}));
         edit->setText("Q");
         QTest::mouseClick(first->findChild<QPushButton*>("nextButton"), Qt::LeftButton);
-        QCOMPARE(m_Prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages.size(), 1);
 
         QTest::mouseClick(first->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
         QTRY_VERIFY(first.isNull());
@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(int(view().clipboardCommands().clipboard().channels.records.size()), channels);
         QCOMPARE(int(view().clipboardCommands().clipboard().favourites.entries.size()), entries);
         QVERIFY(korvel::test::EncodedImage(db()) == before);
-        QVERIFY(m_Prompt.messages.isEmpty());
+        QVERIFY(m_prompt.messages.isEmpty());
     }
 
     // Ctrl+C, Ctrl+X and Ctrl+V typed in a list reach the same commands and the same focus rule.
@@ -568,7 +568,7 @@ private slots:
         view().action(cmd::kCtxChannelCut)->trigger();
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("CDE"));
         QCOMPARE(list->model()->rowCount(), 3);
-        QVERIFY(m_Frame->document().isModified());
+        QVERIFY(m_frame->document().isModified());
 
         SelectRows(*list, {2});
         view().action(cmd::kCtxChannelPaste)->trigger();
@@ -603,7 +603,7 @@ private slots:
         SelectRows(*view().favList(), {0});
         view().action(cmd::kCtxFavCopy)->trigger();
 
-        m_Frame->OnFileNew();
+        m_frame->onFileNew();
         QCOMPARE(db().m_nServiceCount, 0);
         QCOMPARE(int(view().clipboardCommands().clipboard().channels.records.size()), 2);
         QCOMPARE(int(view().clipboardCommands().clipboard().favourites.entries.size()), 1);
@@ -616,10 +616,10 @@ private slots:
         other.AddSat(5, "Eutelsat", {12345});
         const int tp = other.AddTuning(12345, 22000, true, 5);
         other.AddChannels(kListTv, "XY", tp);
-        const QString path = m_Dir.filePath("other.qnd");
+        const QString path = m_dir.filePath("other.qnd");
         QVERIFY(korvel::WriteQndFile(path.toStdString(), korvel::test::EncodedImage(*other.db)).empty());
-        m_Prompt.answers.push_back(UserPrompt::Answer::No);
-        QVERIFY(m_Frame->OpenDocumentFile(path));
+        m_prompt.answers.push_back(UserPrompt::Answer::No);
+        QVERIFY(m_frame->openDocumentFile(path));
         QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QStringLiteral("XY"));
         list->setFocus(Qt::OtherFocusReason);
         view().action(cmd::kCtxChannelPaste)->trigger();

@@ -59,12 +59,12 @@ TEST(ReaderThread, RestartingKeepsOneReaderSoEachFrameArrivesOnce) {
     ReaderThread reader(port, [&](std::span<const std::uint8_t> f) { got.Add(f); });
     for (int round = 0; round < 5; ++round) {
         reader.StartReader();
-        EXPECT_FALSE(reader.Stopped());
+        EXPECT_FALSE(reader.stopped());
         for (std::uint16_t i = 0; i < 10; ++i) pty.Send(Frame(36, static_cast<std::uint16_t>(round * 10 + i)));
         ASSERT_TRUE(WaitUntil([&] { return got.Size() >= static_cast<std::size_t>((round + 1) * 10); }));
     }
     reader.StopReader();
-    EXPECT_TRUE(reader.Stopped());
+    EXPECT_TRUE(reader.stopped());
     ASSERT_EQ(got.indexes.size(), 50u);
     for (std::uint16_t i = 0; i < 50; ++i) EXPECT_EQ(got.indexes[i], i);
 }
@@ -78,7 +78,7 @@ TEST(ReaderThread, StopEndsAReaderWaitingOnASilentLine) {
     reader.StartReader();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     reader.StopReader();
-    EXPECT_TRUE(reader.Stopped());
+    EXPECT_TRUE(reader.stopped());
 }
 
 TEST(ReaderThread, StopAskedFromTheFrameHandlerDoesNotWaitForItself) {
@@ -95,7 +95,7 @@ TEST(ReaderThread, StopAskedFromTheFrameHandlerDoesNotWaitForItself) {
     reader.StartReader();
     pty.Send(Frame(34));
     pty.Send(Frame(34));
-    ASSERT_TRUE(WaitUntil([&] { return reader.Stopped(); }));
+    ASSERT_TRUE(WaitUntil([&] { return reader.stopped(); }));
     EXPECT_EQ(frames.load(), 1);  // nothing read after the stop
     reader.StopReader();
 }

@@ -44,7 +44,7 @@ bool Save(QWidget& w, const QString& path) {
     return ok;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
+bool waitFor(const std::function<bool()>& done, int ms) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired()) return false;
@@ -81,12 +81,12 @@ int ShootTransfer(QDialog& dlg, const QString& device, const QString& path, bool
     if (!port || !send || !progress) return QDialog::Rejected;
     port->setEditText(device);
     dlg.findChild<QPushButton*>(QStringLiteral("connectButton"))->click();
-    if (!WaitFor([send] { return send->isEnabled(); }, 10000)) {
+    if (!waitFor([send] { return send->isEnabled(); }, 10000)) {
         std::fprintf(stderr, "the simulator did not answer on %s\n", qPrintable(device));
         return QDialog::Rejected;
     }
     send->click();
-    if (WaitFor([progress] { return progress->maximum() > 0 && progress->value() * 5 >= progress->maximum() * 2; }, 60000))
+    if (waitFor([progress] { return progress->maximum() > 0 && progress->value() * 5 >= progress->maximum() * 2; }, 60000))
         ok = Save(dlg, path);
     return QDialog::Rejected;
 }
