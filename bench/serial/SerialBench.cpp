@@ -68,14 +68,14 @@ void Transfer(benchmark::State& state, bool toReceiver, bool paced) {
         serial::TransferSession pc(counted, protocol::Role::Pc);
         serial::TransferSession box(paced ? static_cast<protocol::ByteLink&>(pacedLink) : boxPort,
                                     protocol::Role::Receiver);
-        if (toReceiver) pc.Engine().PrepareSend(List().image, List().counts);
-        else box.Engine().PrepareSend(List().image, List().counts);
+        if (toReceiver) pc.engine().PrepareSend(List().image, List().counts);
+        else box.engine().PrepareSend(List().image, List().counts);
         pc.StartReader();
         box.StartReader();
         state.ResumeTiming();
 
-        if (toReceiver) pc.Engine().StartSending();
-        else pc.Engine().StartReceiving();
+        if (toReceiver) pc.engine().StartSending();
+        else pc.engine().StartReceiving();
         const auto outcome = pc.Run(std::chrono::seconds(120));
 
         state.PauseTiming();

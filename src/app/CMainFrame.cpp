@@ -231,7 +231,7 @@ bool CMainFrame::processCommandLine(const QStringList& arguments) {
 }
 
 void CMainFrame::showAsRemembered() {
-    const std::optional<WindowSettings> remembered = WindowSettings::Load();
+    const std::optional<WindowSettings> remembered = WindowSettings::load();
     if (!remembered || !restoreGeometry(remembered->geometry)) {
         // The size the window takes when it leaves the maximised state.
         resize(screen()->availableSize() * 3 / 4);

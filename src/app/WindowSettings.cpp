@@ -11,7 +11,7 @@ const QString kState = QStringLiteral("State");
 const QString kStatusBar = QStringLiteral("StatusBar");
 }  // namespace
 
-std::optional<WindowSettings> WindowSettings::Load() {
+std::optional<WindowSettings> WindowSettings::load() {
     QSettings settings(korvel::kOrganisation, korvel::kApplication);
     settings.beginGroup(kGroup);
     if (!settings.contains(kGeometry)) return std::nullopt;

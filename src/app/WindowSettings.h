@@ -11,6 +11,6 @@ struct WindowSettings {
     bool statusBarVisible = true;
 
     // Nothing before the window was first closed.
-    static std::optional<WindowSettings> Load();
+    static std::optional<WindowSettings> load();
     void save() const;
 };

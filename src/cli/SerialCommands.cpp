@@ -64,10 +64,10 @@ void ShowProgress(serial::TransferSession& session, bool sending) {
 // Opens the port, wakes the receiver and asks for its type, as Connect does.
 bool Connect(serial::SerialPort& port, serial::TransferSession& session, const std::string& device) {
     if (!port.open(device)) return false;
-    session.Engine().SetOutputOpen(true);
-    session.Engine().WriteRaw(protocol::kWakeByte);
+    session.engine().SetOutputOpen(true);
+    session.engine().WriteRaw(protocol::kWakeByte);
     session.StartReader();
-    session.Engine().SendFrame(protocol::kQuery);
+    session.engine().SendFrame(protocol::kQuery);
     return true;
 }
 
@@ -94,13 +94,13 @@ int RunSend(const SerialOptions& o) {
     if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
     session.waitFor({protocol::kBoxTerrestrial, protocol::kBoxSatellite}, kTypeReportWait);
     if (const char* refusal =
-            protocol::TypeMismatchMessage(protocol::IsTerrestrialList(*db), session.Engine().BoxTerrestrial()))
+            protocol::TypeMismatchMessage(protocol::IsTerrestrialList(*db), session.engine().BoxTerrestrial()))
         return Finish(port, session, ReportFailure(refusal));
 
     session.StopReader();
-    session.Engine().PrepareSend(image, protocol::CountsOf(*db));
+    session.engine().PrepareSend(image, protocol::CountsOf(*db));
     session.StartReader();
-    session.Engine().StartSending();
+    session.engine().StartSending();
     session.endWhenStalled(std::chrono::seconds(o.timeoutSeconds));
     const auto outcome = session.Run(std::chrono::seconds(o.timeoutSeconds));
     if (outcome != serial::TransferSession::Outcome::Sent)
@@ -116,9 +116,9 @@ int RunReceive(const SerialOptions& o) {
     if (!Connect(port, session, o.port)) return ReportFailure(port.lastError());
 
     session.StopReader();
-    session.Engine().PrepareReceive();
+    session.engine().PrepareReceive();
     session.StartReader();
-    session.Engine().StartReceiving();
+    session.engine().StartReceiving();
     session.endWhenStalled(std::chrono::seconds(o.timeoutSeconds));
     if (const auto outcome = session.Run(std::chrono::seconds(o.timeoutSeconds));
         outcome != serial::TransferSession::Outcome::Received)

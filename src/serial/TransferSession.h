@@ -24,7 +24,7 @@ public:
     TransferSession(protocol::ByteLink& link, protocol::Role role);
     ~TransferSession() override;
 
-    protocol::TransferEngine& Engine() { return m_engine; }
+    protocol::TransferEngine& engine() { return m_engine; }
 
     // Called on the reader thread. onStatus gets each block's text, onProgress the
     // position and range of the current block.

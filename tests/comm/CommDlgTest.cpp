@@ -304,7 +304,7 @@ private slots:
         // Connected again, a new receive starts at block 0 and completes. The
         // receiver took part of the list it was being sent; give it back its own.
         box.session->StopReader();
-        box.session->Engine().PrepareSend(list.image, list.counts);
+        box.session->engine().PrepareSend(list.image, list.counts);
         box.answerLimit = 1 << 30;
         box.session->StartReader();
         h.Connect(QString::fromStdString(pty.path));

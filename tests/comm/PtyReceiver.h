@@ -25,8 +25,8 @@ struct Receiver {
                       const SerialSession::EncodedList* serve = nullptr) {
         port.attach(::dup(pty.master));
         session = std::make_unique<TransferSession>(port, protocol::Role::Receiver);
-        session->Engine().SetReportedType(type);
-        if (serve) session->Engine().PrepareSend(serve->image, serve->counts);
+        session->engine().SetReportedType(type);
+        if (serve) session->engine().PrepareSend(serve->image, serve->counts);
         session->filter = [this](std::span<const std::uint8_t>) { return ++frames <= answerLimit.load(); };
         session->onReceived = [this](const std::vector<std::uint8_t>& img) {
             std::lock_guard lock(m);

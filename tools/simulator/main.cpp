@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     sim::PacedLink paced(faulty);
     protocol::ByteLink& link = pace ? static_cast<protocol::ByteLink&>(paced) : faulty;
     serial::TransferSession session(link, protocol::Role::Receiver);
-    auto& engine = session.Engine();
+    auto& engine = session.engine();
     engine.SetReportedType(type == "terrestrial" ? protocol::kBoxTerrestrial : protocol::kBoxSatellite);
     engine.PrepareSend(served.image, served.counts);
 
