@@ -13,6 +13,7 @@ CQuendroDoc::CQuendroDoc(QObject* parent)
       m_recorded(std::make_unique<korvel::Database>()),
       m_pImage(korvel::MakeEmptyImage()) {
     m_history.clear(*m_db);
+    m_cleanImage = korvel::EncodeImage(*m_db);
 }
 
 CQuendroDoc::~CQuendroDoc() = default;
@@ -32,7 +33,8 @@ void CQuendroDoc::initialUpdate() {
 void CQuendroDoc::resetHistory() {
     *m_recorded = *m_db;
     m_history.clear(*m_db);
-    emit historyChanged();
+    m_cleanImage = korvel::EncodeImage(*m_db);
+    noteHistoryChange();
 }
 
 void CQuendroDoc::newDocument() {
@@ -85,7 +87,8 @@ QString CQuendroDoc::saveDocument(const QString& path) {
     m_pathName = absolute;
     *m_recorded = *m_db;
     m_history.markClean(*m_db);
-    emit historyChanged();
+    m_cleanImage = korvel::EncodeImage(*m_db);
+    noteHistoryChange();
     emit titleChanged();
     return {};
 }
@@ -111,7 +114,7 @@ bool CQuendroDoc::recordChange(const QString& label, korvel::Selections before, 
     if (!m_history.record(label.toStdString(), *m_recorded, *m_db, std::move(before), std::move(after)))
         return false;
     *m_recorded = *m_db;
-    emit historyChanged();
+    noteHistoryChange();
     return true;
 }
 
@@ -119,7 +122,7 @@ std::optional<korvel::HistoryMove> CQuendroDoc::undo() {
     std::optional<korvel::HistoryMove> move = m_history.undo(*m_db);
     if (!move) return move;
     *m_recorded = *m_db;
-    emit historyChanged();
+    noteHistoryChange();
     return move;
 }
 
@@ -127,6 +130,12 @@ std::optional<korvel::HistoryMove> CQuendroDoc::redo() {
     std::optional<korvel::HistoryMove> move = m_history.redo(*m_db);
     if (!move) return move;
     *m_recorded = *m_db;
-    emit historyChanged();
+    noteHistoryChange();
     return move;
+}
+
+void CQuendroDoc::noteHistoryChange() {
+    // A model equal to the clean one needs no encode.
+    m_modified = !m_history.isClean() && korvel::EncodeImage(*m_db) != m_cleanImage;
+    emit historyChanged();
 }

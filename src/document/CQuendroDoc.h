@@ -31,7 +31,9 @@ public:
     // Whether the model came from an image (a file, a receive); saving never writes into it.
     bool imageValid() const { return m_bImageValid; }
 
-    bool isModified() const { return !m_history.isClean(); }
+    // Modified exactly when Save would write another image than the one last opened,
+    // saved or created: changes that only leave different bytes in unused slots do not count.
+    bool isModified() const { return m_modified; }
     // The path as the file system spells it (see FileNames.h).
     QString pathName() const { return m_pathName; }
     // The file's name as the user reads it, or "Untitled" for a new document.
@@ -89,12 +91,17 @@ signals:
 private:
     void initialUpdate();
     void resetHistory();
+    // After every move of the history: works out the modified state, then reports the move.
+    void noteHistoryChange();
     bool recordChange(const QString& label, korvel::Selections before, korvel::Selections after);
 
     std::unique_ptr<korvel::Database> m_db;
     // The state the history last recorded, undid or redid to.
     std::unique_ptr<korvel::Database> m_recorded;
     korvel::UndoHistory m_history;
+    // The image Save wrote (or would have written) at the clean point.
+    std::vector<std::uint8_t> m_cleanImage;
+    bool m_modified = false;
     std::vector<std::uint8_t> m_pImage;
     bool m_bImageValid = false;
     QString m_pathName;

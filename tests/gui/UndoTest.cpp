@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -35,6 +36,9 @@
 #include "view/ClipboardCommands.h"
 #include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
+#include "core/editing/EditValues.h"
+#include "core/editing/Satellites.h"
+#include "core/editing/Transponders.h"
 
 using korvel::kListRadio;
 using korvel::kListTv;
@@ -206,6 +210,50 @@ private slots:
         QVERIFY(m_frame->processCommandLine({m_path}));
     }
     void cleanup() { m_frame.reset(); }
+
+    // An add and the delete of what it added leave the image Save would write as it
+    // was, though the model keeps other bytes in slots no record uses.
+    void addThenDeleteIsNotModified_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("satellite") << "satellite";
+        QTest::newRow("transponder") << "transponder";
+    }
+    void addThenDeleteIsNotModified() {
+        QFETCH(QString, what);
+        std::vector<int> added;
+        const auto run = [&](const char* label, const std::function<korvel::Outcome(korvel::Database&)>& op) {
+            view().execute(QString::fromLatin1(label), op);
+        };
+        if (what == "satellite") {
+            run("Add satellite", [&](korvel::Database& d) {
+                korvel::SatEditValues v = *korvel::SatEditValuesFor(d, 0);
+                v.name = "Added";
+                korvel::Outcome out = korvel::ApplyAddSatellite(d, std::vector<int>{0}, v);
+                for (int r = 0; r < d.VisibleSatCount(); ++r)
+                    if (korvel::NameText(d.m_Sat[static_cast<std::size_t>(r)].name) == "Added") added = {r};
+                return out;
+            });
+            QVERIFY(!added.empty());
+            run("Delete satellite", [&](korvel::Database& d) { return korvel::DeleteSatellite(d, added); });
+        } else {
+            run("Add transponder", [&](korvel::Database& d) {
+                korvel::TpEditValues v = *korvel::TpAddValuesFor(d, 0);
+                v.freq = 12999;
+                v.symbolRate = 27500;
+                korvel::Outcome out = korvel::ApplyAddTransponder(d, std::vector<int>{0}, {}, v);
+                const korvel::SatRecord& sat = d.m_Sat[0];
+                for (int r = 0; r < sat.tpCount; ++r)
+                    if (d.m_Tp[sat.tpIndex[static_cast<std::size_t>(r)]].freq == 12999) added = {r};
+                return out;
+            });
+            QVERIFY(!added.empty());
+            run("Delete transponder",
+                [&](korvel::Database& d) { return korvel::DeleteTransponders(d, std::vector<int>{0}, added); });
+        }
+        QVERIFY(undoAction()->isEnabled());
+        QVERIFY(!doc().isModified());
+        QVERIFY(!m_frame->isWindowModified());
+    }
 
     void eachChangeIsOneStep_data() {
         QTest::addColumn<QString>("name");
