@@ -30,7 +30,9 @@ export UBSAN_OPTIONS="exitcode=99:halt_on_error=1:print_stacktrace=1:log_path=$l
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 
 status=0
-ctest --test-dir "$build" --output-on-failure --timeout 900 "$@" || status=$?
+# package_languages preloads a probe library into the installed program, which a
+# sanitized program refuses (its runtime must load first); test.sh runs it.
+ctest --test-dir "$build" --output-on-failure --timeout 900 -E '^package_languages$' "$@" || status=$?
 
 reports=("$logs"/*)
 if [ -e "${reports[0]}" ]; then
