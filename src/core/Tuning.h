@@ -20,6 +20,14 @@ bool SameSatFreqPolarSymbolRate(const A& a, const B& b) {
     return a.satId == b.satId && SameFreqPolarSymbolRate(a, b);
 }
 
+// The same carrier as public tuning data names it: the same polarisation and a
+// frequency at most toleranceMhz away (lists round and drift by a MHz or two).
+template <class A, class B>
+bool SamePolarNearFreq(const A& a, const B& b, int toleranceMhz) {
+    const int d = static_cast<int>(a.freq) - static_cast<int>(b.freq);
+    return a.polarH == b.polarH && d <= toleranceMhz && -d <= toleranceMhz;
+}
+
 // Frequency, polarisation and symbol rate of a channel's tuning record; a channel
 // without a tuning record has none.
 struct CarrierKey {

@@ -77,19 +77,9 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
     TpEditValues checked = v;
     if (auto failure = ValidateTransponder(checked)) return Refusal(failure->text.c_str(), kCaptionError);
     const int s = *FirstSelected(satRows, db.VisibleSatCount());
-    SatRecord& sat = db.m_Sat[s];
-    const int count = sat.tpCount;
+    const int count = db.m_Sat[s].tpCount;
     const int j = FirstSelected(tpRows, count).value_or(0);
-    const int n = db.m_nTpCount;
-
-    TpRecord& t = db.m_Tp[n];
-    StoreTp(t, v);
-    t.satId = sat.id;
-    t.localFlag = 0;
-    std::move_backward(sat.tpIndex.begin() + j, sat.tpIndex.begin() + count, sat.tpIndex.begin() + count + 1);
-    sat.tpIndex[j] = static_cast<std::uint16_t>(n);
-    sat.tpCount = static_cast<std::uint16_t>(count + 1);
-    db.m_nTpCount = n + 1;
+    InsertTransponder(db, s, j, v);
 
     Outcome out;
     out.changed = true;
@@ -100,6 +90,20 @@ Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::spa
         if (r >= j) ++r;
     out.tpSelection = selection;
     return out;
+}
+
+void InsertTransponder(Database& db, int satRow, int row, const TpEditValues& v) {
+    SatRecord& sat = db.m_Sat[satRow];
+    const int count = sat.tpCount;
+    const int n = db.m_nTpCount;
+    TpRecord& t = db.m_Tp[n];
+    StoreTp(t, v);
+    t.satId = sat.id;
+    t.localFlag = 0;
+    std::move_backward(sat.tpIndex.begin() + row, sat.tpIndex.begin() + count, sat.tpIndex.begin() + count + 1);
+    sat.tpIndex[row] = static_cast<std::uint16_t>(n);
+    sat.tpCount = static_cast<std::uint16_t>(count + 1);
+    db.m_nTpCount = n + 1;
 }
 
 Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span<const int> tpRows) {

@@ -42,6 +42,11 @@ Outcome ApplyEditTransponder(Database& db, std::span<const int> satRows, std::sp
 Outcome ApplyAddTransponder(Database& db, std::span<const int> satRows, std::span<const int> tpRows,
                             const TpEditValues& v);
 
+// Stores v in slot m_nTpCount (localFlag cleared, tpAux kept) as a transponder of
+// satellite row satRow and lists it at row `row` (0..tpCount); the caller has checked
+// the limits and the values.
+void InsertTransponder(Database& db, int satRow, int row, const TpEditValues& v);
+
 // Deletes the selected rows from the top; stops at the first one that channels use.
 Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span<const int> tpRows);
 
