@@ -24,5 +24,7 @@ int ReportFailure(const std::string& message);
 void RegisterFileCommands(CLI::App& app, CliContext& context);
 // send, receive.
 void RegisterSerialCommands(CLI::App& app, CliContext& context);
+// import-tp.
+void RegisterImportTpCommand(CLI::App& app, CliContext& context);
 
 }  // namespace korvel::cli

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     RegisterFileCommands(app, context);
     RegisterSerialCommands(app, context);
     RegisterDiffCommand(app, context);
+    RegisterImportTpCommand(app, context);
 
     try {
         app.parse(argc, argv);
