@@ -123,7 +123,10 @@ void CMainFrame::createMenus() {
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     place(edit, {cmd::kEditUndo, cmd::kEditRedo});
-    place(addMenu(lang::kSatelliteMenu, QStringLiteral("Satellite")), {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
+    QMenu* satellite = addMenu(lang::kSatelliteMenu, QStringLiteral("Satellite"));
+    place(satellite, {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
+    satellite->addSeparator();
+    place(satellite, {cmd::kSatImportTransponders});
     place(addMenu(lang::kTransponderMenu, QStringLiteral("Transponder")), {cmd::kTpAdd, cmd::kTpEdit, cmd::kTpDelete});
     QMenu* channel = addMenu(lang::kChannelMenuBar, QStringLiteral("Channel"));
     place(channel, {cmd::kChannelAdd, cmd::kChannelEdit, cmd::kChannelDelete, cmd::kChannelMoveTo, cmd::kChannelGoTo,

@@ -72,4 +72,7 @@ inline constexpr int kChannelSelectScrambled = 33014;
 inline constexpr int kChannelDeleteScrambled = 33015;
 inline constexpr int kChannelOrderLike = 33020;
 
+// Satellite > Import Transponders... (also in the satellite list's menu).
+inline constexpr int kSatImportTransponders = 33030;
+
 }  // namespace cmd

@@ -349,6 +349,9 @@ void CQuendroView::updateHistoryActions() {
 void CQuendroView::setupMenus() {
     m_SatMenu = MakeMenu(this, "satMenu", "Sat Menu");
     AddCommands(m_SatMenu, *this, {cmd::kCtxSatAdd, cmd::kCtxSatEdit, cmd::kCtxSatDelete});
+    // After the items the list's menu already has, so none moves.
+    m_SatMenu->addSeparator();
+    AddCommands(m_SatMenu, *this, {cmd::kSatImportTransponders});
     m_TpMenu = MakeMenu(this, "tpMenu", "TP Menu");
     AddCommands(m_TpMenu, *this, {cmd::kCtxTpAdd, cmd::kCtxTpEdit, cmd::kCtxTpDelete});
     m_ChannelMenu = MakeMenu(this, "channelMenu", "Channel Menu");

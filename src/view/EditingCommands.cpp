@@ -6,9 +6,11 @@
 #include "core/editing/Favourites.h"
 #include "core/editing/Satellites.h"
 #include "core/editing/Transponders.h"
+#include "core/import/TransponderImport.h"
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/SatEditDlg.h"
 #include "dialogs/TpEditDlg.h"
+#include "dialogs/TpImportDlg.h"
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
@@ -38,6 +40,7 @@ EditingCommands::EditingCommands(CQuendroView& view) : QObject(&view), m_view(vi
         {cmd::kSatAdd, "Add", &E::onSatAdd},
         {cmd::kSatEdit, "Edit", &E::onSatEdit},
         {cmd::kSatDelete, "Delete", &E::onSatDelete},
+        {cmd::kSatImportTransponders, "Import Transponders...", &E::onSatImportTransponders},
         {cmd::kTpAdd, "Add", &E::onTpAdd},
         {cmd::kTpEdit, "Edit", &E::onTpEdit},
         {cmd::kTpDelete, "Delete", &E::onTpDelete},
@@ -88,6 +91,16 @@ void EditingCommands::onSatEdit() {
 void EditingCommands::onSatDelete() {
     m_view.execute(QStringLiteral("Delete satellite"), [this](korvel::Database& db) {
         return korvel::DeleteSatellite(db, SelectedRows(*m_view.satList()));
+    });
+}
+
+void EditingCommands::onSatImportTransponders() {
+    const std::vector<int> satRows = SelectedRows(*m_view.satList());
+    TpImportDlg dialog(m_view.prompt(), m_view.database(), satRows, &m_view);
+    const std::optional<TpImportChoice> choice = dialog.run();
+    if (!choice) return;
+    m_view.execute(QStringLiteral("Import transponders"), [&](korvel::Database& db) {
+        return korvel::ImportTransponders(db, satRows, choice->source, choice->request).outcome;
     });
 }
 

@@ -17,6 +17,7 @@ public:
     void onSatAdd();
     void onSatEdit();
     void onSatDelete();
+    void onSatImportTransponders();
     void onTpAdd();
     void onTpEdit();
     void onTpDelete();
