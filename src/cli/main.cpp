@@ -4,6 +4,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/DiffCommand.h"
+#include "cli/ImportCsvCommand.h"
 
 namespace korvel::cli {
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     RegisterFileCommands(app, context);
     RegisterSerialCommands(app, context);
     RegisterDiffCommand(app, context);
+    RegisterImportCsvCommand(app, context);
 
     try {
         app.parse(argc, argv);
