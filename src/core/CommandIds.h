@@ -72,4 +72,11 @@ inline constexpr int kChannelSelectScrambled = 33014;
 inline constexpr int kChannelDeleteScrambled = 33015;
 inline constexpr int kChannelOrderLike = 33020;
 
+// File > Import CSV..., Export CSV..., Print... and Print Preview...; numbers of our
+// own like the tools above.
+inline constexpr int kFileImportCsv = 33030;
+inline constexpr int kFileExportCsv = 33031;
+inline constexpr int kFilePrint = 33032;
+inline constexpr int kFilePrintPreview = 33033;
+
 }  // namespace cmd
