@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CsvFixture.h"
+#include "core/DemoModel.h"
 #include "core/Invariants.h"
 #include "core/csv/CsvImport.h"
 
@@ -65,6 +66,29 @@ TEST(CsvImport, RowsGiveOrderNamesLocksAndFavourites) {
     EXPECT_EQ(FavNames(*b.db, 0), (std::vector<std::string>{"tv:C\xE9 \"new\"", "radio:T", "tv:B"}));
     EXPECT_EQ(FavNames(*b.db, 1), (std::vector<std::string>{"tv:E", "tv:B"}));
     EXPECT_EQ(FavNames(*b.db, 2), (std::vector<std::string>{"tv:A"}));
+}
+
+TEST(CsvImport, TheMaximumListReversed) {
+    auto db = std::make_unique<Database>();
+    MakeMaxModel(*db);
+    const auto favsBefore = AllFavNames(*db);
+    const std::string tvBefore = Order(*db, kListTv);
+    const std::string radioBefore = Order(*db, kListRadio);
+    CsvRows rows = ExportRows(*db);
+    ReverseListRows(rows, kListTv);
+
+    const CsvImportResult r = Import(*db, rows);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.imported, (std::array<int, 2>{kMaxTv, kMaxRadio}));
+    EXPECT_EQ(FindInvariantViolation(*db), "");
+    std::vector<std::string> reversed;
+    for (int j = db->m_ServiceTable[kListTv].count - 1; j >= 0; --j)
+        reversed.push_back(NameText(db->m_Service[db->m_ServiceTable[kListTv].entry[j]].name));
+    std::string tvAfterReversedBack;
+    for (const std::string& n : reversed) tvAfterReversedBack += n;
+    EXPECT_EQ(tvAfterReversedBack, tvBefore);
+    EXPECT_EQ(Order(*db, kListRadio), radioBefore);
+    EXPECT_EQ(AllFavNames(*db), favsBefore);
 }
 
 TEST(CsvImport, ColumnsByNameInAnyOrderAndCase) {
