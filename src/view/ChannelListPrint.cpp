@@ -113,8 +113,8 @@ int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QStri
     const QRectF page(0, 0, area.width(), area.height());
     const QFontMetricsF metrics(font, &device);
     const qreal lineHeight = metrics.lineSpacing() * 1.2;
-    const qreal top = lineHeight * 2;        // file name and date, then a rule
-    const qreal bottom = lineHeight * 1.5;   // the page number
+    const qreal top = lineHeight * 2;       // file name and date, then a rule
+    const qreal bottom = lineHeight * 1.5;  // the page number
     const int linesPerPage = std::max(4, static_cast<int>((page.height() - top - bottom) / lineHeight));
     const std::vector<std::vector<Line>> pages = Paginate(Sections(db), linesPerPage);
 
@@ -143,8 +143,9 @@ int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QStri
                     const qreal width = x[c + 1] - x[c] - pad;
                     const Qt::Alignment align = (c == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
                     const qreal left = c == 0 ? x[c] : x[c] + pad;
-                    painter.drawText(QRectF(left, y, width, lineHeight), align,
-                                     QFontMetricsF(painter.font(), &device).elidedText(line.cells[c], Qt::ElideRight, width));
+                    painter.drawText(
+                        QRectF(left, y, width, lineHeight), align,
+                        QFontMetricsF(painter.font(), &device).elidedText(line.cells[c], Qt::ElideRight, width));
                 }
                 if (line.kind == Line::Header)
                     painter.drawLine(QPointF(0, y + lineHeight), QPointF(page.width(), y + lineHeight));

@@ -97,8 +97,9 @@ void ListExchangeCommands::onImportCsv() {
 void ListExchangeCommands::onExportCsv() {
     const QString current = m_view.document().pathName();
     const QString suggested =
-        current.isEmpty() ? m_view.document().title() + QStringLiteral(".csv")
-                          : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + QStringLiteral(".csv"));
+        current.isEmpty()
+            ? m_view.document().title() + QStringLiteral(".csv")
+            : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + QStringLiteral(".csv"));
     const QString path = m_view.prompt().saveFileName(&m_view, ExchangeString(ExchangeText::ExportCaption), suggested,
                                                       ExchangeString(ExchangeText::CsvFilter));
     if (path.isEmpty()) return;

@@ -14,20 +14,20 @@ enum class ExchangeText {
     CsvFilter,
     ImportStep,
     MissingTitle,
-    MissingText,        // %1 TV, %2 radio channels
+    MissingText,  // %1 TV, %2 radio channels
     DeleteMissing,
-    ExportFailed,       // %1 the reason
+    ExportFailed,  // %1 the reason
     PrintFailed,
     PrintTv,
     PrintRadio,
-    PrintFav,           // %1 the list's number
+    PrintFav,  // %1 the list's number
     PrintNumber,
     PrintName,
     PrintSatellite,
     PrintTransponder,
     PrintScrambled,
     PrintYes,
-    PrintPage,          // %1 of %2
+    PrintPage,  // %1 of %2
 };
 
 QString ExchangeString(ExchangeText id);

@@ -40,8 +40,8 @@ QByteArray ReadAll(const QString& path) {
 
 bool WriteAll(const QString& path, const std::string& bytes) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                                static_cast<qint64>(bytes.size());
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 }  // namespace
@@ -121,8 +121,8 @@ private slots:
         QFETCH(int, tvAfter);
         QFETCH(int, radioAfter);
         CsvRows rows = RowsOf(ChannelsCsv(doc().database()));
-        rows.resize(11);                 // the first ten TV channels
-        std::swap(rows[1], rows[2]);     // and a change, so that keeping them is still a command
+        rows.resize(11);              // the first ten TV channels
+        std::swap(rows[1], rows[2]);  // and a change, so that keeping them is still a command
         QString shown;
         m_prompt.dialogActions.push_back([&shown, tick](QDialog& dialog) {
             for (const QLabel* l : dialog.findChildren<QLabel*>()) shown += l->text();
@@ -168,7 +168,8 @@ private slots:
         m_prompt.fileNames.push_back(path("list.csv"));
         QVERIFY(TriggerFileItem(*m_frame, cmd::kFileExportCsv));
         QVERIFY(m_prompt.messages.isEmpty());
-        const ProcessResult r = RunProcess({cli, "export", m_demoPath.toStdString(), "--csv"}, m_dir->path().toStdString());
+        const ProcessResult r =
+            RunProcess({cli, "export", m_demoPath.toStdString(), "--csv"}, m_dir->path().toStdString());
         QCOMPARE(r.exitCode, 0);
         QVERIFY(!r.out.empty());
         QVERIFY(ReadAll(path("list.csv")) == QByteArray::fromStdString(r.out));

@@ -49,8 +49,8 @@ TEST(CsvImport, RowsGiveOrderNamesLocksAndFavourites) {
     CsvRows rows = ExportRows(*b.db);
     RowOf(rows, kListTv, 3)[kCsvName] = "Cé \"new\"";
     RowOf(rows, kListTv, 1)[kCsvLocked] = "yes";
-    RowOf(rows, kListTv, 1)[kCsvFavourites] = "3";      // A leaves FAV 1, joins FAV 3
-    RowOf(rows, kListTv, 2)[kCsvFavourites] = "2 1";    // B joins FAV 1
+    RowOf(rows, kListTv, 1)[kCsvFavourites] = "3";    // A leaves FAV 1, joins FAV 3
+    RowOf(rows, kListTv, 2)[kCsvFavourites] = "2 1";  // B joins FAV 1
     // TV in the order E, C, A, B, D.
     const CsvRows tv(rows.begin() + 1, rows.begin() + 6);
     std::copy_n(std::vector<std::vector<std::string>>{tv[4], tv[2], tv[0], tv[1], tv[3]}.begin(), 5, rows.begin() + 1);

@@ -145,8 +145,7 @@ TEST_F(ImportCsvCli, DeleteMissingAndUsage) {
     CsvRows rows = Exported();
     rows.resize(11);  // the first ten TV channels
     WriteText(Path("ten.csv"), CsvTextOf(rows));
-    const ProcessResult r =
-        Run({"import-csv", Path("demo.qnd"), Path("ten.csv"), Path("out.qnd"), "--delete-missing"});
+    const ProcessResult r = Run({"import-csv", Path("demo.qnd"), Path("ten.csv"), Path("out.qnd"), "--delete-missing"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const QndLoadResult out = LoadQndFile(Path("out.qnd"));
     ASSERT_TRUE(out.ok);

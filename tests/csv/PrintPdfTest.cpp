@@ -89,7 +89,8 @@ private slots:
         const QString date = QDate::currentDate().toString(Qt::ISODate);
         for (int p = 0; p < pages; ++p) {
             const QString& page = pageTexts[p];
-            QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)), qPrintable(QString::number(p)));
+            QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)),
+                     qPrintable(QString::number(p)));
             QVERIFY(page.contains(QStringLiteral("Untitled")));
             QVERIFY(page.contains(date));
         }

@@ -31,8 +31,8 @@ enum ChannelCsvColumn {
 };
 
 inline constexpr std::array<const char*, kCsvColumnCount> kChannelCsvHeader = {
-    "list",      "number",    "name",    "satellite", "frequency", "polarisation",    "symbol rate",
-    "FEC",       "video PID", "audio PID", "PCR PID", "scrambled", "locked", "favourite lists"};
+    "list", "number",    "name",      "satellite", "frequency", "polarisation", "symbol rate",
+    "FEC",  "video PID", "audio PID", "PCR PID",   "scrambled", "locked",       "favourite lists"};
 
 // What the `list` column says: "TV" or "Radio".
 inline constexpr std::array<const char*, 2> kChannelCsvLists = {"TV", "Radio"};

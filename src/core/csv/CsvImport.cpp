@@ -67,7 +67,8 @@ constexpr TextEntry kTexts[] = {
 };
 
 std::string Format(Text id, std::initializer_list<std::string> args) {
-    const auto* entry = std::find_if(std::begin(kTexts), std::end(kTexts), [id](const TextEntry& e) { return e.id == id; });
+    const auto* entry =
+        std::find_if(std::begin(kTexts), std::end(kTexts), [id](const TextEntry& e) { return e.id == id; });
     std::string out;
     for (const char* p = entry->text; *p; ++p) {
         if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
@@ -188,7 +189,8 @@ std::string CheckFavouriteCapacity(const Database& db, const CsvImportPlan& plan
             if (!row->favMask || !((*row->favMask >> n) & 1u)) continue;
             const ServiceRecord& s = db.m_Service[db.m_ServiceTable[row->list].entry[row->position]];
             if ((s.favMask >> n) & 1u) continue;
-            if (++count > kFavCapacity) return Format(Text::FavouriteFull, {Num(row->line), Num(n + 1), Num(kFavCapacity)});
+            if (++count > kFavCapacity)
+                return Format(Text::FavouriteFull, {Num(row->line), Num(n + 1), Num(kFavCapacity)});
         }
     }
     return {};
@@ -248,8 +250,8 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
             return plan;
         };
         if (static_cast<int>(record.fields.size()) < fieldsNeeded)
-            return fail(Format(Text::TooFewFields,
-                               {line, Num(static_cast<int>(record.fields.size())), Num(static_cast<int>(header.fields.size()))}));
+            return fail(Format(Text::TooFewFields, {line, Num(static_cast<int>(record.fields.size())),
+                                                    Num(static_cast<int>(header.fields.size()))}));
         const auto field = [&](int column) -> std::optional<std::string_view> {
             if (columns[column] < 0) return std::nullopt;
             return std::string_view(record.fields[columns[column]]);
@@ -290,8 +292,8 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
                 const std::optional<std::string_view> value = field(column);
                 return value ? std::string(Trim(*value)) : here[column];
             };
-            const std::string fileWhere = Where(fileValue(kCsvSatellite), fileValue(kCsvFrequency),
-                                                fileValue(kCsvPolarisation), withSatellite);
+            const std::string fileWhere =
+                Where(fileValue(kCsvSatellite), fileValue(kCsvFrequency), fileValue(kCsvPolarisation), withSatellite);
             const std::string hereWhere =
                 Where(here[kCsvSatellite], here[kCsvFrequency], here[kCsvPolarisation], withSatellite);
             return fail(Format(Text::OtherTuning, {line, listWord, channel, Utf8ToLatin1Lossy(here[kCsvName]),

@@ -23,7 +23,7 @@ struct CsvImportOptions {
 struct CsvImportRow {
     int line = 0;
     int list = kListTv;
-    int position = 0;  // row of the list, from 0
+    int position = 0;                 // row of the list, from 0
     std::optional<std::string> name;  // Latin-1, at most 15 bytes
     std::optional<bool> locked;
     std::optional<unsigned> favMask;
@@ -34,7 +34,7 @@ struct CsvImportPlan {
     // "line 12: ..." when the file is refused; nothing may be applied then.
     std::string error;
     std::array<std::vector<CsvImportRow>, 2> rows;  // per list, in file order
-    std::array<int, 2> missing{};                    // channels of each list without a row
+    std::array<int, 2> missing{};                   // channels of each list without a row
 };
 
 // Reads the file's columns by their header names (any order, any case, others
@@ -62,8 +62,7 @@ CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const
 
 // "Imported 240 TV and 90 radio channels." with "; 3 TV and 0 radio channels deleted"
 // or "; 3 TV and 0 radio channels kept after them" when some were not listed.
-std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed,
-                             bool deleted);
+std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed, bool deleted);
 
 // Reads a CSV file for the import (a regular file of at most kMaxChannelCsvBytes).
 // Returns "" on success, else one line naming the file and the reason.

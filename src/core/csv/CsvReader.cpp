@@ -39,8 +39,8 @@ public:
             CsvRecord record;
             record.line = m_line;
             if (!readRecord(record.fields)) return;
-            const bool blank = std::all_of(record.fields.begin(), record.fields.end(),
-                                           [](const std::string& f) { return f.empty(); });
+            const bool blank =
+                std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return f.empty(); });
             if (!blank) m_out.records.push_back(std::move(record));
         }
     }

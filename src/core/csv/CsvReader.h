@@ -12,7 +12,7 @@
 namespace korvel {
 
 struct CsvRecord {
-    int line = 0;  // the file's line on which the record starts, from 1
+    int line = 0;                     // the file's line on which the record starts, from 1
     std::vector<std::string> fields;  // UTF-8
 };
 
