@@ -11,6 +11,7 @@ packages=(
   dpkg-dev librsvg2-bin desktop-file-utils appstream man-db
   libglib2.0-bin shared-mime-info
   dtv-scan-tables
+  poppler-utils
 )
 # --clang (or --fuzz): the compiler and runtimes of the fuzz targets and of scripts/sanitize.sh.
 if [ "${1:-}" = "--fuzz" ] || [ "${1:-}" = "--clang" ]; then

@@ -107,7 +107,7 @@ case "$mode" in
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single korvel_*.deb"
   deb="${debs[0]}"
   depends="$(dpkg-deb -f "$deb" Depends)"
-  for lib in libqt6widgets6 libqt6svg6 libc6 libstdc++6; do
+  for lib in libqt6widgets6 libqt6svg6 libqt6printsupport6 libc6 libstdc++6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   # apt resolves every dependency (a simulation: nothing is installed, nothing downloaded).

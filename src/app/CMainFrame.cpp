@@ -27,6 +27,7 @@
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
+#include "view/ListExchangeCommands.h"
 #include "view/ViewLayout.h"
 
 namespace {
@@ -106,6 +107,12 @@ void CMainFrame::createMenus() {
     addCommand(m_fileMenu, cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     addCommand(m_fileMenu, cmd::kFileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     addCommand(m_fileMenu, cmd::kFileSaveAs, QStringLiteral("Save &As..."));
+    m_fileMenu->addSeparator();
+    // The list as CSV and on paper; the view's commands, owned by it.
+    new ListExchangeCommands(*m_pView);
+    for (int id : {cmd::kFileImportCsv, cmd::kFileExportCsv}) m_fileMenu->addAction(action(id));
+    m_fileMenu->addSeparator();
+    for (int id : {cmd::kFilePrint, cmd::kFilePrintPreview}) m_fileMenu->addAction(action(id));
     m_fileMenu->addSeparator();
     m_recentAnchor = m_fileMenu->addSeparator();
     addCommand(m_fileMenu, cmd::kAppExit, QStringLiteral("E&xit"));

@@ -3,11 +3,11 @@
 #include <sstream>
 #include <vector>
 
-#include "cli/ChannelCsv.h"
 #include "cli/CliCommands.h"
 #include "cli/ModelJson.h"
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
+#include "core/csv/ChannelCsv.h"
 
 namespace korvel::cli {
 

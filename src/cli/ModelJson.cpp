@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/ChannelText.h"
 #include "core/DemoModel.h"
 #include "core/Invariants.h"
 
@@ -247,20 +248,6 @@ void ReadService(const JsonIn& json, const std::string& path, ServiceRecord& s, 
 }
 
 }  // namespace
-
-std::string NameToUtf8(const Name& name) {
-    std::string text;
-    for (std::uint8_t b : name) {
-        if (b == 0) break;
-        if (b < 0x80) {
-            text += static_cast<char>(b);
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 Json ModelToJson(const Database& db) {
     Json root = Json::object();

@@ -27,10 +27,6 @@ inline constexpr std::size_t kMaxModelValues = 500000;  // the largest model hol
 // bounds above as soon as it shows. Returns "" on success, else the reason.
 std::string ParseModelJson(const std::string& text, JsonIn& out);
 
-// The bytes of a name field up to the first NUL (all 16 without one), each
-// byte b as the character U+00bb, in UTF-8.
-std::string NameToUtf8(const Name& name);
-
 Json ModelToJson(const Database& db);
 
 // Replaces db with the model the JSON describes. Checks every key and value

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/DiffCommand.h"
+#include "cli/ImportCsvCommand.h"
 
 namespace korvel::cli {
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     RegisterSerialCommands(app, context);
     RegisterDiffCommand(app, context);
     RegisterImportTpCommand(app, context);
+    RegisterImportCsvCommand(app, context);
 
     try {
         app.parse(argc, argv);

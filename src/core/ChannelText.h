@@ -2,7 +2,9 @@
 // How a channel reads in a row, for the channel list and the channel export alike.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Database.h"
 
@@ -23,5 +25,15 @@ ChannelRow ChannelRowOf(const Database& db, int list, int row);
 
 // "freq/H/rate" or "freq/V/rate" of a tuning record.
 std::string TuningText(const ServiceTpRecord& tuning);
+
+// Latin-1 text (names, the core's messages), each byte b as the character U+00bb, in UTF-8.
+std::string Latin1ToUtf8(std::string_view latin1);
+// The bytes of a name field up to the first NUL (all 16 without one), in UTF-8 as above.
+std::string NameToUtf8(const Name& name);
+// UTF-8 text as Latin-1: nothing when a character lies beyond U+00FF or the text
+// is not well-formed UTF-8.
+std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
+// The same for a message: such a character becomes '?'.
+std::string Utf8ToLatin1Lossy(std::string_view utf8);
 
 }  // namespace korvel

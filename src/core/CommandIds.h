@@ -74,5 +74,11 @@ inline constexpr int kChannelOrderLike = 33020;
 
 // Satellite > Import Transponders... (also in the satellite list's menu).
 inline constexpr int kSatImportTransponders = 33030;
+// File > Import CSV..., Export CSV..., Print... and Print Preview...; numbers of our
+// own like the tools above.
+inline constexpr int kFileImportCsv = 33031;
+inline constexpr int kFileExportCsv = 33032;
+inline constexpr int kFilePrint = 33033;
+inline constexpr int kFilePrintPreview = 33034;
 
 }  // namespace cmd

@@ -1,0 +1,448 @@
+#include "core/csv/CsvImport.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/ChannelText.h"
+#include "core/FileAccess.h"
+#include "core/csv/ChannelCsv.h"
+#include "core/csv/CsvReader.h"
+#include "core/editing/Channels.h"
+#include "core/editing/Favourites.h"
+#include "core/reorder/TableOrder.h"
+
+namespace korvel {
+
+namespace {
+
+// Every message of the import, %1.. replaced in order; names and values in Latin-1.
+enum class Text {
+    Malformed,
+    TooFewFields,
+    NoColumn,
+    UnknownList,
+    NotANumber,
+    NoSuchChannel,
+    Twice,
+    OtherTuning,
+    NameTooLong,
+    NameCharacters,
+    NotYesNo,
+    BadFavourites,
+    FavouriteFull,
+    NoTuning,
+    Summary,
+    SummaryKept,
+    SummaryDeleted,
+    DeleteQuestion,
+    TooLarge,
+};
+
+struct TextEntry {
+    Text id;
+    const char* text;
+};
+
+constexpr TextEntry kTexts[] = {
+    {Text::Malformed, "line %1: malformed line: %2"},
+    {Text::TooFewFields, "line %1: malformed line: %2 fields where the header has %3"},
+    {Text::NoColumn, "line %1: the header has no \"%2\" column"},
+    {Text::UnknownList, "line %1: unknown list \"%2\" (TV or Radio)"},
+    {Text::NotANumber, "line %1: \"%2\" is not a channel number"},
+    {Text::NoSuchChannel, "line %1: there is no channel %2 %3 here"},
+    {Text::Twice, "line %1: channel %2 %3 is listed twice (also on line %4)"},
+    {Text::OtherTuning,
+     "line %1: channel %2 %3 is \"%4\" on %5 here, the file says %6: was it exported from another list?"},
+    {Text::NameTooLong, "line %1: the name \"%2\" is longer than %3 characters"},
+    {Text::NameCharacters, "line %1: the name \"%2\" has a character that a channel name cannot hold"},
+    {Text::NotYesNo, "line %1: locked is \"%2\", not yes or no"},
+    {Text::BadFavourites, "line %1: favourite lists \"%2\": the lists are numbered 1 to 7"},
+    {Text::FavouriteFull, "line %1: FAV %2 would hold more than %3 channels"},
+    {Text::NoTuning, "no transponder"},
+    {Text::Summary, "Imported %1 TV and %2 radio channels"},
+    {Text::SummaryKept, "; %1 TV and %2 radio channels the file does not list keep their order after them"},
+    {Text::SummaryDeleted, "; %1 TV and %2 radio channels the file does not list were deleted"},
+    {Text::TooLarge, "%1: too large for a channel list (more than %2 MB)"},
+    {Text::DeleteQuestion, "Delete the %1 %2 the file does not list (%3 TV, %4 radio)?"},
+};
+
+std::string Format(Text id, std::initializer_list<std::string> args) {
+    const auto* entry =
+        std::find_if(std::begin(kTexts), std::end(kTexts), [id](const TextEntry& e) { return e.id == id; });
+    std::string out;
+    for (const char* p = entry->text; *p; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            const auto n = static_cast<std::size_t>(p[1] - '1');
+            if (n < args.size()) out += *(args.begin() + n);
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string Num(int n) { return std::to_string(n); }
+
+// A value from the file for a message: Latin-1, cut short.
+std::string Shown(std::string_view utf8) {
+    constexpr std::size_t kShownChars = 40;
+    std::string text = Utf8ToLatin1Lossy(utf8);
+    if (text.size() > kShownChars) text = text.substr(0, kShownChars) + "...";
+    return text;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+const char* ListWord(int list) { return kChannelCsvLists[list]; }
+
+// Where a channel is received, as the refusal names it.
+std::string Where(const std::string& sat, const std::string& freq, const std::string& polar, bool withSatellite) {
+    if (freq.empty()) return Format(Text::NoTuning, {});
+    std::string text = freq + "/" + polar;
+    if (withSatellite && !sat.empty()) text = sat + " " + text;
+    return text;
+}
+
+std::optional<int> ParseNumber(std::string_view s) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    int n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::optional<bool> ParseYesNo(std::string_view s) {
+    const std::string v = Lower(Trim(s));
+    if (v == "yes" || v == "true" || v == "1") return true;
+    if (v == "no" || v == "false" || v == "0" || v.empty()) return false;
+    return std::nullopt;
+}
+
+std::optional<unsigned> ParseFavourites(std::string_view s) {
+    unsigned mask = 0;
+    for (const char c : s) {
+        if (c >= '1' && c <= '0' + kFavLists) {
+            mask |= 1u << (c - '1');
+        } else if (c != ' ' && c != ',' && c != ';' && c != '\t') {
+            return std::nullopt;
+        }
+    }
+    // "12" is no list: every digit stands alone.
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(s[i])) && std::isdigit(static_cast<unsigned char>(s[i - 1])))
+            return std::nullopt;
+    return mask;
+}
+
+// The column of each name of kChannelCsvHeader, -1 when the header lacks it.
+using Columns = std::array<int, kCsvColumnCount>;
+
+Columns FindColumns(const std::vector<std::string>& header) {
+    Columns columns;
+    columns.fill(-1);
+    for (int c = 0; c < kCsvColumnCount; ++c) {
+        const std::string wanted = Lower(kChannelCsvHeader[c]);
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (Lower(Trim(header[i])) == wanted) {
+                columns[c] = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The favourite lists each channel belongs to after the import, checked against
+// the capacity of every list; "" when all fit.
+std::string CheckFavouriteCapacity(const Database& db, const CsvImportPlan& plan,
+                                   const std::vector<const CsvImportRow*>& fileOrder,
+                                   const std::array<std::vector<int>, 2>& rowOf, bool deleteMissing) {
+    for (int n = 0; n < kFavLists; ++n) {
+        int count = 0;
+        const int entries = std::clamp(db.m_nFavCount[n], 0, kFavCapacity);
+        for (int j = 0; j < entries; ++j) {
+            const FavEntry e = db.m_FavEntry[n][j];
+            const int list = FavEntryList(e);
+            const int p = FavEntryPosition(e);
+            const int r = p < static_cast<int>(rowOf[list].size()) ? rowOf[list][p] : -1;
+            if (r >= 0) {
+                const CsvImportRow& row = plan.rows[list][r];
+                count += !row.favMask || ((*row.favMask >> n) & 1u);
+            } else {
+                count += !deleteMissing;
+            }
+        }
+        for (const CsvImportRow* row : fileOrder) {
+            if (!row->favMask || !((*row->favMask >> n) & 1u)) continue;
+            const ServiceRecord& s = db.m_Service[db.m_ServiceTable[row->list].entry[row->position]];
+            if ((s.favMask >> n) & 1u) continue;
+            if (++count > kFavCapacity)
+                return Format(Text::FavouriteFull, {Num(row->line), Num(n + 1), Num(kFavCapacity)});
+        }
+    }
+    return {};
+}
+
+std::vector<const CsvImportRow*> InFileOrder(const CsvImportPlan& plan) {
+    std::vector<const CsvImportRow*> rows;
+    for (const auto& list : plan.rows)
+        for (const CsvImportRow& r : list) rows.push_back(&r);
+    std::sort(rows.begin(), rows.end(), [](const CsvImportRow* a, const CsvImportRow* b) { return a->line < b->line; });
+    return rows;
+}
+
+// The rows of the list that name a service of the model, as the export numbers them.
+bool IsExportedRow(const Database& db, int list, int position) {
+    const ChannelRow row = ChannelRowOf(db, list, position);
+    return row.service >= 0 && row.service < db.m_nServiceCount;
+}
+
+}  // namespace
+
+CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const CsvImportOptions& options) {
+    CsvImportPlan plan;
+    const CsvText csv = ReadCsv(csvBytes);
+    if (!csv.error.empty()) {
+        plan.error = Format(Text::Malformed, {Num(csv.errorLine), csv.error});
+        return plan;
+    }
+    if (csv.records.empty()) {
+        plan.error = Format(Text::NoColumn, {"1", kChannelCsvHeader[kCsvList]});
+        return plan;
+    }
+    const CsvRecord& header = csv.records.front();
+    const Columns columns = FindColumns(header.fields);
+    for (const int required : {kCsvList, kCsvNumber}) {
+        if (columns[required] < 0) {
+            plan.error = Format(Text::NoColumn, {Num(header.line), kChannelCsvHeader[required]});
+            return plan;
+        }
+    }
+    const int fieldsNeeded = *std::max_element(columns.begin(), columns.end()) + 1;
+
+    std::array<std::vector<int>, 2> rowOf;   // row of the plan naming each position, -1 for none
+    std::array<std::vector<int>, 2> lineOf;  // the line naming each position
+    for (int list = 0; list < 2; ++list) {
+        const int count = std::clamp(db.m_ServiceTable[list].count, 0, kServiceTableCapacity);
+        rowOf[list].assign(count, -1);
+        lineOf[list].assign(count, 0);
+    }
+
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
+        const CsvRecord& record = csv.records[i];
+        const std::string line = Num(record.line);
+        const auto fail = [&plan](std::string error) {
+            plan.error = std::move(error);
+            plan.rows = {};
+            return plan;
+        };
+        if (static_cast<int>(record.fields.size()) < fieldsNeeded)
+            return fail(Format(Text::TooFewFields, {line, Num(static_cast<int>(record.fields.size())),
+                                                    Num(static_cast<int>(header.fields.size()))}));
+        const auto field = [&](int column) -> std::optional<std::string_view> {
+            if (columns[column] < 0) return std::nullopt;
+            return std::string_view(record.fields[columns[column]]);
+        };
+
+        CsvImportRow row;
+        row.line = record.line;
+        const std::string listText = Lower(Trim(*field(kCsvList)));
+        if (listText == Lower(kChannelCsvLists[kListTv])) {
+            row.list = kListTv;
+        } else if (listText == Lower(kChannelCsvLists[kListRadio])) {
+            row.list = kListRadio;
+        } else {
+            return fail(Format(Text::UnknownList, {line, Shown(*field(kCsvList))}));
+        }
+        const std::string_view numberText = Trim(*field(kCsvNumber));
+        const std::optional<int> number = ParseNumber(numberText);
+        if (!number) return fail(Format(Text::NotANumber, {line, Shown(numberText)}));
+        const std::string channel = Num(*number);
+        const std::string listWord = ListWord(row.list);
+        row.position = *number - 1;
+        if (*number < 1 || row.position >= static_cast<int>(rowOf[row.list].size()) ||
+            !IsExportedRow(db, row.list, row.position))
+            return fail(Format(Text::NoSuchChannel, {line, listWord, channel}));
+        if (const int earlier = lineOf[row.list][row.position]; earlier != 0)
+            return fail(Format(Text::Twice, {line, listWord, channel, Num(earlier)}));
+
+        const ChannelCsvFields here = ChannelCsvRow(db, row.list, row.position);
+        const auto differs = [&](int column) {
+            const std::optional<std::string_view> value = field(column);
+            if (!value) return false;
+            if (column == kCsvPolarisation) return Lower(Trim(*value)) != Lower(here[column]);
+            return Trim(*value) != Trim(here[column]);
+        };
+        if (differs(kCsvSatellite) || differs(kCsvFrequency) || differs(kCsvPolarisation)) {
+            const bool withSatellite = differs(kCsvSatellite);
+            const auto fileValue = [&](int column) {
+                const std::optional<std::string_view> value = field(column);
+                return value ? std::string(Trim(*value)) : here[column];
+            };
+            const std::string fileWhere =
+                Where(fileValue(kCsvSatellite), fileValue(kCsvFrequency), fileValue(kCsvPolarisation), withSatellite);
+            const std::string hereWhere =
+                Where(here[kCsvSatellite], here[kCsvFrequency], here[kCsvPolarisation], withSatellite);
+            return fail(Format(Text::OtherTuning, {line, listWord, channel, Utf8ToLatin1Lossy(here[kCsvName]),
+                                                   Utf8ToLatin1Lossy(hereWhere), Shown(fileWhere)}));
+        }
+
+        if (const std::optional<std::string_view> name = field(kCsvName)) {
+            const std::optional<std::string> latin1 = Utf8ToLatin1(*name);
+            if (!latin1 || latin1->find('\0') != std::string::npos)
+                return fail(Format(Text::NameCharacters, {line, Shown(*name)}));
+            if (latin1->size() > static_cast<std::size_t>(kNameMaxChars))
+                return fail(Format(Text::NameTooLong, {line, Shown(*name), Num(kNameMaxChars)}));
+            row.name = *latin1;
+        }
+        if (const std::optional<std::string_view> locked = field(kCsvLocked)) {
+            row.locked = ParseYesNo(*locked);
+            if (!row.locked) return fail(Format(Text::NotYesNo, {line, Shown(*locked)}));
+        }
+        if (const std::optional<std::string_view> favourites = field(kCsvFavourites)) {
+            row.favMask = ParseFavourites(*favourites);
+            if (!row.favMask) return fail(Format(Text::BadFavourites, {line, Shown(*favourites)}));
+        }
+
+        lineOf[row.list][row.position] = record.line;
+        rowOf[row.list][row.position] = static_cast<int>(plan.rows[row.list].size());
+        plan.rows[row.list].push_back(std::move(row));
+    }
+
+    if (std::string error = CheckFavouriteCapacity(db, plan, InFileOrder(plan), rowOf, options.deleteMissing);
+        !error.empty()) {
+        plan.error = std::move(error);
+        plan.rows = {};
+        return plan;
+    }
+    for (int list = 0; list < 2; ++list)
+        plan.missing[list] = static_cast<int>(rowOf[list].size() - plan.rows[list].size());
+    return plan;
+}
+
+CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const CsvImportOptions& options) {
+    CsvImportResult result;
+    const CsvImportPlan plan = PlanCsvImport(db, csvBytes, options);
+    if (!plan.error.empty()) {
+        result.error = plan.error;
+        result.outcome.messages.push_back({plan.error, kCaptionError});
+        return result;
+    }
+
+    bool changed = false;
+    const std::vector<const CsvImportRow*> fileOrder = InFileOrder(plan);
+    const auto serviceOf = [&db](const CsvImportRow& row) -> ServiceRecord& {
+        return db.m_Service[db.m_ServiceTable[row.list].entry[row.position]];
+    };
+    for (const CsvImportRow* row : fileOrder) {
+        ServiceRecord& s = serviceOf(*row);
+        if (row->name && NameText(s.name) != *row->name) {
+            SetName(s.name, *row->name);
+            changed = true;
+        }
+        if (row->locked && static_cast<bool>(s.parentalLock) != *row->locked) {
+            s.parentalLock = *row->locked ? 1 : 0;
+            changed = true;
+        }
+    }
+
+    // Leaving favourite lists first, so that joining never meets a list the file empties.
+    for (const CsvImportRow* row : fileOrder) {
+        if (!row->favMask) continue;
+        const FavEntry entry = MakeFavEntry(row->list, row->position);
+        for (int n = 0; n < kFavLists; ++n) {
+            if (((*row->favMask >> n) & 1u) || !((serviceOf(*row).favMask >> n) & 1u)) continue;
+            const auto& entries = db.m_FavEntry[n];
+            const auto end = entries.begin() + std::clamp(db.m_nFavCount[n], 0, kFavCapacity);
+            if (const auto it = std::find(entries.begin(), end, entry); it != end) {
+                RemoveFavEntry(db, n, static_cast<int>(it - entries.begin()));
+                changed = true;
+            }
+        }
+    }
+    for (const CsvImportRow* row : fileOrder) {
+        if (!row->favMask) continue;
+        for (int n = 0; n < kFavLists; ++n)
+            if (((*row->favMask >> n) & 1u) && AdmitFavEntry(db, n, MakeFavEntry(row->list, row->position)))
+                changed = true;
+    }
+
+    for (int list = 0; list < 2; ++list) {
+        const int count = db.m_ServiceTable[list].count;
+        std::vector<int> order;
+        order.reserve(count);
+        std::vector<char> listed(count, 0);
+        for (const CsvImportRow& row : plan.rows[list]) {
+            order.push_back(row.position);
+            listed[row.position] = 1;
+        }
+        for (int p = 0; p < count; ++p)
+            if (!listed[p]) order.push_back(p);
+        bool same = true;
+        for (int i = 0; i < count && same; ++i) same = order[i] == i;
+        if (!same) {
+            (void)ApplyTableOrder(db, list, order);
+            changed = true;
+        }
+        result.imported[list] = static_cast<int>(plan.rows[list].size());
+        if (options.deleteMissing && plan.missing[list] > 0) {
+            std::vector<int> missingRows(plan.missing[list]);
+            for (int i = 0; i < plan.missing[list]; ++i) missingRows[i] = result.imported[list] + i;
+            (void)DeleteChannels(db, list, missingRows);
+            result.deleted[list] = plan.missing[list];
+            changed = true;
+        }
+    }
+
+    Outcome& out = result.outcome;
+    out.changed = changed;
+    out.channelListChanged = changed;
+    out.favListChanged = changed;
+    if (changed) {
+        out.channelSelection = std::vector<int>{};
+        out.favSelection = std::vector<int>{};
+    }
+    out.messages.push_back({CsvImportSummary(result.imported, plan.missing, options.deleteMissing), kAppTitle});
+    return result;
+}
+
+std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed, bool deleted) {
+    std::string text = Format(Text::Summary, {Num(imported[kListTv]), Num(imported[kListRadio])});
+    if (notListed[kListTv] + notListed[kListRadio] > 0)
+        text += Format(deleted ? Text::SummaryDeleted : Text::SummaryKept,
+                       {Num(notListed[kListTv]), Num(notListed[kListRadio])});
+    return text + ".";
+}
+
+std::string ReadChannelCsvFile(const std::string& path, std::string& bytes) {
+    std::vector<std::uint8_t> data;
+    ReadFailure failure = ReadFailure::None;
+    if (std::string e = ReadRegularFile(path, kMaxChannelCsvBytes, data, ReadOptions{.refuseLarger = true}, &failure);
+        !e.empty()) {
+        if (failure != ReadFailure::TooLarge) return e;
+        return Format(Text::TooLarge, {path, Num(static_cast<int>(kMaxChannelCsvBytes / (1024 * 1024)))});
+    }
+    bytes.assign(data.begin(), data.end());
+    return {};
+}
+
+std::string CsvDeleteMissingQuestion(const std::array<int, 2>& missing) {
+    const int total = missing[kListTv] + missing[kListRadio];
+    return Format(Text::DeleteQuestion,
+                  {Num(total), total == 1 ? "channel" : "channels", Num(missing[kListTv]), Num(missing[kListRadio])});
+}
+
+}  // namespace korvel

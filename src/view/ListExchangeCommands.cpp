@@ -1,0 +1,132 @@
+#include "view/ListExchangeCommands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <array>
+#include <span>
+
+#include "core/AppInfo.h"
+#include "core/CommandIds.h"
+#include "core/FileAccess.h"
+#include "core/csv/ChannelCsv.h"
+#include "core/csv/CsvImport.h"
+#include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "document/FileNames.h"
+#include "view/CQuendroView.h"
+#include "view/ChannelListPrint.h"
+#include "view/CommandActions.h"
+#include "view/Latin1Text.h"
+#include "view/ListExchangeTexts.h"
+
+namespace {
+
+const QString kAppTitle = QString::fromLatin1(korvel::kAppTitle);
+
+// Asks whether the channels the file does not list go; the box is unticked at first.
+// Returns whether to go on, and in deleteMissing whether they go.
+bool AskDeleteMissing(CQuendroView& view, const std::array<int, 2>& missing, bool& deleteMissing) {
+    QDialog dialog(&view);
+    dialog.setObjectName(QStringLiteral("csvImportDialog"));
+    dialog.setWindowTitle(ExchangeString(ExchangeText::MissingTitle));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(ExchangeString(ExchangeText::MissingText).arg(missing[0]).arg(missing[1]), &dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* box = new QCheckBox(ExchangeString(ExchangeText::DeleteMissing), &dialog);
+    box->setObjectName(QStringLiteral("deleteMissing"));
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (view.prompt().execDialog(dialog) != QDialog::Accepted) return false;
+    deleteMissing = box->isChecked();
+    if (!deleteMissing) return true;
+    const QString question = Latin1QString(korvel::CsvDeleteMissingQuestion(missing));
+    return view.prompt().askYesNo(&view, question, kAppTitle) == UserPrompt::Answer::Yes;
+}
+
+}  // namespace
+
+ListExchangeCommands::ListExchangeCommands(CQuendroView& view) : QObject(&view), m_view(view) {
+    CommandActions& commands = view.commands();
+    const auto add = [&](int id, ExchangeText text, void (ListExchangeCommands::*handler)()) {
+        QAction* a = commands.add(id, ExchangeString(text));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    add(cmd::kFileImportCsv, ExchangeText::ImportMenu, &ListExchangeCommands::onImportCsv);
+    add(cmd::kFileExportCsv, ExchangeText::ExportMenu, &ListExchangeCommands::onExportCsv);
+    add(cmd::kFilePrint, ExchangeText::PrintMenu, &ListExchangeCommands::onPrint)
+        ->setShortcut(QKeySequence(QKeySequence::Print));
+    add(cmd::kFilePrintPreview, ExchangeText::PreviewMenu, &ListExchangeCommands::onPrintPreview);
+}
+
+void ListExchangeCommands::onImportCsv() {
+    const QString path = m_view.prompt().openFileName(&m_view, ExchangeString(ExchangeText::ImportCaption),
+                                                      ExchangeString(ExchangeText::CsvFilter));
+    if (path.isEmpty()) return;
+    std::string bytes;
+    if (const std::string e = korvel::ReadChannelCsvFile(FileNameBytes(path), bytes); !e.empty()) {
+        m_view.prompt().showMessage(&m_view, QString::fromStdString(e), kAppTitle);
+        return;
+    }
+    korvel::CsvImportOptions options;
+    // A refused file goes straight to the command, which shows why and changes nothing.
+    const korvel::CsvImportPlan plan = korvel::PlanCsvImport(m_view.database(), bytes, options);
+    if (plan.error.empty() && plan.missing[0] + plan.missing[1] > 0 &&
+        !AskDeleteMissing(m_view, plan.missing, options.deleteMissing))
+        return;
+    m_view.execute(ExchangeString(ExchangeText::ImportStep), [&bytes, options](korvel::Database& db) {
+        return korvel::ImportChannelsCsv(db, bytes, options).outcome;
+    });
+}
+
+void ListExchangeCommands::onExportCsv() {
+    const QString current = m_view.document().pathName();
+    const QString suggested =
+        current.isEmpty()
+            ? m_view.document().title() + QStringLiteral(".csv")
+            : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + QStringLiteral(".csv"));
+    const QString path = m_view.prompt().saveFileName(&m_view, ExchangeString(ExchangeText::ExportCaption), suggested,
+                                                      ExchangeString(ExchangeText::CsvFilter));
+    if (path.isEmpty()) return;
+    const std::string csv = korvel::ChannelsCsv(m_view.database());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(csv.data());
+    if (const std::string e = korvel::WriteFileAtomically(FileNameBytes(path), std::span(data, csv.size())); !e.empty())
+        m_view.prompt().showMessage(&m_view, ExchangeString(ExchangeText::ExportFailed).arg(QString::fromStdString(e)),
+                                    kAppTitle);
+}
+
+void ListExchangeCommands::paint(QPrinter& printer) {
+    if (PrintChannelLists(printer, m_view.database(), m_view.document().title(), QDate::currentDate()) == 0)
+        m_view.prompt().showMessage(&m_view, ExchangeString(ExchangeText::PrintFailed), kAppTitle);
+}
+
+void ListExchangeCommands::onPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_view.document().title());
+    QPrintDialog dialog(&printer, &m_view);
+    if (m_view.prompt().execDialog(dialog) != QDialog::Accepted) return;
+    paint(printer);
+}
+
+void ListExchangeCommands::onPrintPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_view.document().title());
+    QPrintPreviewDialog dialog(&printer, &m_view);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { paint(*printer); });
+    m_view.prompt().execDialog(dialog);
+}
