@@ -126,10 +126,7 @@ void CMainFrame::createMenus() {
     const auto place = [this](QMenu* menu, std::initializer_list<int> ids) {
         for (int id : ids) menu->addAction(action(id));
     };
-    // Edit takes no language slot, so it has no identity of the slot table.
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    place(edit, {cmd::kEditUndo, cmd::kEditRedo});
+    place(addMenu(lang::kEditMenu, QStringLiteral("&Edit")), {cmd::kEditUndo, cmd::kEditRedo});
     QMenu* satellite = addMenu(lang::kSatelliteMenu, QStringLiteral("Satellite"));
     place(satellite, {cmd::kSatAdd, cmd::kSatEdit, cmd::kSatDelete});
     satellite->addSeparator();

@@ -4,9 +4,15 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "app/RecentFileList.h"
+
+namespace korvel {
+enum class ReadFailure;
+}
 
 class CQuendroDoc;
 class LanguageApplier;
@@ -94,6 +100,10 @@ private:
     void setupLanguage(const Options& options);
     // Language > Open File or a bundled language: load it, then refill the lists.
     void openLanguageFile(const QString& path);
+    // LoadLanguage, telling why a file could not be read.
+    QString loadLanguage(const QString& path, korvel::ReadFailure& failure);
+    // A message (korvel::lang::MessageId) in the language shown, %1... filled from args.
+    QString languageMessage(int id, std::initializer_list<std::string> args) const;
 
     UserPrompt& m_prompt;
     CQuendroDoc* m_doc = nullptr;

@@ -29,7 +29,11 @@ void CMainFrame::setupLanguage(const Options& options) {
     if (QMenu* menu = menuBarMenu(korvel::lang::kLanguageMenu); menu && !bundled.empty()) {
         menu->addSeparator();
         for (const korvel::LanguageFileEntry& file : bundled) {
-            QAction* item = menu->addAction(DisplayFileName(FileNameFromBytes(file.name)));
+            // Each language by its own name, as its file gives it; else by the file's name.
+            const korvel::LanguageReadResult read = korvel::ReadLanguageFile(file.path);
+            const std::string ownName = read.ok ? korvel::LanguageOwnName(read.table) : std::string();
+            QAction* item = menu->addAction(ownName.empty() ? DisplayFileName(FileNameFromBytes(file.name))
+                                                            : QString::fromStdString(ownName));
             item->setObjectName(QStringLiteral("language:") + FileNameFromBytes(file.name));
             connect(item, &QAction::triggered, this, [this, path = FileNameFromBytes(file.path)] { openLanguageFile(path); });
         }
@@ -43,31 +47,47 @@ void CMainFrame::setupLanguage(const Options& options) {
 
 QMenu* CMainFrame::menuBarMenu(int which) const { return m_language->menuBarMenu(which); }
 
+QString CMainFrame::languageMessage(int id, std::initializer_list<std::string> args) const {
+    return QString::fromStdString(
+        korvel::MessageText(m_pView->languageTable(), static_cast<korvel::lang::MessageId>(id), args));
+}
+
 QString CMainFrame::LoadLanguage(const QString& path) {
-    const std::string file = FileNameBytes(QFileInfo(path).absoluteFilePath());
+    korvel::ReadFailure failure = korvel::ReadFailure::None;
+    return loadLanguage(path, failure);
+}
+
+QString CMainFrame::loadLanguage(const QString& path, korvel::ReadFailure& failure) {
+    const std::string file = FileNameBytes(AbsoluteFileName(path));
     korvel::LanguageReadResult read = korvel::ReadLanguageFile(file);
+    failure = read.failure;
     if (!read.ok) return QString::fromStdString(read.error);
     const std::string notRemembered = korvel::WriteSettingFile(FileNameBytes(m_settingsDir), file);
     m_language->apply(std::move(read.table));
-    if (!notRemembered.empty()) {
-        statusBar()->showMessage(QStringLiteral("The language will not be remembered: %1")
-                                     .arg(QString::fromStdString(notRemembered)));
-    }
+    if (!notRemembered.empty())
+        statusBar()->showMessage(languageMessage(korvel::lang::kMsgLanguageNotRemembered, {notRemembered}));
     return {};
 }
 
 void CMainFrame::LoadLanguageFromSettings() {
     const std::optional<std::string> path = korvel::ReadSettingFile(FileNameBytes(m_settingsDir));
     if (!path) return;
-    if (!LoadLanguage(FileNameFromBytes(*path)).isEmpty()) {
-        m_prompt.showMessage(this, QStringLiteral("Language file path is wrong"), QString::fromLatin1(korvel::kAppTitle));
-    }
+    korvel::ReadFailure failure = korvel::ReadFailure::None;
+    if (loadLanguage(FileNameFromBytes(*path), failure).isEmpty()) return;
+    // The path is right when the file is only too large: say so, not that the path is wrong.
+    const QString text =
+        failure == korvel::ReadFailure::TooLarge
+            ? languageMessage(korvel::lang::kMsgLanguageTooLarge,
+                              {std::to_string(korvel::kLanguageFileMaxBytes),
+                               DisplayFileName(FileNameFromBytes(*path)).toStdString()})
+            : QStringLiteral("Language file path is wrong");
+    m_prompt.showMessage(this, text, QString::fromLatin1(korvel::kAppTitle));
 }
 
 void CMainFrame::openLanguageFile(const QString& path) {
     const QString error = LoadLanguage(path);
     if (!error.isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("The language file was not loaded: %1").arg(error));
+        statusBar()->showMessage(languageMessage(korvel::lang::kMsgLanguageNotLoaded, {error.toStdString()}));
         return;
     }
     m_pView->refreshAll();

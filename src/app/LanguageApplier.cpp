@@ -29,6 +29,8 @@ constexpr MenuName kMenuNames[] = {
     {lang::kTransponderMenu, "transponderMenu"}, {lang::kChannelMenuBar, "channelMenu"},
     {lang::kViewMenu, "viewMenu"},           {lang::kConnectionMenu, "connectionMenu"},
     {lang::kHelpMenu, "helpMenu"},           {lang::kLanguageMenu, "languageMenu"},
+    {lang::kEditMenu, "editMenu"},           {lang::kSortMenu, "sortMenu"},
+    {lang::kTidyMenu, "tidyMenu"},
 };
 
 QString Text(const korvel::LanguageTable& table, const LangSlotEntry& entry) {
@@ -38,6 +40,16 @@ QString Text(const korvel::LanguageTable& table, const LangSlotEntry& entry) {
 QStringList GroupQTexts(const korvel::LanguageTable& table, LangTarget kind, int group) {
     QStringList texts;
     for (const std::string& text : korvel::GroupTexts(table, kind, group)) texts << QString::fromStdString(text);
+    return texts;
+}
+
+// A header shows its text without the blank loading appends: a centred text that
+// does not fit its column loses both ends.
+QStringList HeaderTexts(const korvel::LanguageTable& table, int list) {
+    QStringList texts = GroupQTexts(table, LangTarget::ColumnHeader, list);
+    for (QString& text : texts) {
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    }
     return texts;
 }
 
@@ -93,6 +105,9 @@ void LanguageApplier::apply(korvel::LanguageTable table) {
             // Every menu and context-menu item is its command's own action.
             if (QAction* action = m_view.action(entry.id)) action->setText(Text(table, entry));
             break;
+        case LangTarget::Submenu:
+            if (auto* menu = m_view.findChild<QMenu*>(menuObjectName(entry.id))) menu->setTitle(Text(table, entry));
+            break;
         case LangTarget::ContextSubmenu:
             for (const auto& [group, menu] : contextMenus) {
                 if (group != entry.group) continue;
@@ -110,14 +125,12 @@ void LanguageApplier::apply(korvel::LanguageTable table) {
 
 void LanguageApplier::applyToLists(const korvel::LanguageTable& table) {
     const ViewLayout layout = ComputeViewLayout(m_view.rect());
-    SetColumns(*m_view.satList(), m_view.satModel(), GroupQTexts(table, LangTarget::ColumnHeader, lang::kSatList),
+    SetColumns(*m_view.satList(), m_view.satModel(), HeaderTexts(table, lang::kSatList),
                {lang::kSatColumnWidths[0], lang::kSatColumnWidths[1]});
-    SetColumns(*m_view.tpList(), m_view.tpModel(), GroupQTexts(table, LangTarget::ColumnHeader, lang::kTpList),
-               layout.tpColumns);
-    SetColumns(*m_view.channelList(), m_view.channelModel(),
-               GroupQTexts(table, LangTarget::ColumnHeader, lang::kChannelList), layout.channelColumns);
-    SetColumns(*m_view.favList(), m_view.favModel(), GroupQTexts(table, LangTarget::ColumnHeader, lang::kFavList),
-               layout.favColumns);
+    SetColumns(*m_view.tpList(), m_view.tpModel(), HeaderTexts(table, lang::kTpList), layout.tpColumns);
+    SetColumns(*m_view.channelList(), m_view.channelModel(), HeaderTexts(table, lang::kChannelList),
+               layout.channelColumns);
+    SetColumns(*m_view.favList(), m_view.favModel(), HeaderTexts(table, lang::kFavList), layout.favColumns);
     SetItems(*m_view.listCombo(), GroupQTexts(table, LangTarget::SelectorItem, lang::kListSelector));
     SetItems(*m_view.favCombo(), GroupQTexts(table, LangTarget::SelectorItem, lang::kFavSelector));
 }

@@ -101,6 +101,7 @@ void CChEditDlg::setLanguage(const korvel::LanguageTable& table) {
                                       {{1030, m_labels[0]}, {1031, m_labels[1]}, {1032, m_labels[2]},
                                        {1033, m_labels[3]}, {1034, m_labels[4]}, {1035, m_labels[5]},
                                        {1007, m_lock}, {1008, m_unlock}, {1, m_ok}, {2, m_cancel}});
+    DialogLanguage::ApplyChoiceTexts(table, korvel::lang::kChannelDialog, {{1029, m_audioOutput}});
 }
 
 bool CChEditDlg::run(korvel::ChEditValues& v) {

@@ -1,6 +1,7 @@
 #include "dialogs/DialogLanguage.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -19,6 +20,14 @@ void ApplyControlTexts(const korvel::LanguageTable& table, int dialog, std::init
         } else if (auto* group = qobject_cast<QGroupBox*>(c.widget)) {
             group->setTitle(text);
         }
+    }
+}
+
+void ApplyChoiceTexts(const korvel::LanguageTable& table, int dialog, std::initializer_list<Choice> choices) {
+    for (const Choice& c : choices) {
+        const std::vector<std::string> texts = korvel::ChoiceTexts(table, dialog, c.id);
+        for (int i = 0; i < c.combo->count() && i < static_cast<int>(texts.size()); ++i)
+            c.combo->setItemText(i, QString::fromStdString(texts[static_cast<std::size_t>(i)]));
     }
 }
 

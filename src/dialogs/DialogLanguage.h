@@ -8,6 +8,7 @@
 
 #include "core/lang/LanguageFile.h"
 
+class QComboBox;
 class QWidget;
 
 namespace DialogLanguage {
@@ -19,6 +20,14 @@ struct Control {
 
 // Sets each control's text (a group box's title) from the table.
 void ApplyControlTexts(const korvel::LanguageTable& table, int dialog, std::initializer_list<Control> controls);
+
+struct Choice {
+    int id;            // the combo box's id in the dialog's slot entries
+    QComboBox* combo;
+};
+
+// Renames each combo box's items from the table; the chosen item stays chosen.
+void ApplyChoiceTexts(const korvel::LanguageTable& table, int dialog, std::initializer_list<Choice> choices);
 
 // The dialog's caption under the table; which is korvel::lang::kCaptionOnly, kCaptionAdd or kCaptionEdit.
 QString Caption(const korvel::LanguageTable& table, int dialog, int which);

@@ -102,6 +102,9 @@ void CSatEditDlg::setLanguage(const korvel::LanguageTable& table) {
                                       {{1041, m_labels[0]}, {1042, m_labels[1]}, {1043, m_labels[2]},
                                        {1044, m_labels[3]}, {1045, m_labels[4]}, {1046, m_labels[5]},
                                        {1047, m_labels[6]}, {1048, m_labels[7]}, {1, m_ok}, {2, m_cancel}});
+    DialogLanguage::ApplyChoiceTexts(table, korvel::lang::kSatelliteDialog,
+                                     {{1017, m_lnbType}, {1012, m_diseqc}, {1013, m_tone22k}, {1014, m_switch012},
+                                      {1015, m_lnbPower}, {1016, m_searchMode}});
 }
 
 bool CSatEditDlg::run(korvel::SatEditValues& v) {

@@ -85,6 +85,7 @@ void CTpEditDlg::setLanguage(const korvel::LanguageTable& table) {
     DialogLanguage::ApplyControlTexts(table, korvel::lang::kTransponderDialog,
                                       {{1049, m_labels[0]}, {1050, m_labels[1]}, {1051, m_labels[2]},
                                        {1052, m_labels[3]}, {1, m_ok}, {2, m_cancel}});
+    DialogLanguage::ApplyChoiceTexts(table, korvel::lang::kTransponderDialog, {{1015, m_polar}, {1016, m_fec}});
 }
 
 bool CTpEditDlg::run(korvel::TpEditValues& v) {

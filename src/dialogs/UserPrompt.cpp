@@ -20,6 +20,17 @@ QString DefaultSuffix(const QString& filter) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// Runs the dialog, offering filter's first extension for a name typed without one;
+// the chosen file (empty when cancelled) is remembered for the next dialog.
+QString RunFileDialog(QFileDialog& dialog, const QString& filter) {
+    dialog.setDefaultSuffix(DefaultSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    const QString path = files.isEmpty() ? QString() : files.first();
+    korvel::settings::RememberChosenFile(path);
+    return path;
+}
+
 }  // namespace
 
 void WidgetPrompt::showMessage(QWidget* parent, const QString& text, const QString& caption) {
@@ -58,9 +69,11 @@ UserPrompt::Answer WidgetPrompt::askYesNo(QWidget* parent, const QString& text, 
 int WidgetPrompt::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 QString WidgetPrompt::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
-    const QString path = QFileDialog::getOpenFileName(parent, caption, korvel::settings::LastDirectory(), filter);
-    korvel::settings::RememberChosenFile(path);
-    return path;
+    QFileDialog dialog(parent, caption, korvel::settings::LastDirectory(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A name typed without its extension ("Deutsch") finds the file that has it.
+    return RunFileDialog(dialog, filter);
 }
 
 QString WidgetPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
@@ -74,10 +87,5 @@ QString WidgetPrompt::saveFileName(QWidget* parent, const QString& caption, cons
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog adds the extension itself, so a typed name without it is checked,
     // and confirmed before an existing file is replaced, under its full name.
-    dialog.setDefaultSuffix(DefaultSuffix(filter));
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    const QString path = files.isEmpty() ? QString() : files.first();
-    korvel::settings::RememberChosenFile(path);
-    return path;
+    return RunFileDialog(dialog, filter);
 }

@@ -339,8 +339,8 @@ void CQuendroView::updateHistoryActions() {
         a->setText(text);
         a->setToolTip(text);
     };
-    update(action(cmd::kEditUndo), QStringLiteral("Undo"), m_doc.undoLabel());
-    update(action(cmd::kEditRedo), QStringLiteral("Redo"), m_doc.redoLabel());
+    update(action(cmd::kEditUndo), commandVerb(cmd::kEditUndo), m_doc.undoLabel());
+    update(action(cmd::kEditRedo), commandVerb(cmd::kEditRedo), m_doc.redoLabel());
 }
 
 

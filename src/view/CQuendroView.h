@@ -116,11 +116,8 @@ public:
     // Set by the first language applied, never cleared.
     bool languageLoaded() const { return m_bLanguageLoaded; }
     // The language the window now shows (LanguageApplier puts its texts on the widgets);
-    // each dialog opened from now on takes it.
-    void setLanguageTable(korvel::LanguageTable table) {
-        m_langTable = std::move(table);
-        m_bLanguageLoaded = true;
-    }
+    // each dialog opened from now on takes it, and Undo and Redo name their steps in it.
+    void setLanguageTable(korvel::LanguageTable table);
 
 signals:
     // A command went through execute(); changed: the model is no longer what it was.
@@ -137,6 +134,8 @@ private:
     void applyOutcome(const korvel::Outcome& outcome);
     void showHistoryMove(const std::optional<korvel::HistoryMove>& move);
     void updateHistoryActions();
+    // A main-menu command's text in the language shown, without the blank loading appends.
+    QString commandVerb(int id) const;
     void setupCommands();
     void setupMenus();
     void showContextMenu(QTableView* list, QMenu* menu);

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "core/QndFile.h"
+#include "core/lang/LanguageSlots.h"
 #include "core/tools/ChannelSort.h"
 #include "core/tools/ChannelTidy.h"
 #include "core/tools/ReferenceOrder.h"
@@ -39,6 +40,8 @@ constexpr SortCommand kSortCommands[] = {
      ChannelSortKey::FreeToAirFirst},
 };
 
+namespace lang = korvel::lang;
+
 struct TidyCommand {
     int selectId;
     const char* selectText;
@@ -46,15 +49,20 @@ struct TidyCommand {
     const char* deleteText;
     const char* selectLabel;
     TidyKind kind;
+    // The question for one channel and for more, and the note that there is none.
+    lang::MessageId askOne, askMany, none;
 };
 
 constexpr TidyCommand kTidyCommands[] = {
     {cmd::kChannelSelectDuplicates, "Select Duplicates", cmd::kChannelDeleteDuplicates, "Delete Duplicates",
-     "Select duplicate channels", TidyKind::Duplicates},
+     "Select duplicate channels", TidyKind::Duplicates, lang::kMsgDeleteDuplicateOne, lang::kMsgDeleteDuplicateMany,
+     lang::kMsgNoDuplicate},
     {cmd::kChannelSelectUnnamed, "Select Unnamed", cmd::kChannelDeleteUnnamed, "Delete Unnamed",
-     "Select unnamed channels", TidyKind::Unnamed},
+     "Select unnamed channels", TidyKind::Unnamed, lang::kMsgDeleteUnnamedOne, lang::kMsgDeleteUnnamedMany,
+     lang::kMsgNoUnnamed},
     {cmd::kChannelSelectScrambled, "Select Scrambled", cmd::kChannelDeleteScrambled, "Delete Scrambled",
-     "Select scrambled channels", TidyKind::Scrambled},
+     "Select scrambled channels", TidyKind::Scrambled, lang::kMsgDeleteScrambledOne, lang::kMsgDeleteScrambledMany,
+     lang::kMsgNoScrambled},
 };
 
 const QString kQndFilter = QString::fromLatin1(korvel::kQndFileFilter);
@@ -102,18 +110,25 @@ void ChannelToolCommands::onChannelSelectTidy(TidyKind kind) {
 }
 
 void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {
+    const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
+                                 [kind](const TidyCommand& t) { return t.kind == kind; });
     const int count = static_cast<int>(korvel::FindTidyRows(m_view.database(), m_view.curList(), kind).size());
     // The question without its mark: "Delete 12 duplicate channels".
     const QString question = QString::fromStdString(korvel::TidyQuestionText(kind, count));
-    m_view.execute(question.chopped(1), [this, kind, count](korvel::Database& db) {
-        korvel::Outcome nothing;
+    const korvel::LanguageTable& table = m_view.languageTable();
+    const auto text = [&table](lang::MessageId id, int n) {
+        return QString::fromStdString(korvel::MessageText(table, id, {std::to_string(n)}));
+    };
+    const QString caption = QString::fromLatin1(korvel::kAppTitle);
+    m_view.execute(question.chopped(1), [&](korvel::Database& db) {
         if (count == 0) {
-            nothing.messages.push_back({korvel::TidyNothingText(kind), korvel::kAppTitle});
-            return nothing;
+            m_view.prompt().showMessage(&m_view, text(c->none, 0), caption);
+            return korvel::Outcome{};
         }
-        const QString ask = QString::fromStdString(korvel::TidyDeleteQuestion(db, m_view.curList(), kind));
-        if (m_view.prompt().askYesNo(&m_view, ask, QString::fromLatin1(korvel::kAppTitle)) != UserPrompt::Answer::Yes)
-            return nothing;
+        QString ask = text(count == 1 ? c->askOne : c->askMany, count);
+        if (const int moves = korvel::TidyFavMoves(db, m_view.curList(), kind); moves > 0)
+            ask += QLatin1Char('\n') + text(moves == 1 ? lang::kMsgFavMoveOne : lang::kMsgFavMoveMany, moves);
+        if (m_view.prompt().askYesNo(&m_view, ask, caption) != UserPrompt::Answer::Yes) return korvel::Outcome{};
         return korvel::DeleteTidyRows(db, m_view.curList(), kind);
     });
 }

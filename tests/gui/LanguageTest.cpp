@@ -2,6 +2,10 @@
 // text after a load, English before; the choice is remembered in "Setting.txt" and
 // applied again at start, New and Open.
 #include <QAbstractButton>
+#include <QMap>
+#include <QTimer>
+#include <QApplication>
+#include <QFileDialog>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -20,14 +24,21 @@
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "app/CMainFrame.h"
+#include "app/LanguageApplier.h"
 #include "core/Outcome.h"
 #include "core/editing/Satellites.h"
 #include "core/lang/LanguageSlots.h"
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/FineChDlg.h"
+#include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/ClipboardCommands.h"
 #include "core/CommandIds.h"
+#include "document/FileNames.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +93,9 @@ QSet<QString> DialogTexts(const QDialog& dialog) {
     for (const QLabel* w : dialog.findChildren<QLabel*>()) texts << w->text();
     for (const QAbstractButton* w : dialog.findChildren<QAbstractButton*>()) texts << w->text();
     for (const QGroupBox* w : dialog.findChildren<QGroupBox*>()) texts << w->title();
+    for (const QComboBox* w : dialog.findChildren<QComboBox*>()) {
+        for (const QString& item : Items(w)) texts << item;
+    }
     return texts;
 }
 
@@ -139,6 +153,8 @@ class LanguageTest : public QObject {
         }
         case LangTarget::SelectorItem:
             return (e.group == lang::kListSelector ? view().listCombo() : view().favCombo())->itemText(e.id);
+        case LangTarget::Submenu:
+            return view().findChild<QMenu*>(LanguageApplier::menuObjectName(e.id))->title();
         default:
             return QStringLiteral("<dialog>");
         }
@@ -188,10 +204,15 @@ class LanguageTest : public QObject {
     void checkEverywhere(const TextOf& text) {
         for (const LangSlotEntry& e : korvel::LanguageSlotEntries()) {
             if (e.kind == LangTarget::DialogControl || e.kind == LangTarget::DialogCaption ||
-                e.kind == LangTarget::CaptionPrefix)
+                e.kind == LangTarget::CaptionPrefix || e.kind == LangTarget::DialogChoice ||
+                e.kind == LangTarget::Message || e.kind == LangTarget::LanguageName)
                 continue;
-            if (shown(e) != text(e))
-                QFAIL(qPrintable(QStringLiteral("slot %1 (id %2): %3, not %4").arg(e.slot).arg(e.id).arg(shown(e), text(e))));
+            // Headers and the Undo and Redo verbs show their text without the blank loading appends.
+            QString expected = text(e);
+            if (e.kind == LangTarget::ColumnHeader || e.id == cmd::kEditUndo || e.id == cmd::kEditRedo)
+                expected = expected.trimmed();
+            if (shown(e) != expected)
+                QFAIL(qPrintable(QStringLiteral("slot %1 (id %2): %3, not %4").arg(e.slot).arg(e.id).arg(shown(e), expected)));
         }
         const QString satName = view().satList()->model()->index(0, 0).data().toString();
         const std::vector<SeenDialog> dialogs = openEveryDialog();
@@ -201,7 +222,8 @@ class LanguageTest : public QObject {
                 if (e.group != d.id) continue;
                 QString expected = text(e);
                 if (e.kind == LangTarget::CaptionPrefix) expected += QStringLiteral(" - ") + satName;
-                const bool applies = e.kind == LangTarget::DialogControl || e.id == d.caption;
+                const bool applies =
+                    e.kind == LangTarget::DialogControl || e.kind == LangTarget::DialogChoice || e.id == d.caption;
                 if (applies && !d.texts.contains(expected))
                     QFAIL(qPrintable(QStringLiteral("dialog %1 lacks slot %2 \"%3\"").arg(d.id).arg(e.slot).arg(expected)));
             }
@@ -247,10 +269,10 @@ private slots:
         QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
         QVERIFY(view().languageLoaded());
         checkEverywhere([](const LangSlotEntry& e) { return Numbered(QStringLiteral("T"), e.slot); });
-        QCOMPARE(MenuBarTitles(*m_frame), (QStringList{"T0 ", "&Edit", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
-        // A shortcut still shows beside a renamed item; Help > About keeps its English text.
+        QCOMPARE(MenuBarTitles(*m_frame), (QStringList{"T0 ", "T114 ", "&Edit", "T1 ", "T2 ", "T3 ", "T4 ", "T5 ", "T6 ", "T111 "}));
+        // A shortcut still shows beside a renamed item; the About box keeps its English texts.
         QCOMPARE(m_frame->action(cmd::kFileOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(m_frame->action(cmd::kAppAbout)->text(), QStringLiteral("&About KORVEL 2.0..."));
+        QCOMPARE(m_frame->action(cmd::kAppAbout)->text(), QStringLiteral("T130 "));
         QString aboutCaption;
         m_prompt.dialogActions.push_back([&](QDialog& d) {
             aboutCaption = d.windowTitle();
@@ -288,11 +310,10 @@ private slots:
         const QString file = writeLanguage(QStringLiteral("T"));
         for (int load = 0; load < 2; ++load) {
             QCOMPARE(m_frame->LoadLanguage(file), QString());
-            QCOMPARE(Headers(view().satList()), (QStringList{"T28 ", "T29 "}));
-            QCOMPARE(Headers(view().tpList()), (QStringList{"T30 ", "T31 ", "T32 ", "T33 "}));
-            QCOMPARE(Headers(view().channelList()),
-                     (QStringList{"T36 ", "T37 ", "T38 ", "T39 ", "T40 ", "T41 ", "T42 ", "T43 "}));
-            QCOMPARE(Headers(view().favList()), (QStringList{"T51 ", "T52 "}));
+            QCOMPARE(Headers(view().satList()), (QStringList{"T28", "T29"}));
+            QCOMPARE(Headers(view().tpList()), (QStringList{"T30", "T31", "T32", "T33"}));
+            QCOMPARE(Headers(view().channelList()), (QStringList{"T36", "T37", "T38", "T39", "T40", "T41", "T42", "T43"}));
+            QCOMPARE(Headers(view().favList()), (QStringList{"T51", "T52"}));
             QCOMPARE(Widths(view().satList()), (QList<int>{150, 170}));
             QCOMPARE(Widths(view().tpList()), (QList<int>{80, 40, 80, 120}));
             QCOMPARE(Widths(view().channelList()), (QList<int>{80, 200, 40, 80, 80, 80, 160, 160}));
@@ -349,9 +370,37 @@ private slots:
         makeFrame(path(QStringLiteral("missing-dir")));
         QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("T"))), QString());
         QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("T0 "));
-        QVERIFY2(m_frame->statusBar()->currentMessage().contains(QStringLiteral("not be remembered")),
-                 qPrintable(m_frame->statusBar()->currentMessage()));
+        // The note is a message of the language loaded: its slot's text.
+        QCOMPARE(m_frame->statusBar()->currentMessage(), QStringLiteral("T154"));
         QVERIFY(m_prompt.messages.isEmpty());
+    }
+
+    // Any path the editor loads is remembered: one longer than a line of the original's
+    // "Setting.txt", one holding a byte that is not UTF-8. The next New shows that
+    // language, not the one loaded before it.
+    void anyLoadedPathIsRemembered() {
+        makeFrame(m_dir->path());
+        const QByteArray base = QFile::encodeName(m_dir->path());
+        const QByteArray dirs[] = {base + "/" + QByteArray(70, 'd') + "/" + QByteArray(70, 'e'), base + "/caf\xE9"};
+        for (const QByteArray& dir : dirs) {
+            QCOMPARE(m_frame->LoadLanguage(writeLanguage(QStringLiteral("A"))), QString());
+            std::string bytes = dir.toStdString();
+            for (std::size_t slash = bytes.find('/', 1); slash != std::string::npos; slash = bytes.find('/', slash + 1))
+                ::mkdir(bytes.substr(0, slash).c_str(), 0700);
+            QCOMPARE(::mkdir(bytes.c_str(), 0700), 0);
+            bytes += "/T.lng";
+            const QByteArray language = NumberedLanguage(QStringLiteral("T"));
+            std::ofstream(bytes, std::ios::binary).write(language.constData(), language.size());
+            QCOMPARE(m_frame->LoadLanguage(FileNameFromBytes(bytes)), QString());
+            QVERIFY2(!m_frame->statusBar()->currentMessage().contains(QStringLiteral("not be remembered")),
+                     qPrintable(m_frame->statusBar()->currentMessage()));
+            m_frame->onFileNew();
+            QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("T0 "));
+            QVERIFY(m_prompt.messages.isEmpty());
+        }
+        // Qt cannot name what is not UTF-8, so the temporary directory could not remove it.
+        std::error_code ec;
+        std::filesystem::remove_all(dirs[1].toStdString(), ec);
     }
 
     // A start applies the remembered language; a New and an Open read "Setting.txt" again.
@@ -359,7 +408,7 @@ private slots:
         QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("A"))) + "\r\n"));
         makeFrame(m_dir->path());
         QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("A0 "));
-        QCOMPARE(Headers(view().favList()), (QStringList{"A51 ", "A52 "}));
+        QCOMPARE(Headers(view().favList()), (QStringList{"A51", "A52"}));
 
         QVERIFY(WriteBytes(settingFile(), QFile::encodeName(writeLanguage(QStringLiteral("B")))));
         m_frame->onFileNew();
@@ -417,7 +466,8 @@ private slots:
         QMenu* menu = m_frame->menuBarMenu(lang::kLanguageMenu);
         QStringList items;
         for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, (QStringList{"Open File", "-", "Deutsch", "English", "Espanol", "Francais"}));
+        // Each language by the name its file gives it, accents and all.
+        QCOMPARE(items, (QStringList{"Open File", "-", "Deutsch", "English", "Español", "Français"}));
         menu->actions().at(2)->trigger();
         QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
         QCOMPARE(m_frame->action(cmd::kSatDelete)->text(), QStringLiteral("Löschen "));
@@ -425,6 +475,144 @@ private slots:
         makeFrame(m_dir->path());
         QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("&Datei "));
         QCOMPARE(m_frame->action(cmd::kFileOpen)->text(), QStringLiteral("Ö&ffnen... "));
+    }
+
+    // A remembered file over the size limit is named as too large, not as a wrong path.
+    void tooLargeFileInSetting() {
+        const QString big = path(QStringLiteral("big.lng"));
+        QVERIFY(WriteBytes(big, NumberedLanguage(QStringLiteral("T")) +
+                                    QByteArray(int(korvel::kLanguageFileMaxBytes), ';')));
+        QVERIFY(WriteBytes(settingFile(), QFile::encodeName(big) + "\n"));
+        makeFrame(m_dir->path());
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text,
+                 QStringLiteral("Language file is too large (over %1 bytes): %2").arg(korvel::kLanguageFileMaxBytes).arg(big));
+        QCOMPARE(m_prompt.messages[0].caption, QStringLiteral("Quendro"));
+        QVERIFY(!view().languageLoaded());
+    }
+
+    // Language > Open File offers both spellings of the extension, and a name typed
+    // without it gets LNG: the real file dialog, answered by closing it.
+    void openFileDialogOffersLng() {
+        WidgetPrompt prompt;
+        CMainFrame::Options options;
+        options.showSplash = false;
+        options.settingsDir = m_dir->path();
+        options.languageDir = path(QStringLiteral("no-bundled"));
+        CMainFrame frame(prompt, options);
+        QVERIFY(frame.processCommandLine({}));
+        QString suffix;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            suffix = dialog->defaultSuffix();
+            filters = dialog->nameFilters();
+            dialog->reject();
+        });
+        frame.action(cmd::kLanguageOpen)->trigger();
+        QCOMPARE(suffix, QStringLiteral("LNG"));
+        QCOMPARE(filters, QStringList{QStringLiteral("LNG File (*.LNG *.lng)")});
+        QVERIFY(!frame.view().languageLoaded());
+    }
+
+    // In every bundled language each mnemonic letter opens one thing: one menu of the
+    // menu bar, one item of each menu.
+    void mnemonicsUniqueInEveryBundledLanguage() {
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QMenu* languages = m_frame->menuBarMenu(lang::kLanguageMenu);
+        const QList<QAction*> bundled = languages->actions().mid(2);
+        QCOMPARE(bundled.size(), 4);
+        for (QAction* language : bundled) {
+            language->trigger();
+            QList<const QWidget*> menus{m_frame->menuBar()};
+            for (const QMenu* menu : m_frame->findChildren<QMenu*>()) menus << menu;
+            for (const QMenu* menu : view().findChildren<QMenu*>()) menus << menu;
+            for (const QWidget* menu : menus) {
+                QMap<QChar, QString> seen;
+                for (const QAction* item : menu->actions()) {
+                    if (!item->isVisible() || item->isSeparator()) continue;
+                    const QString text = item->menu() ? item->menu()->title() : item->text();
+                    const QKeySequence key = QKeySequence::mnemonic(text);
+                    if (key.isEmpty()) continue;
+                    const QChar letter = key.toString().back().toLower();
+                    QVERIFY2(!seen.contains(letter), qPrintable(QStringLiteral("%1: Alt+%2 opens \"%3\" and \"%4\"")
+                                                                    .arg(language->text(), letter, seen[letter], text)));
+                    seen.insert(letter, text);
+                }
+            }
+        }
+    }
+
+    // The texts beyond the original's take their slots: a bundled language shows them
+    // translated (menus, dialog choices, messages), a file from the original leaves them English.
+    void textsBeyondTheOriginalsInOneLanguage() {
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
+        m_frame->menuBarMenu(lang::kLanguageMenu)->actions().at(2)->trigger();  // Deutsch
+        QCOMPARE(m_frame->menuBarMenu(lang::kEditMenu)->title(), QStringLiteral("&Bearbeiten "));
+        QCOMPARE(view().sortMenu()->title(), QStringLiteral("Sortieren "));
+        QCOMPARE(view().tidyMenu()->title(), QStringLiteral("Aufräumen "));
+        QCOMPARE(m_frame->action(cmd::kChannelOrderLike)->text(), QStringLiteral("Ordnen wie... "));
+        QCOMPARE(m_frame->action(cmd::kEditUndo)->text(), QStringLiteral("Rückgängig"));
+        // An undo step keeps the translated verb in front of its label.
+        m_frame->action(cmd::kChannelSortByName)->trigger();
+        QVERIFY(m_frame->action(cmd::kEditUndo)->text().startsWith(QStringLiteral("Rückgängig ")));
+        // Tidy's messages.
+        m_frame->action(cmd::kChannelDeleteScrambled)->trigger();
+        QCOMPARE(m_prompt.messages.size() + m_prompt.questions.size(), 1);
+        const QString said = m_prompt.messages.isEmpty() ? m_prompt.questions[0].text : m_prompt.messages[0].text;
+        QVERIFY2(said.startsWith(QStringLiteral("Keine verschlüsselten")) || said.endsWith(QStringLiteral("löschen?")),
+                 qPrintable(said));
+        // A dialog's choices.
+        QStringList polar;
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
+            polar = Items(d.findChild<QComboBox*>(QStringLiteral("polarCombo")));
+            return int(QDialog::Rejected);
+        });
+        SelectRows(*view().satList(), {0});
+        m_frame->action(cmd::kTpAdd)->trigger();
+        QCOMPARE(polar, (QStringList{"Vertikal ", "Horizontal "}));
+
+        // A file from the original fills slots 0 to 112 only.
+        const QString original = path(QStringLiteral("original.lng"));
+        QByteArray bytes = NumberedLanguage(QStringLiteral("O"));
+        bytes.truncate(bytes.indexOf(QByteArray("STRING 113")));
+        QVERIFY(WriteBytes(original, bytes));
+        QCOMPARE(m_frame->LoadLanguage(original), QString());
+        QCOMPARE(m_frame->menuBarMenu(lang::kFileMenu)->title(), QStringLiteral("O0 "));
+        QCOMPARE(m_frame->menuBarMenu(lang::kEditMenu)->title(), QStringLiteral("&Edit"));
+        QCOMPARE(view().sortMenu()->title(), QStringLiteral("Sort"));
+        QVERIFY(m_frame->action(cmd::kEditUndo)->text().startsWith(QStringLiteral("Undo ")));
+    }
+
+    // At 1,280 pixels every header of every list shows its whole text in every bundled
+    // language: the text, without the blank loading appends, fits its column with a
+    // pixel to spare on either side (a centred text wider than its column loses both ends).
+    void headersFitAt1280InEveryBundledLanguage() {
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        m_frame->resize(1280, 800);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QVERIFY2(view().width() <= 1280 && view().width() >= 1240, qPrintable(QString::number(view().width())));
+        QMenu* languages = m_frame->menuBarMenu(lang::kLanguageMenu);
+        QCOMPARE(languages->actions().size(), 6);
+        for (QAction* language : languages->actions().mid(2)) {
+            language->trigger();
+            for (const QTableView* list : {view().satList(), view().tpList(), view().channelList(), view().favList()}) {
+                const QHeaderView* header = list->horizontalHeader();
+                const QFontMetrics metrics(header->font());
+                for (int c = 0; c < header->count(); ++c) {
+                    const QString text = list->model()->headerData(c, Qt::Horizontal).toString();
+                    QVERIFY2(!text.endsWith(QLatin1Char(' ')), qPrintable(text));
+                    QVERIFY2(metrics.horizontalAdvance(text) + 2 <= header->sectionSize(c),
+                             qPrintable(QStringLiteral("%1: \"%2\" is %3 px wide in a column of %4")
+                                            .arg(language->text(), text)
+                                            .arg(metrics.horizontalAdvance(text))
+                                            .arg(header->sectionSize(c))));
+                }
+            }
+        }
     }
 
     // A file as older Windows editors save it: Windows-1252, CR LF line ends.

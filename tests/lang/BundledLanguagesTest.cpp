@@ -17,7 +17,8 @@ const char* const kBundled[] = {"Deutsch", "English", "Espanol", "Francais"};
 
 class BundledLanguageTest : public testing::TestWithParam<const char*> {};
 
-// A translation fills every slot the interface shows, and nothing is cut.
+// A translation fills every slot the interface shows, ours after the original's
+// included, and nothing is cut.
 TEST_P(BundledLanguageTest, FillsEveryUsedSlotWithinThirtyCharacters) {
     const std::string path = std::string(KORVEL_LANG_SOURCE_DIR) + "/" + GetParam() + ".lng";
     const LanguageReadResult r = ReadLanguageFile(path);
@@ -27,7 +28,7 @@ TEST_P(BundledLanguageTest, FillsEveryUsedSlotWithinThirtyCharacters) {
         const std::string* text = r.table.text(slot);
         ASSERT_NE(text, nullptr) << "slot " << slot;
         const std::u32string chars = DecodeUserText(*text);
-        EXPECT_LE(chars.size(), static_cast<std::size_t>(kLanguageTextChars) + 1) << "slot " << slot;
+        EXPECT_LE(chars.size(), static_cast<std::size_t>(LanguageTextLimit(slot)) + 1) << "slot " << slot;
         EXPECT_GE(chars.size(), 2u) << "slot " << slot;
         EXPECT_EQ(r.table.number(slot), slot) << "slot " << slot;
     }
@@ -36,12 +37,14 @@ TEST_P(BundledLanguageTest, FillsEveryUsedSlotWithinThirtyCharacters) {
     ASSERT_EQ(korvel::ReadRegularFile(path, kLanguageFileMaxBytes, bytes), "");
     const std::u32string all = DecodeUserText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::size_t start = 0;
+    int slot = 0;
     while (start < all.size()) {
         std::size_t end = all.find(U'\n', start);
         if (end == std::u32string::npos) end = all.size();
         const std::u32string_view line(all.data() + start, end - start);
         if (line.starts_with(U"STRING ")) {
-            EXPECT_LE(line.size(), static_cast<std::size_t>(kLanguageTextColumn + kLanguageTextChars)) << EncodeUtf8(line);
+            EXPECT_LE(line.size(), static_cast<std::size_t>(kLanguageTextColumn + LanguageTextLimit(slot++)))
+                << EncodeUtf8(line);
         }
         start = end + 1;
     }

@@ -77,6 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyFile", "", {}, 0}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+// The original's slots keep 30 characters; the slots after them keep the rest of the line.
+TEST(ParseLanguageFile, SlotsAfterTheOriginalsKeepTheWholeLine) {
+    const std::string text(kLanguageLongTextChars + 5, 'x');
+    const LanguageTable table = ParseLanguageFile(ManyStringLines(kLanguageOriginalSlots - 1) + "STRING 112 " + text +
+                                                  "\nSTRING 113 " + text + "\n");
+    ASSERT_NE(table.text(kLanguageOriginalSlots - 1), nullptr);
+    ASSERT_NE(table.text(kLanguageOriginalSlots), nullptr);
+    EXPECT_EQ(*table.text(kLanguageOriginalSlots - 1), std::string(kLanguageTextChars, 'x') + " ");
+    EXPECT_EQ(*table.text(kLanguageOriginalSlots), std::string(kLanguageLongTextChars, 'x') + " ");
+}
+
 TEST(ParseLanguageFile, KeepsTheNumberField) {
     const LanguageTable table = ParseLanguageFile("STRING 050 Hilfe\nSTRING 7 X\nSTRING abc Y\n");
     EXPECT_EQ(table.number(0), 50);
@@ -117,7 +128,7 @@ TEST(ParseLanguageFile, RandomBytesStayInsideTheTable) {
             ASSERT_TRUE(IsValidUtf8(*text));
             const std::u32string chars = DecodeUserText(*text);
             ASSERT_GE(chars.size(), 1u);
-            ASSERT_LE(chars.size(), static_cast<std::size_t>(kLanguageTextChars) + 1);
+            ASSERT_LE(chars.size(), static_cast<std::size_t>(LanguageTextLimit(slot)) + 1);
             ASSERT_EQ(chars.back(), U' ');
             for (const char32_t c : chars) ASSERT_GT(c, kLanguageLastControl);
         }

@@ -13,13 +13,13 @@ namespace {
 
 TEST(LanguageSlots, EveryUsedSlotRenamesSomethingAndNothingElseDoes) {
     std::set<int> slots;
-    std::set<std::tuple<LangTarget, int, int>> keys;
+    std::set<std::tuple<LangTarget, int, int, int>> keys;
     int previous = 0;
     for (const LangSlotEntry& e : LanguageSlotEntries()) {
         EXPECT_GE(e.slot, previous) << "entries are in slot order";
         previous = e.slot;
         slots.insert(e.slot);
-        EXPECT_TRUE(keys.insert({e.kind, e.group, e.id}).second) << "slot " << e.slot << " names an element twice";
+        EXPECT_TRUE(keys.insert({e.kind, e.group, e.id, e.item}).second) << "slot " << e.slot << " names an element twice";
     }
     EXPECT_EQ(slots.size(), static_cast<std::size_t>(kLanguageUsedSlots));
     EXPECT_EQ(*slots.begin(), 0);
@@ -85,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"FileMenu", LangTarget::MenuBarItem, kMainMenu, kFileMenu, 0, "&File"},
         TargetCase{"LanguageMenu", LangTarget::MenuBarItem, kMainMenu, kLanguageMenu, 111, "Language"},
         TargetCase{"FileNewKeepsShortcutText", LangTarget::MenuCommand, kMainMenu, 57600, 7, "&New\tCtrl+N"},
-        TargetCase{"HelpAboutStaysEnglish", LangTarget::MenuCommand, kMainMenu, 57664, -1, ""},
+        // Ours take slots after the original's, which a file from the original leaves empty.
+        TargetCase{"HelpAbout", LangTarget::MenuCommand, kMainMenu, 57664, 130, "&About KORVEL 2.0..."},
+        TargetCase{"EditMenu", LangTarget::MenuBarItem, kMainMenu, kEditMenu, 114, "&Edit"},
+        TargetCase{"SortSubmenu", LangTarget::Submenu, kMainMenu, kSortMenu, 117, "Sort"},
+        TargetCase{"OrderLike", LangTarget::MenuCommand, kMainMenu, 33020, 129, "Order Like..."},
         TargetCase{"FavDeleteSharesSatDelete", LangTarget::ContextCommand, kFavContextMenu, 32798, 14, "Delete"},
         // Move and go-to take the slot of their own text in both menus.
         TargetCase{"MenuMoveTo", LangTarget::MenuCommand, kMainMenu, 32819, 21, "Move to X"},
@@ -118,6 +122,40 @@ TEST(LanguageSlots, GroupTextsFollowColumnOrderAndFallBackPerSlot) {
     EXPECT_TRUE(GroupTexts(table, LangTarget::ColumnHeader, 4242).empty());
 }
 
+// Each combo box gets one text per item, in item order; a text several boxes show
+// (OFF, ON, NORMAL) is one slot.
+TEST(LanguageSlots, ChoicesCoverEveryItem) {
+    LanguageTable table;
+    table.fill(134, "AUS ", 134);
+    table.fill(135, "EIN ", 135);
+    EXPECT_EQ(ChoiceTexts(table, kSatelliteDialog, 1013), (std::vector<std::string>{"AUS ", "EIN "}));
+    EXPECT_EQ(ChoiceTexts(table, kSatelliteDialog, 1012),
+              (std::vector<std::string>{"AUTO", "AUS ", "MINI A", "MINI B", "LNB1", "LNB2", "LNB3", "LNB4"}));
+    EXPECT_EQ(ChoiceTexts(LanguageTable(), kTransponderDialog, 1016),
+              (std::vector<std::string>{"1/2", "2/3", "3/4", "5/6", "6/7", "7/8", "Auto"}));
+    EXPECT_EQ(ChoiceTexts(LanguageTable(), kChannelDialog, 1029), (std::vector<std::string>{"NORMAL", "AC3"}));
+    EXPECT_TRUE(ChoiceTexts(table, kSatelliteDialog, 4242).empty());
+}
+
+// A message fills in what it names, in the order the text asks for; without the
+// blank loading appends; English while no line filled its slot.
+TEST(LanguageSlots, MessagesFillTheirPlaceholders) {
+    EXPECT_EQ(MessageText(LanguageTable(), kMsgDeleteDuplicateMany, {"12"}), "Delete 12 duplicate channels?");
+    EXPECT_EQ(MessageText(LanguageTable(), kMsgLanguageTooLarge, {"1048576", "/a.lng"}),
+              "Language file is too large (over 1048576 bytes): /a.lng");
+    LanguageTable table;
+    table.fill(156, "%2: zu gro\xC3\x9F (%1), 100%, %3 %9 ", 156);
+    EXPECT_EQ(MessageText(table, kMsgLanguageTooLarge, {"1", "/a.lng"}), "/a.lng: zu gro\xC3\x9F (1), 100%, %3 %9");
+    EXPECT_EQ(MessageText(table, kMsgLanguageTooLarge), "%2: zu gro\xC3\x9F (%1), 100%, %3 %9");
+}
+
+TEST(LanguageSlots, LanguageOwnNameComesFromItsSlot) {
+    LanguageTable table;
+    EXPECT_EQ(LanguageOwnName(table), "");
+    table.fill(113, "Espa\xC3\xB1ol ", 113);
+    EXPECT_EQ(LanguageOwnName(table), "Espa\xC3\xB1ol");
+}
+
 TEST(LanguageSlots, TransponderCaptionIsPrefixDashName) {
     EXPECT_EQ(TransponderCaption(LanguageTable(), true, "Astra 19.2E"), "TP Edit - Astra 19.2E");
     EXPECT_EQ(TransponderCaption(LanguageTable(), false, "Astra 19.2E"), "TP New - Astra 19.2E");
@@ -131,6 +169,7 @@ TEST(LanguageSlots, EnglishTemplateIsWhatAFileCanHold) {
     EXPECT_EQ(EnglishTemplateText(0), "&File");
     EXPECT_EQ(EnglishTemplateText(7), "&New");  // a tab would end the text
     EXPECT_EQ(EnglishTemplateText(53), "Cut             ( Ctrl + X )");
+    EXPECT_EQ(EnglishTemplateText(167), "%1 favourite entries move to the channels that stay.");
     EXPECT_EQ(EnglishTemplateText(kLanguageUsedSlots), "");
 }
 

@@ -80,16 +80,39 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingCase{"Utf8", "/a/Espa\xC3\xB1ol.lng\n", "/a/Espa\xC3\xB1ol.lng"}),
     [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
-// A path that would come back different is not written, so the next start does
-// not report a wrong path; the old setting stays.
-TEST_F(SettingFileTest, PathThatCannotReadBackIsRefused) {
-    ASSERT_EQ(WriteSettingFile(m_dir, "/old.lng"), "");
-    for (const std::string& path : {"/" + std::string(99, 'p'), std::string("/a\tb.lng"), std::string("/a\nb.lng"),
-                                   std::string("/bad\xE9.lng"), std::string()}) {
-        EXPECT_NE(WriteSettingFile(m_dir, path), "") << path;
-        EXPECT_EQ(ReadSettingFile(m_dir), "/old.lng");
+// Every path the editor can load comes back as it was: a plain line where the
+// original's reading gives it back, the encoded line otherwise.
+TEST_F(SettingFileTest, AnyPathReadsBack) {
+    const std::string longPath = "/" + std::string(4000, 'p') + "/Deutsch.lng";
+    const std::pair<std::string, bool> paths[] = {
+        {"/" + std::string(98, 'p'), true},
+        {"/" + std::string(99, 'p'), false},
+        {longPath, false},
+        {"/a\tb.lng", false},
+        {"/a\nb.lng", false},
+        {"/a\r", false},
+        {"/bad\xE9.lng", false},  // a Latin-1 byte: not UTF-8
+        {"/ Leerzeichen /x.lng ", true},
+        {"/50%25/korvel-path-encoded:x", true},
+        {std::string(kSettingEncodedPrefix) + "2F", false},  // looks encoded: must be encoded itself
+        {std::string("/\x01\x7F\xFF%", 5), false},
+    };
+    for (const auto& [path, plain] : paths) {
+        ASSERT_EQ(WriteSettingFile(m_dir, path), "") << path;
+        EXPECT_EQ(ReadSettingFile(m_dir), path) << path;
+        EXPECT_EQ(read(kSettingFileName) == path + "\n", plain) << read(kSettingFileName);
     }
-    EXPECT_EQ(WriteSettingFile(m_dir, "/" + std::string(98, 'p')), "");
+    EXPECT_NE(WriteSettingFile(m_dir, ""), "");
+    EXPECT_EQ(ReadSettingFile(m_dir), std::string("/\x01\x7F\xFF%", 5));
+}
+
+// An encoded line whose escapes are broken is read as a plain line, which names no file.
+TEST_F(SettingFileTest, BrokenEncodedLineIsReadPlain) {
+    for (const char* tail : {"%2", "%G0", ""}) {
+        const std::string line = std::string(kSettingEncodedPrefix) + tail;
+        write(kSettingFileName, line + "\n");
+        EXPECT_EQ(ReadSettingFile(m_dir), line) << tail;
+    }
 }
 
 TEST_F(SettingFileTest, UnwritableDirectoryGivesAnError) {

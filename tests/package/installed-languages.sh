@@ -17,11 +17,17 @@ out="$(cd "$scratch/cwd" && HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/
   QT_QPA_PLATFORM=offscreen KORVEL_NO_SPLASH=1 LD_PRELOAD="$probe" timeout 60 "$scratch/prefix/bin/korvel")"
 echo "$out"
 
+# A language shows by its own name (its file's slot 113, the 114th STRING line), else by its file name.
+own_name() {
+  local text
+  text="$(grep '^STRING' "$langdir/$1.lng" | sed -n 114p | cut -c12- | tr -d '\r' | sed 's/[[:space:]]*$//')"
+  echo "${text:-$1}"
+}
 expected="Open File|-"
 names=()
 for f in $(cd "$langdir" && ls -- *.lng | LC_ALL=C sort); do
   names+=("${f%.lng}")
-  expected+="|${f%.lng}"
+  expected+="|$(own_name "${f%.lng}")"
 done
 [ "${#names[@]}" -ge 3 ] || fail "fewer than three bundled languages in $langdir"
 grep -qxF "menu:$expected" <<<"$out" || fail "the Language menu is not: $expected"
@@ -29,7 +35,7 @@ grep -qxF "menu:$expected" <<<"$out" || fail "the Language menu is not: $expecte
 for name in "${names[@]}"; do
   # A loaded language's File menu shows the file's first text and the blank loading appends.
   title="$(grep -m1 '^STRING' "$langdir/$name.lng" | cut -c12- | tr -d '\r' | sed 's/[[:space:]]*$//')"
-  grep -qxF "loaded:$name:$title " <<<"$out" || fail "$name did not load (File menu should read \"$title \")"
+  grep -qxF "loaded:$(own_name "$name"):$title " <<<"$out" || fail "$name did not load (File menu should read \"$title \")"
 done
 grep -q "message box" <<<"$out" && fail "a message box was left open"
 remembered="$(head -n1 "$scratch/cwd/Setting.txt")"

@@ -61,11 +61,61 @@ int NumberField(const LineBuffer& line, std::size_t i) {
     return sign * value;
 }
 
+// The first line as a language file's line is read: cut at 99 characters and at
+// the first control character.
 std::string SettingPathFromBytes(std::string_view bytes) {
     const std::u32string text = DecodeUserText(bytes);
     std::size_t pos = 0;
     const LineBuffer line = TakeLine(text, pos);
     return EncodeUtf8(TextFrom(line, 0, line.size()));
+}
+
+bool KeptAsIs(unsigned char c) { return c > 0x20 && c < 0x7F && c != '%'; }
+
+std::string PercentEncode(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (KeptAsIs(c)) {
+            out.push_back(ch);
+        } else {
+            out += {'%', kHex[c >> 4], kHex[c & 0xF]};
+        }
+    }
+    return out;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> PercentDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (text.size() - i < 3 || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0) return std::nullopt;
+        out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+        i += 2;
+    }
+    return out;
+}
+
+// The path of an encoded first line; nullopt when the line is not one.
+std::optional<std::string> EncodedSettingPath(std::string_view bytes) {
+    std::string_view line = bytes.substr(0, bytes.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.starts_with(kSettingEncodedPrefix)) return std::nullopt;
+    line.remove_prefix(std::string_view(kSettingEncodedPrefix).size());
+    std::optional<std::string> path = PercentDecode(line);
+    if (!path || path->empty()) return std::nullopt;
+    return path;
 }
 
 }  // namespace
@@ -102,7 +152,7 @@ LanguageTable ParseLanguageFile(std::string_view bytes) {
         const LineBuffer line = TakeLine(text, pos);
         std::size_t afterWord = 0;
         if (IsStringLine(line, afterWord)) {
-            std::u32string slotText = TextFrom(line, kLanguageTextColumn, kLanguageTextChars);
+            std::u32string slotText = TextFrom(line, kLanguageTextColumn, LanguageTextLimit(next));
             slotText.push_back(U' ');
             table.fill(next++, EncodeUtf8(slotText), NumberField(line, afterWord));
         } else {
@@ -131,16 +181,18 @@ std::optional<std::string> ReadSettingFile(const std::string& dir) {
     std::vector<std::uint8_t> bytes;
     if (!ReadRegularFile(SettingFilePath(dir), kSettingFileMaxBytes, bytes, ReadOptions{.refuseLarger = true}).empty())
         return std::nullopt;
-    return SettingPathFromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (std::optional<std::string> encoded = EncodedSettingPath(text)) return encoded;
+    return SettingPathFromBytes(text);
 }
 
 std::string WriteSettingFile(const std::string& dir, const std::string& languagePath) {
-    const std::string content = languagePath + "\n";
     if (languagePath.empty()) return "the language file path is empty";
-    if (SettingPathFromBytes(content) != languagePath) {
-        return "the path " + languagePath + " cannot be remembered: only paths of at most " +
-               std::to_string(kLanguageLineChars) + " characters without control characters can";
-    }
+    std::string content = languagePath + "\n";
+    // A path the plain line would not give back (long, control characters, bytes that
+    // are not UTF-8) is written encoded; a path that looks like the encoded form too.
+    if (SettingPathFromBytes(content) != languagePath || EncodedSettingPath(content))
+        content = kSettingEncodedPrefix + PercentEncode(languagePath) + "\n";
     return WriteFileAtomically(SettingFilePath(dir), std::vector<std::uint8_t>(content.begin(), content.end()));
 }
 

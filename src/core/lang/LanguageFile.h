@@ -14,16 +14,25 @@
 namespace korvel {
 
 inline constexpr int kLanguageSlotCount = 200;
-inline constexpr int kLanguageUsedSlots = 113;   // slots 0..112 are shown somewhere
+inline constexpr int kLanguageOriginalSlots = 113;  // slots 0..112: the texts every language file has
 inline constexpr int kLanguageLineChars = 99;    // longer lines are cut
 inline constexpr int kLanguageTextColumn = 11;   // "STRING 001 " precedes the text
-inline constexpr int kLanguageTextChars = 30;    // longer texts are cut
+inline constexpr int kLanguageTextChars = 30;    // longer texts of the original slots are cut
+// A slot after the original ones (a message, say) holds the rest of its line.
+inline constexpr int kLanguageLongTextChars = kLanguageLineChars - kLanguageTextColumn;
+
+// How many characters of text a slot keeps.
+constexpr int LanguageTextLimit(int slot) {
+    return slot < kLanguageOriginalSlots ? kLanguageTextChars : kLanguageLongTextChars;
+}
 inline constexpr char32_t kLanguageLastControl = 0x10;  // U+0000..U+0010 end a text or a path
 inline constexpr std::size_t kLanguageFileMaxBytes = 1 << 20;
 inline constexpr char kSettingFileName[] = "Setting.txt";
+// Begins the first line of "Setting.txt" when the path follows percent-encoded.
+inline constexpr char kSettingEncodedPrefix[] = "korvel-path-encoded:";
 
 // The slots a language file filled. A filled slot holds the line's text (at most
-// kLanguageTextChars characters) followed by one blank, as UTF-8.
+// LanguageTextLimit(slot) characters) followed by one blank, as UTF-8.
 class LanguageTable {
 public:
     // nullptr when the slot is out of range or no line filled it.
@@ -60,13 +69,16 @@ LanguageReadResult ReadLanguageFile(const std::string& path);
 // dir + "/Setting.txt".
 std::string SettingFilePath(const std::string& dir);
 
-// The first line of "Setting.txt" in dir, cut like a language line and ended at
-// the first control character; nullopt when the file is missing or cannot be read.
+// The path "Setting.txt" in dir names: an encoded first line decoded, any other first
+// line cut like a language line and ended at the first control character; nullopt
+// when the file is missing or cannot be read.
 std::optional<std::string> ReadSettingFile(const std::string& dir);
 
-// Replaces "Setting.txt" in dir with the path and a line break, atomically.
-// A path that ReadSettingFile would not give back unchanged (empty, over 99
-// characters, holding a control character) is refused. Empty on success, else why.
+// Replaces "Setting.txt" in dir with the path and a line break, atomically. A path
+// that a plain line would not give back unchanged (over 99 characters, control
+// characters, bytes that are not UTF-8) is written as kSettingEncodedPrefix and the
+// path percent-encoded, so any non-empty path reads back as it was. Empty on
+// success, else why.
 std::string WriteSettingFile(const std::string& dir, const std::string& languagePath);
 
 struct LanguageFileEntry {

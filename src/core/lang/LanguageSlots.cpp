@@ -14,6 +14,10 @@ namespace {
 
 using K = LangTarget;
 
+// To give a new text a slot, add one row at the end with the next slot number, its
+// target and its English text (a message names what it shows as %1, %2, ...), then
+// add its line to every file in res/lang. A file that lacks the line (every file
+// from the original stops at slot 112) keeps the English text there.
 constexpr LangSlotEntry kEntries[] = {
     {0, K::MenuBarItem, kMainMenu, kFileMenu, "&File"},
     {1, K::MenuBarItem, kMainMenu, kSatelliteMenu, "Satellite"},
@@ -145,11 +149,76 @@ constexpr LangSlotEntry kEntries[] = {
     {110, K::DialogControl, kTransponderDialog, 2, "Cancel"},
     {111, K::MenuBarItem, kMainMenu, kLanguageMenu, "Language"},
     {112, K::MenuCommand, kMainMenu, kLanguageOpen, "Open File"},
+    // Ours, after the original's slots.
+    {113, K::LanguageName, kMessages, 0, "English"},
+    {114, K::MenuBarItem, kMainMenu, kEditMenu, "&Edit"},
+    {115, K::MenuCommand, kMainMenu, kEditUndo, "Undo"},
+    {116, K::MenuCommand, kMainMenu, kEditRedo, "Redo"},
+    {117, K::Submenu, kMainMenu, kSortMenu, "Sort"},
+    {118, K::MenuCommand, kMainMenu, kChannelSortByName, "By Name"},
+    {119, K::MenuCommand, kMainMenu, kChannelSortBySatellite, "By Satellite and Frequency"},
+    {120, K::MenuCommand, kMainMenu, kChannelSortByServiceId, "By Service ID"},
+    {121, K::MenuCommand, kMainMenu, kChannelSortFreeFirst, "Free-to-Air First"},
+    {122, K::Submenu, kMainMenu, kTidyMenu, "Tidy"},
+    {123, K::MenuCommand, kMainMenu, kChannelSelectDuplicates, "Select Duplicates"},
+    {124, K::MenuCommand, kMainMenu, kChannelDeleteDuplicates, "Delete Duplicates"},
+    {125, K::MenuCommand, kMainMenu, kChannelSelectUnnamed, "Select Unnamed"},
+    {126, K::MenuCommand, kMainMenu, kChannelDeleteUnnamed, "Delete Unnamed"},
+    {127, K::MenuCommand, kMainMenu, kChannelSelectScrambled, "Select Scrambled"},
+    {128, K::MenuCommand, kMainMenu, kChannelDeleteScrambled, "Delete Scrambled"},
+    {129, K::MenuCommand, kMainMenu, kChannelOrderLike, "Order Like..."},
+    {130, K::MenuCommand, kMainMenu, kAppAbout, "&About KORVEL 2.0..."},
+    {131, K::DialogChoice, kSatelliteDialog, 1017, "STANDARD", 0},
+    {132, K::DialogChoice, kSatelliteDialog, 1017, "UNIVERSAL", 1},
+    {133, K::DialogChoice, kSatelliteDialog, 1012, "AUTO", 0},
+    {134, K::DialogChoice, kSatelliteDialog, 1012, "OFF", 1},
+    {134, K::DialogChoice, kSatelliteDialog, 1013, "OFF", 0},
+    {134, K::DialogChoice, kSatelliteDialog, 1014, "OFF", 0},
+    {134, K::DialogChoice, kSatelliteDialog, 1015, "OFF", 0},
+    {135, K::DialogChoice, kSatelliteDialog, 1013, "ON", 1},
+    {135, K::DialogChoice, kSatelliteDialog, 1014, "ON", 1},
+    {135, K::DialogChoice, kSatelliteDialog, 1015, "ON", 1},
+    {136, K::DialogChoice, kSatelliteDialog, 1012, "MINI A", 2},
+    {137, K::DialogChoice, kSatelliteDialog, 1012, "MINI B", 3},
+    {138, K::DialogChoice, kSatelliteDialog, 1012, "LNB1", 4},
+    {139, K::DialogChoice, kSatelliteDialog, 1012, "LNB2", 5},
+    {140, K::DialogChoice, kSatelliteDialog, 1012, "LNB3", 6},
+    {141, K::DialogChoice, kSatelliteDialog, 1012, "LNB4", 7},
+    {142, K::DialogChoice, kSatelliteDialog, 1016, "NORMAL", 0},
+    {142, K::DialogChoice, kChannelDialog, 1029, "NORMAL", 0},
+    {143, K::DialogChoice, kSatelliteDialog, 1016, "NIT", 1},
+    {144, K::DialogChoice, kChannelDialog, 1029, "AC3", 1},
+    {145, K::DialogChoice, kTransponderDialog, 1015, "Vertical", 0},
+    {146, K::DialogChoice, kTransponderDialog, 1015, "Horizontal", 1},
+    {147, K::DialogChoice, kTransponderDialog, 1016, "1/2", 0},
+    {148, K::DialogChoice, kTransponderDialog, 1016, "2/3", 1},
+    {149, K::DialogChoice, kTransponderDialog, 1016, "3/4", 2},
+    {150, K::DialogChoice, kTransponderDialog, 1016, "5/6", 3},
+    {151, K::DialogChoice, kTransponderDialog, 1016, "6/7", 4},
+    {152, K::DialogChoice, kTransponderDialog, 1016, "7/8", 5},
+    {153, K::DialogChoice, kTransponderDialog, 1016, "Auto", 6},
+    {154, K::Message, kMessages, kMsgLanguageNotRemembered, "The language will not be remembered: %1"},
+    {155, K::Message, kMessages, kMsgLanguageNotLoaded, "The language file was not loaded: %1"},
+    {156, K::Message, kMessages, kMsgLanguageTooLarge, "Language file is too large (over %1 bytes): %2"},
+    {157, K::Message, kMessages, kMsgDeleteDuplicateOne, "Delete 1 duplicate channel?"},
+    {158, K::Message, kMessages, kMsgDeleteDuplicateMany, "Delete %1 duplicate channels?"},
+    {159, K::Message, kMessages, kMsgDeleteUnnamedOne, "Delete 1 unnamed channel?"},
+    {160, K::Message, kMessages, kMsgDeleteUnnamedMany, "Delete %1 unnamed channels?"},
+    {161, K::Message, kMessages, kMsgDeleteScrambledOne, "Delete 1 scrambled channel?"},
+    {162, K::Message, kMessages, kMsgDeleteScrambledMany, "Delete %1 scrambled channels?"},
+    {163, K::Message, kMessages, kMsgNoDuplicate, "No duplicate channels."},
+    {164, K::Message, kMessages, kMsgNoUnnamed, "No unnamed channels."},
+    {165, K::Message, kMessages, kMsgNoScrambled, "No scrambled channels."},
+    {166, K::Message, kMessages, kMsgFavMoveOne, "1 favourite entry moves to the channel that stays."},
+    {167, K::Message, kMessages, kMsgFavMoveMany, "%1 favourite entries move to the channels that stay."},
 };
 
 }  // namespace
 
 std::span<const LangSlotEntry> LanguageSlotEntries() { return kEntries; }
+
+const int kLanguageUsedSlots = std::end(kEntries)[-1].slot + 1;
+static_assert(std::end(kEntries)[-1].slot < kLanguageSlotCount, "the table holds kLanguageSlotCount slots");
 
 const LangSlotEntry* FindLanguageSlot(LangTarget kind, int group, int id) {
     for (const LangSlotEntry& e : kEntries) {
@@ -179,6 +248,43 @@ std::vector<std::string> GroupTexts(const LanguageTable& table, LangTarget kind,
     return texts;
 }
 
+std::vector<std::string> ChoiceTexts(const LanguageTable& table, int dialog, int combo) {
+    std::vector<const LangSlotEntry*> entries;
+    for (const LangSlotEntry& e : kEntries) {
+        if (e.kind == K::DialogChoice && e.group == dialog && e.id == combo) entries.push_back(&e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->item < b->item; });
+    std::vector<std::string> texts;
+    for (const LangSlotEntry* e : entries) texts.push_back(EntryText(table, *e));
+    return texts;
+}
+
+std::string MessageText(const LanguageTable& table, MessageId id, std::initializer_list<std::string> args) {
+    std::string text = TargetText(table, K::Message, kMessages, id);
+    // The blank loading appends ends no message.
+    if (!text.empty() && text.back() == ' ' && table.text(FindLanguageSlot(K::Message, kMessages, id)->slot))
+        text.pop_back();
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+        if (text[i] == '%' && n < args.size() && n < 9) {
+            out += args.begin()[n];
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string LanguageOwnName(const LanguageTable& table) {
+    const std::string* text = table.text(FindLanguageSlot(K::LanguageName, kMessages, 0)->slot);
+    if (!text) return {};
+    std::string name = *text;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 std::string TransponderCaption(const LanguageTable& table, bool edit, const std::string& satelliteName) {
     return TargetText(table, LangTarget::CaptionPrefix, kTransponderDialog, edit ? kCaptionEdit : kCaptionAdd) +
            " - " + satelliteName;
@@ -191,7 +297,8 @@ std::string EnglishTemplateText(int slot) {
     std::u32string text = DecodeUserText(entry->english);
     const auto end = std::find_if(text.begin(), text.end(), [](char32_t c) { return c <= kLanguageLastControl; });
     text.erase(end, text.end());
-    if (text.size() > static_cast<std::size_t>(kLanguageTextChars)) text.resize(kLanguageTextChars);
+    const auto limit = static_cast<std::size_t>(LanguageTextLimit(slot));
+    if (text.size() > limit) text.resize(limit);
     return EncodeUtf8(text);
 }
 

@@ -2,6 +2,7 @@
 // Which language slot replaces which text of the interface, and the English text
 // each element shows while no language line has filled its slot.
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,13 +21,37 @@ enum class LangTarget {
     DialogControl,   // group the dialog, id the control id
     DialogCaption,   // group the dialog, id kCaptionOnly / kCaptionAdd / kCaptionEdit
     CaptionPrefix,   // transponder dialog: "<prefix> - <satellite name>"
+    Submenu,         // group kMainMenu, id a MenuBarMenu that opens from another menu
+    DialogChoice,    // group the dialog, id the combo box, item the item index
+    Message,         // group kMessages, id a MessageId; %1, %2, ... stand for what it names
+    LanguageName,    // group kMessages, id 0: the language's own name in the Language menu
 };
 
 namespace lang {
 
 // Menus by identity: a menu without an entry here (an Edit menu, say) takes no slot.
 enum MenuBarMenu { kFileMenu, kSatelliteMenu, kTransponderMenu, kChannelMenuBar, kViewMenu, kConnectionMenu,
-                   kHelpMenu, kLanguageMenu };
+                   kHelpMenu, kLanguageMenu, kEditMenu, kSortMenu, kTidyMenu };
+
+// The messages and status texts that have a slot.
+enum MessageId {
+    kMsgLanguageNotRemembered,
+    kMsgLanguageNotLoaded,
+    kMsgLanguageTooLarge,
+    kMsgDeleteDuplicateOne,
+    kMsgDeleteDuplicateMany,
+    kMsgDeleteUnnamedOne,
+    kMsgDeleteUnnamedMany,
+    kMsgDeleteScrambledOne,
+    kMsgDeleteScrambledMany,
+    kMsgNoDuplicate,
+    kMsgNoUnnamed,
+    kMsgNoScrambled,
+    kMsgFavMoveOne,
+    kMsgFavMoveMany,
+};
+
+inline constexpr int kMessages = 0;
 
 inline constexpr int kMainMenu = 128;
 inline constexpr int kSatContextMenu = 144;
@@ -66,10 +91,14 @@ struct LangSlotEntry {
     int group;
     int id;
     const char* english;  // the element's own built-in text
+    int item = 0;         // DialogChoice: the item index
 };
 
 // Every element a language file can rename, in slot order (a slot may serve several).
 std::span<const LangSlotEntry> LanguageSlotEntries();
+
+// Slots 0 to kLanguageUsedSlots - 1 are shown somewhere: the original's and ours after them.
+extern const int kLanguageUsedSlots;
 
 // The entry of one element; nullptr when no slot serves it.
 const LangSlotEntry* FindLanguageSlot(LangTarget kind, int group, int id);
@@ -84,11 +113,20 @@ std::string TargetText(const LanguageTable& table, LangTarget kind, int group, i
 // headers, a selector's items, a dialog's controls.
 std::vector<std::string> GroupTexts(const LanguageTable& table, LangTarget kind, int group);
 
+// A combo box's item texts in item order; empty when no slot serves the box.
+std::vector<std::string> ChoiceTexts(const LanguageTable& table, int dialog, int combo);
+
+// A message's text with %1, %2, ... replaced by args in order.
+std::string MessageText(const LanguageTable& table, lang::MessageId id, std::initializer_list<std::string> args = {});
+
+// The language's own name (its slot, without the blank), or empty when the file leaves it out.
+std::string LanguageOwnName(const LanguageTable& table);
+
 // The transponder dialog's caption: "<prefix> - <satellite name>".
 std::string TransponderCaption(const LanguageTable& table, bool edit, const std::string& satelliteName);
 
 // The text an English language file gives a slot: the slot's first entry, up to
-// the first character that ends a text and within kLanguageTextChars.
+// the first character that ends a text and within LanguageTextLimit(slot).
 std::string EnglishTemplateText(int slot);
 
 }  // namespace korvel
