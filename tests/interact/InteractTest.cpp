@@ -204,7 +204,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("satellites") << "satList" << "satMenu" << "Sat Menu"
-                                    << QStringList{"32840 Add", "32779 Edit", "32778 Delete"};
+                                    << QStringList{"32840 Add", "32779 Edit", "32778 Delete", "0 ",
+                                                   "33030 Import Transponders..."};
         QTest::newRow("transponders") << "tpList" << "tpMenu" << "TP Menu"
                                       << QStringList{"32775 Add", "32780 Edit", "32776 Delete"};
         QStringList channel{"32832 Cut             ( Ctrl + X )", "32833 Copy           (Ctrl + C )",
