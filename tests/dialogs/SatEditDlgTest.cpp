@@ -349,8 +349,10 @@ private slots:
         QCOMPARE(Child<QPushButton>(dlg, "cancelButton")->text(), QStringLiteral("L101"));
         dlg.setValues(EditValues(9750, 0));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("L102"));
-        // The items of the boxes are never replaced.
-        QCOMPARE(Child<QComboBox>(dlg, "lnbTypeCombo")->itemText(0), QStringLiteral("STANDARD"));
+        // The items of the boxes take the slots after the original's; OFF is one slot in every box.
+        QCOMPARE(Child<QComboBox>(dlg, "lnbTypeCombo")->itemText(0), QStringLiteral("L131"));
+        QCOMPARE(Child<QComboBox>(dlg, "diseqcCombo")->itemText(1), QStringLiteral("L134"));
+        QCOMPARE(Child<QComboBox>(dlg, "tone22kCombo")->itemText(0), QStringLiteral("L134"));
     }
 };
 
