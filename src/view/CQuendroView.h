@@ -77,6 +77,9 @@ public:
     // A change is recorded as one undo step named label ("Move channels"); a
     // command that leaves the model as it was records nothing.
     void execute(const QString& label, const Operation& op);
+    // The step is named from the operation's outcome: what it did, not what was asked.
+    using StepName = std::function<QString(const korvel::Outcome&)>;
+    void execute(const StepName& name, const Operation& op);
     // Edit > Undo and Redo: the model goes back (forward) one step and the lists
     // show it, with the rows the step touched selected and in view.
     void undo();
@@ -135,7 +138,8 @@ private:
     // Shows an operation's messages, refreshes the lists it
     // changed and sets the selections it gives (others keep theirs, clamped).
     void applyOutcome(const korvel::Outcome& outcome);
-    void showHistoryMove(const std::optional<korvel::HistoryMove>& move);
+    // Runs an undo or redo step and shows it.
+    void showHistoryMove(const std::function<std::optional<korvel::HistoryMove>()>& step);
     void updateHistoryActions();
     void setupCommands();
     void setupMenus();
@@ -158,6 +162,7 @@ private:
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
     int m_tpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
+    bool m_holdTpList = false;  // while undo or redo sets the satellite selection again
     CommandActions* m_commands = nullptr;
     EditingCommands* m_editing = nullptr;
     ClipboardCommands* m_clipboard = nullptr;
@@ -174,3 +179,6 @@ private:
 
 // An undo step's name: "Delete channel", "Delete 3 channels".
 QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many);
+// The step name of a command that can stop part way: StepLabel with the count of
+// rows its operation acted on (Outcome::doneCount).
+CQuendroView::StepName CountedStepName(const char* verb, const char* one, const char* many);
