@@ -1,8 +1,8 @@
 #pragma once
 // The single document: the working model, the database image it was decoded
 // from, its undo history and the file it belongs to. The document is modified
-// exactly when its model differs from what was last opened, saved or created
-// with New. Opening and saving never ask anything; the main frame does the asking.
+// exactly when the image Save would write differs from the one last opened, saved
+// or created with New. Opening and saving never ask anything; the main frame does the asking.
 
 #include <QObject>
 #include <QString>

@@ -81,7 +81,9 @@ public:
     using StepName = std::function<QString(const korvel::Outcome&)>;
     void execute(const StepName& name, const Operation& op);
     // Edit > Undo and Redo: the model goes back (forward) one step and the lists
-    // show it, with the rows the step touched selected and in view.
+    // show it, with the rows the step touched selected and in view; a list the
+    // step did not touch keeps its selection and scroll position. Nothing happens
+    // during a drag.
     void undo();
     void redo();
     // What the four lists select and which tables they show.
