@@ -298,9 +298,10 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
 
 bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (m_bDragging && (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)) {
+    if (m_bDragging && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)) {
         // Keys wait for the drop: Delete, the clipboard keys and the shortcuts would change
-        // the model or the selection the drop works on. The accepted override stops a shortcut.
+        // the model or the selection the drop works on. The accepted override stops a
+        // shortcut; releases pass, so a Ctrl let go meanwhile is known to be up.
         event->accept();
         return true;
     }
