@@ -28,6 +28,9 @@ struct [[nodiscard]] Outcome {
     // The model differs from before the operation (every edit, move, drop, paste,
     // cut and favourite change); a command that only selects or copies leaves it false.
     bool changed = false;
+    // How many of the asked-for rows the operation acted on, for a command that can
+    // stop part way (a delete refused at a row): the undo step is named by it.
+    std::optional<int> doneCount;
 
     // Lists whose rows changed and must be shown again.
     bool satListChanged = false;

@@ -1,11 +1,37 @@
 #include "document/CQuendroDoc.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
+#include "core/ByteOrder.h"
 #include "core/DemoModel.h"
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
 #include "document/FileNames.h"
+
+namespace {
+
+// Favourite slots beyond a list's count mean nothing, and the operations leave other
+// bytes there than decoding does. An image keeps the bytes of `clean` in the slots
+// free in both, so removing an entry that was added writes them as the file had them.
+void KeepFreeFavSlots(std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& clean) {
+    namespace img = korvel::image;
+    if (clean.size() != image.size() || image.size() < img::kFavCountOffset + img::kFavBlockSize) return;
+    for (std::size_t f = 0; f < img::kFavListCount; ++f) {
+        // A count out of range reads as 0, as decoding takes it.
+        const auto count = [f](const std::vector<std::uint8_t>& bytes) -> std::size_t {
+            const std::uint32_t n = korvel::GetBE32(bytes.data() + img::kFavCountOffset + 4 * f);
+            return n <= img::kFavListEntries ? n : 0;
+        };
+        const std::size_t list = img::kFavEntryOffset + img::kFavListStride * f;
+        const std::size_t from = list + 2 * std::max(count(image), count(clean));
+        const std::size_t end = list + img::kFavListStride;
+        std::copy(clean.begin() + static_cast<std::ptrdiff_t>(from), clean.begin() + static_cast<std::ptrdiff_t>(end),
+                  image.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+}
+
+}  // namespace
 
 CQuendroDoc::CQuendroDoc(QObject* parent)
     : QObject(parent),
@@ -71,7 +97,11 @@ QString CQuendroDoc::openDocument(const QString& path) {
     return {};
 }
 
-std::vector<std::uint8_t> CQuendroDoc::encodeImage() const { return korvel::EncodeImage(*m_db); }
+std::vector<std::uint8_t> CQuendroDoc::encodeImage() const {
+    std::vector<std::uint8_t> image = korvel::EncodeImage(*m_db);
+    KeepFreeFavSlots(image, m_cleanImage);
+    return image;
+}
 
 QString CQuendroDoc::saveDocument(const QString& path) {
     const QString absolute = AbsoluteFileName(path);
@@ -81,13 +111,14 @@ QString CQuendroDoc::saveDocument(const QString& path) {
     if (std::string e = korvel::ResolveSaveTarget(bytes, target); !e.empty()) return QString::fromStdString(e);
     // A file this document created or already kept a backup of is not backed up again.
     const korvel::WriteOptions options{.keepBackup = !m_savedFiles.contains(target)};
-    if (std::string e = korvel::WriteQndFile(bytes, encodeImage(), options); !e.empty())
+    std::vector<std::uint8_t> image = encodeImage();
+    if (std::string e = korvel::WriteQndFile(bytes, image, options); !e.empty())
         return QString::fromStdString(e);
     m_savedFiles.insert(target);
     m_pathName = absolute;
     *m_recorded = *m_db;
     m_history.markClean(*m_db);
-    m_cleanImage = korvel::EncodeImage(*m_db);
+    m_cleanImage = std::move(image);
     noteHistoryChange();
     emit titleChanged();
     return {};
@@ -101,13 +132,14 @@ bool CQuendroDoc::loadImage(const std::vector<std::uint8_t>& image) {
     return true;
 }
 
-korvel::Outcome CQuendroDoc::runCommand(const QString& label, const Operation& op, korvel::Selections before,
-                                        const ShowOutcome& show) {
+std::pair<korvel::Outcome, QString> CQuendroDoc::runCommand(const StepName& name, const Operation& op,
+                                                            korvel::Selections before, const ShowOutcome& show) {
     korvel::Outcome outcome = op(*m_db);
+    QString label = name(outcome);
     // The model is compared with the state last recorded, so a step exists exactly
     // when the model differs, whatever the outcome claims.
     recordChange(label, std::move(before), show(outcome));
-    return outcome;
+    return {std::move(outcome), std::move(label)};
 }
 
 bool CQuendroDoc::recordChange(const QString& label, korvel::Selections before, korvel::Selections after) {
@@ -136,6 +168,6 @@ std::optional<korvel::HistoryMove> CQuendroDoc::redo() {
 
 void CQuendroDoc::noteHistoryChange() {
     // A model equal to the clean one needs no encode.
-    m_modified = !m_history.isClean() && korvel::EncodeImage(*m_db) != m_cleanImage;
+    m_modified = !m_history.isClean() && encodeImage() != m_cleanImage;
     emit historyChanged();
 }

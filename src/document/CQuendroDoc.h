@@ -1,8 +1,8 @@
 #pragma once
 // The single document: the working model, the database image it was decoded
 // from, its undo history and the file it belongs to. The document is modified
-// exactly when its model differs from what was last opened, saved or created
-// with New. Opening and saving never ask anything; the main frame does the asking.
+// exactly when the image Save would write differs from the one last opened, saved
+// or created with New. Opening and saving never ask anything; the main frame does the asking.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Database.h"
@@ -48,7 +49,8 @@ public:
     // existing file after New or Open keeps that file as NAME~ beside it first.
     // Empty string on success; on failure the old file, the path and the modified flag stay.
     QString saveDocument(const QString& path);
-    // The model as a fresh image, for every path that sends the database out.
+    // The model as a fresh image, for every path that sends the database out. Free
+    // favourite slots keep the bytes of the image last opened or saved where free there too.
     std::vector<std::uint8_t> encodeImage() const;
     // Puts a complete image in (a received or downloaded database) and decodes it;
     // false, and nothing changes, when it is not exactly one image long. Only a
@@ -58,12 +60,14 @@ public:
     using Operation = std::function<korvel::Outcome(korvel::Database&)>;
     // What the shell shows of an outcome; it returns the selections after the command.
     using ShowOutcome = std::function<korvel::Selections(const korvel::Outcome&)>;
+    // Names the step from what the operation did.
+    using StepName = std::function<QString(const korvel::Outcome&)>;
     // The one way a command changes the model (the view's execute()): op runs on the
     // model, show puts its outcome on screen, and the model's change, if any, is
-    // recorded as one undo step named label, selecting before on undo and what show
-    // returned on redo.
-    korvel::Outcome runCommand(const QString& label, const Operation& op, korvel::Selections before,
-                               const ShowOutcome& show);
+    // recorded as one undo step named by name, selecting before on undo and what show
+    // returned on redo. Returns the outcome and the step's name.
+    std::pair<korvel::Outcome, QString> runCommand(const StepName& name, const Operation& op,
+                                                   korvel::Selections before, const ShowOutcome& show);
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     // Label of the step undo or redo would apply; empty when there is none.

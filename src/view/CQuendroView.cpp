@@ -8,9 +8,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/UserPrompt.h"
@@ -165,7 +167,9 @@ void CQuendroView::ShowFav(int table) {
     RefreshFavList();
 }
 
-void CQuendroView::onSatSelectionChanged() { FillTpList(); }
+void CQuendroView::onSatSelectionChanged() {
+    if (!m_holdTpList) FillTpList();
+}
 
 void CQuendroView::FillTpList() {
     if (isDragging()) return;
@@ -269,7 +273,11 @@ void CQuendroView::setupCommands() {
 QAction* CQuendroView::action(int id) const { return m_commands->action(id); }
 
 void CQuendroView::execute(const QString& label, const Operation& op) {
-    const korvel::Outcome outcome = m_doc.runCommand(label, op, selections(), [this](const korvel::Outcome& o) {
+    execute([label](const korvel::Outcome&) { return label; }, op);
+}
+
+void CQuendroView::execute(const StepName& name, const Operation& op) {
+    const auto [outcome, label] = m_doc.runCommand(name, op, selections(), [this](const korvel::Outcome& o) {
         applyOutcome(o);
         return selections();
     });
@@ -279,6 +287,12 @@ void CQuendroView::execute(const QString& label, const Operation& op) {
 QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many) {
     if (count == 1) return QStringLiteral("%1 %2").arg(QLatin1String(verb), QLatin1String(one));
     return QStringLiteral("%1 %2 %3").arg(QLatin1String(verb)).arg(count).arg(QLatin1String(many));
+}
+
+CQuendroView::StepName CountedStepName(const char* verb, const char* one, const char* many) {
+    return [verb, one, many](const korvel::Outcome& outcome) {
+        return StepLabel(verb, static_cast<std::size_t>(std::max(0, outcome.doneCount.value_or(0))), one, many);
+    };
 }
 
 korvel::Selections CQuendroView::selections() const {
@@ -293,43 +307,140 @@ korvel::Selections CQuendroView::selections() const {
 }
 
 void CQuendroView::undo() {
-    if (!isDragging()) showHistoryMove(m_doc.undo());
+    if (!isDragging()) showHistoryMove([this] { return m_doc.undo(); });
 }
 
 void CQuendroView::redo() {
-    if (!isDragging()) showHistoryMove(m_doc.redo());
+    if (!isDragging()) showHistoryMove([this] { return m_doc.redo(); });
 }
 
-// Every list is refilled: a step can touch any of them. The rows the step touched
-// are selected (before the change after an undo, after it after a redo) and the
-// first of them is brought into view.
-void CQuendroView::showHistoryMove(const std::optional<korvel::HistoryMove>& move) {
+namespace {
+
+// Whether two list models show the same rows, cell for cell.
+bool SameRows(const ListModelBase& a, const ListModelBase& b) {
+    const int rows = a.rowCount();
+    if (rows != b.rowCount()) return false;
+    const int columns = a.columnCount();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (a.index(r, c).data() != b.index(r, c).data()) return false;
+        }
+    }
+    return true;
+}
+
+// Where a list stands: its selection and how far it is scrolled.
+struct ListPlace {
+    std::vector<int> rows;
+    int top = 0;
+    int left = 0;
+};
+
+ListPlace PlaceOf(const QTableView& list) {
+    return {SelectedRows(list), list.verticalScrollBar()->value(), list.horizontalScrollBar()->value()};
+}
+
+void RestorePlace(QTableView& list, const ListPlace& place) {
+    SelectRows(list, place.rows);
+    // The scroll bars take the refilled list's range first.
+    list.doItemsLayout();
+    list.verticalScrollBar()->setValue(place.top);
+    list.horizontalScrollBar()->setValue(place.left);
+}
+
+// The rows a step touched are selected and the first of them brought into view.
+void ShowStepRows(QTableView& list, const std::vector<int>& rows) {
+    SelectRows(list, rows);
+    const QModelIndex first = list.model()->index(rows.empty() ? 0 : rows.front(), 0);
+    if (rows.empty() || !first.isValid()) {
+        list.scrollToTop();
+    } else {
+        list.scrollTo(first);
+    }
+}
+
+}  // namespace
+
+// A list the step touched (what it shows of the step's satellite, channel table or
+// favourite table differs) shows the step's rows: those before the change after an
+// undo, those after it after a redo, the first in view. Every other list keeps its
+// table, its selection and its scroll position.
+void CQuendroView::showHistoryMove(const std::function<std::optional<korvel::HistoryMove>()>& step) {
+    const auto before = std::make_unique<korvel::Database>(database());
+    const ListPlace satPlace = PlaceOf(*m_SatList);
+    const ListPlace tpPlace = PlaceOf(*m_TpList);
+    const ListPlace channelPlace = PlaceOf(*m_ChannelList);
+    const ListPlace favPlace = PlaceOf(*m_FavList);
+    const int tpSatId = m_tpListSatId;
+    const std::optional<korvel::HistoryMove> move = step();
     if (!move) return;
+    const korvel::Database& now = database();
     const korvel::Selections& s = move->selections;
-    m_nCurList = s.curList == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
+
+    const bool satTouched = !SameRows(SatListModel(*before, nullptr), *m_satModel);
+    // The satellite whose transponders the step showed: the one it selected, else the one shown now.
+    const int stepSatId = s.satRows.size() == 1 && s.satRows.front() >= 0 && s.satRows.front() < now.VisibleSatCount()
+                              ? now.m_Sat[static_cast<std::size_t>(s.satRows.front())].id
+                              : tpSatId;
+    TpListModel tpBefore(*before, nullptr);
+    TpListModel tpNow(now, nullptr);
+    if (stepSatId >= 0) {
+        tpBefore.setSatellite(before->FindSatById(stepSatId));
+        tpNow.setSatellite(now.FindSatById(stepSatId));
+    }
+    const bool tpTouched = !SameRows(tpBefore, tpNow);
+    const int stepList = s.curList == korvel::kListRadio ? korvel::kListRadio : korvel::kListTv;
+    ChannelListModel channelBefore(*before, nullptr);
+    ChannelListModel channelNow(now, nullptr);
+    channelBefore.setList(stepList);
+    channelNow.setList(stepList);
+    const bool channelTouched = !SameRows(channelBefore, channelNow);
+    const int stepFav = s.shownFav >= 0 && s.shownFav < korvel::kFavLists ? s.shownFav : shownFav();
+    FavListModel favBefore(*before, nullptr);
+    FavListModel favNow(now, nullptr);
+    favBefore.setTable(stepFav);
+    favNow.setTable(stepFav);
+    const bool favTouched = !SameRows(favBefore, favNow);
+
     {
         const QSignalBlocker blockList(m_ListCombo);
         const QSignalBlocker blockFav(m_FavCombo);
-        m_ListCombo->setCurrentIndex(m_nCurList);
-        if (s.shownFav >= 0 && s.shownFav < korvel::kFavLists) m_FavCombo->setCurrentIndex(s.shownFav);
-    }
-    const auto show = [](QTableView& list, const std::vector<int>& rows) {
-        SelectRows(list, rows);
-        const QModelIndex first = list.model()->index(rows.empty() ? 0 : rows.front(), 0);
-        if (rows.empty() || !first.isValid()) {
-            list.scrollToTop();
-        } else {
-            list.scrollTo(first);
+        if (channelTouched) {
+            m_nCurList = stepList;
+            m_ListCombo->setCurrentIndex(m_nCurList);
         }
-    };
+        if (favTouched) m_FavCombo->setCurrentIndex(stepFav);
+    }
+    // The transponder list follows the satellite selection once it is set again, not
+    // through the empty selection of the refilled list.
+    m_holdTpList = true;
     m_satModel->reset();
-    show(*m_SatList, s.satRows);
+    // The transponders the step touched are shown with their satellite.
+    if (satTouched || (tpTouched && stepSatId != tpSatId)) {
+        ShowStepRows(*m_SatList, s.satRows);
+    } else {
+        RestorePlace(*m_SatList, satPlace);
+    }
+    m_holdTpList = false;
+    m_tpModel->reset();
     FillTpList();
-    show(*m_TpList, s.tpRows);
+    if (tpTouched || m_tpListSatId != tpSatId) {
+        ShowStepRows(*m_TpList, s.tpRows);
+    } else {
+        RestorePlace(*m_TpList, tpPlace);
+    }
     m_channelModel->setList(m_nCurList);
-    show(*m_ChannelList, s.channelRows);
+    if (channelTouched) {
+        ShowStepRows(*m_ChannelList, s.channelRows);
+    } else {
+        RestorePlace(*m_ChannelList, channelPlace);
+    }
     m_favModel->setTable(shownFav());
-    show(*m_FavList, s.favRows);
+    if (favTouched) {
+        ShowStepRows(*m_FavList, s.favRows);
+    } else {
+        RestorePlace(*m_FavList, favPlace);
+    }
 }
 
 void CQuendroView::updateHistoryActions() {

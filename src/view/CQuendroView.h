@@ -77,8 +77,13 @@ public:
     // A change is recorded as one undo step named label ("Move channels"); a
     // command that leaves the model as it was records nothing.
     void execute(const QString& label, const Operation& op);
+    // The step is named from the operation's outcome: what it did, not what was asked.
+    using StepName = std::function<QString(const korvel::Outcome&)>;
+    void execute(const StepName& name, const Operation& op);
     // Edit > Undo and Redo: the model goes back (forward) one step and the lists
-    // show it, with the rows the step touched selected and in view.
+    // show it, with the rows the step touched selected and in view; a list the
+    // step did not touch keeps its selection and scroll position. Nothing happens
+    // during a drag.
     void undo();
     void redo();
     // What the four lists select and which tables they show.
@@ -132,7 +137,8 @@ private:
     // Shows an operation's messages, refreshes the lists it
     // changed and sets the selections it gives (others keep theirs, clamped).
     void applyOutcome(const korvel::Outcome& outcome);
-    void showHistoryMove(const std::optional<korvel::HistoryMove>& move);
+    // Runs an undo or redo step and shows it.
+    void showHistoryMove(const std::function<std::optional<korvel::HistoryMove>()>& step);
     void updateHistoryActions();
     // A main-menu command's text in the language shown, without the blank loading appends.
     QString commandVerb(int id) const;
@@ -157,6 +163,7 @@ private:
     QComboBox* m_FavCombo = nullptr;
     int m_nCurList = korvel::kListTv;
     int m_tpListSatId = -1;  // id of the satellite whose transponders are shown, -1 for none
+    bool m_holdTpList = false;  // while undo or redo sets the satellite selection again
     CommandActions* m_commands = nullptr;
     EditingCommands* m_editing = nullptr;
     ClipboardCommands* m_clipboard = nullptr;
@@ -173,3 +180,6 @@ private:
 
 // An undo step's name: "Delete channel", "Delete 3 channels".
 QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many);
+// The step name of a command that can stop part way: StepLabel with the count of
+// rows its operation acted on (Outcome::doneCount).
+CQuendroView::StepName CountedStepName(const char* verb, const char* one, const char* many);

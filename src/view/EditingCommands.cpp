@@ -124,10 +124,10 @@ void EditingCommands::onTpEdit() {
     });
 }
 
+// A delete stops at the first transponder that channels use: the step counts what went.
 void EditingCommands::onTpDelete() {
-    const std::vector<int> rows = SelectedRows(*m_view.tpList());
-    m_view.execute(StepLabel("Delete", rows.size(), "transponder", "transponders"), [this, &rows](korvel::Database& db) {
-        return korvel::DeleteTransponders(db, ShownSatRows(m_view.tpModel()), rows);
+    m_view.execute(CountedStepName("Delete", "transponder", "transponders"), [this](korvel::Database& db) {
+        return korvel::DeleteTransponders(db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()));
     });
 }
 
@@ -150,9 +150,8 @@ void EditingCommands::onChannelEdit() {
 }
 
 void EditingCommands::onChannelDelete() {
-    const std::vector<int> rows = SelectedRows(*m_view.channelList());
-    m_view.execute(StepLabel("Delete", rows.size(), "channel", "channels"), [this, &rows](korvel::Database& db) {
-        return korvel::DeleteChannels(db, m_view.curList(), rows);
+    m_view.execute(CountedStepName("Delete", "channel", "channels"), [this](korvel::Database& db) {
+        return korvel::DeleteChannels(db, m_view.curList(), SelectedRows(*m_view.channelList()));
     });
 }
 

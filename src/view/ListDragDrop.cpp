@@ -298,6 +298,13 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
 
 bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (m_bDragging && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)) {
+        // Keys wait for the drop: Delete, the clipboard keys and the shortcuts would change
+        // the model or the selection the drop works on. The accepted override stops a
+        // shortcut; releases pass, so a Ctrl let go meanwhile is known to be up.
+        event->accept();
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick) {
         return false;

@@ -4,7 +4,7 @@
 // row, moves far enough; the view then holds the mouse until the button is
 // released. The aimed row of the list under the cursor is highlighted (every row
 // when the cursor is over no row) and the release drops onto the list under the
-// cursor. Nothing is dragged into or out of the program.
+// cursor. Nothing is dragged into or out of the program, and no key acts until the drop.
 
 #include <QLabel>
 #include <QObject>

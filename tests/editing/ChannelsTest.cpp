@@ -344,6 +344,7 @@ TEST(DeleteChannels, DeletesFromTheTopAndSelectsTheRowAfterTheLast) {
     EXPECT_EQ(Names(*db, kListTv), (std::vector<std::string>{"T0", "T1", "T3", "T4", "T6", "T8", "T9"}));
     EXPECT_EQ(out.channelSelection, std::vector<int>{5});  // former row 8
     EXPECT_TRUE(out.changed);
+    EXPECT_EQ(out.doneCount, 3);
     EXPECT_TRUE(out.favListChanged);
     EXPECT_EQ(Names(*db, kListRadio), (std::vector<std::string>{"R0", "R1", "R2", "R3"}));
     EXPECT_EQ(db->m_nServiceCount, 11);

@@ -263,6 +263,7 @@ TEST(DeleteTransponders, StopsAtTheFirstRowWithChannelsAndKeepsWhatWentBefore) {
 
     EXPECT_EQ(out.messages, (std::vector<Message>{{"This Transponder don't delete. It has 2 channel(s)", "Quendro"}}));
     EXPECT_TRUE(out.changed);
+    EXPECT_EQ(out.doneCount, 1);  // of the three asked for
     EXPECT_TRUE(out.satListChanged);
     EXPECT_EQ(RowFreqs(*db, 0), (std::vector<int>{11100, 11200, 11300}));
     EXPECT_EQ(out.tpSelection, (std::vector<int>{0, 2}));
@@ -274,6 +275,7 @@ TEST(DeleteTransponders, SelectsTheRowThatTookTheLastDeletedPlace) {
     auto db = TwoSatellites();
     const Outcome out = DeleteTransponders(*db, Rows({0}), Rows({0, 2}));
     EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(out.doneCount, 2);
     EXPECT_EQ(RowFreqs(*db, 0), (std::vector<int>{11100, 11300}));
     EXPECT_EQ(out.tpSelection, std::vector<int>{1});
     EXPECT_EQ(db->m_nTpCount, 5);

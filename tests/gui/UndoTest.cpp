@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -20,6 +21,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,9 +39,7 @@
 #include "view/ClipboardCommands.h"
 #include "core/CommandIds.h"
 #include "view/ListDragDrop.h"
-#include "core/editing/EditValues.h"
-#include "core/editing/Satellites.h"
-#include "core/editing/Transponders.h"
+#include "core/DemoModel.h"
 
 using korvel::kListRadio;
 using korvel::kListTv;
@@ -91,15 +92,20 @@ class UndoTest : public QObject {
     QAction* undoAction() { return view().action(cmd::kEditUndo); }
     QAction* redoAction() { return view().action(cmd::kEditRedo); }
 
-    void answerNumber(const QString& text) {
-        m_prompt.dialogActions.push_back([text](QDialog& dialog) {
-            auto* edit = dialog.findChild<QLineEdit*>("numberEdit");
-            if (!edit) return int(QDialog::Rejected);
-            edit->setText(text);
+    // Runs the next modal dialog with its line edits set (object name -> text) and confirmed.
+    void answerDialog(const std::vector<std::pair<const char*, QString>>& fields) {
+        m_prompt.dialogActions.push_back([fields](QDialog& dialog) {
+            for (const auto& [name, text] : fields) {
+                auto* edit = dialog.findChild<QLineEdit*>(name);
+                if (!edit) return int(QDialog::Rejected);
+                edit->setText(text);
+            }
             dialog.accept();
             return dialog.result();
         });
     }
+
+    void answerNumber(const QString& text) { answerDialog({{"numberEdit", text}}); }
 
     // Drags the selected rows of source, taken at fromRow, onto row `to` of target (-1: below its rows).
     void drag(QTableView* source, int fromRow, QTableView* target, int to) {
@@ -129,13 +135,7 @@ class UndoTest : public QObject {
             view().action(cmd::kChannelDelete)->trigger();
         } else if (name == "edit one of three selected") {
             select(channels, {0, 1, 2});
-            m_prompt.dialogActions.push_back([](QDialog& dialog) {
-                auto* edit = dialog.findChild<QLineEdit*>("nameEdit");
-                if (!edit) return int(QDialog::Rejected);
-                edit->setText("Renamed");
-                dialog.accept();
-                return dialog.result();
-            });
+            answerDialog({{"nameEdit", "Renamed"}});
             view().action(cmd::kChannelEdit)->trigger();
         } else if (name == "move to") {
             select(channels, {0});
@@ -211,48 +211,141 @@ private slots:
     }
     void cleanup() { m_frame.reset(); }
 
-    // An add and the delete of what it added leave the image Save would write as it
-    // was, though the model keeps other bytes in slots no record uses.
+    // The row of list whose column shows text, or -1.
+    static int RowShowing(const QTableView* list, int column, const QString& text) {
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, column).data().toString() == text) return r;
+        return -1;
+    }
+
+    // An add and the delete of what it added, through the window's commands, leave
+    // the document unmodified, and Save writes the file as it was, though the model
+    // keeps other bytes in slots no record uses.
     void addThenDeleteIsNotModified_data() {
         QTest::addColumn<QString>("what");
         QTest::newRow("satellite") << "satellite";
         QTest::newRow("transponder") << "transponder";
+        QTest::newRow("favourite entry") << "favourite entry";
     }
     void addThenDeleteIsNotModified() {
         QFETCH(QString, what);
-        std::vector<int> added;
-        const auto run = [&](const char* label, const std::function<korvel::Outcome(korvel::Database&)>& op) {
-            view().execute(QString::fromLatin1(label), op);
-        };
+        const QByteArray original = ReadAll(m_path);
         if (what == "satellite") {
-            run("Add satellite", [&](korvel::Database& d) {
-                korvel::SatEditValues v = *korvel::SatEditValuesFor(d, 0);
-                v.name = "Added";
-                korvel::Outcome out = korvel::ApplyAddSatellite(d, std::vector<int>{0}, v);
-                for (int r = 0; r < d.VisibleSatCount(); ++r)
-                    if (korvel::NameText(d.m_Sat[static_cast<std::size_t>(r)].name) == "Added") added = {r};
-                return out;
-            });
-            QVERIFY(!added.empty());
-            run("Delete satellite", [&](korvel::Database& d) { return korvel::DeleteSatellite(d, added); });
+            select(view().satList(), {0});
+            answerDialog({{"nameEdit", "Added"}});
+            view().action(cmd::kSatAdd)->trigger();
+            const int added = RowShowing(view().satList(), 0, "Added");
+            QVERIFY(added >= 0);
+            select(view().satList(), {added});
+            view().action(cmd::kSatDelete)->trigger();
+        } else if (what == "transponder") {
+            select(view().satList(), {1});
+            answerDialog({{"freqEdit", "12999"}, {"symbolRateEdit", "27500"}});
+            view().action(cmd::kTpAdd)->trigger();
+            const int added = RowShowing(view().tpList(), 0, "12999");
+            QVERIFY(added >= 0);
+            select(view().tpList(), {added});
+            view().action(cmd::kTpDelete)->trigger();
         } else {
-            run("Add transponder", [&](korvel::Database& d) {
-                korvel::TpEditValues v = *korvel::TpAddValuesFor(d, 0);
-                v.freq = 12999;
-                v.symbolRate = 27500;
-                korvel::Outcome out = korvel::ApplyAddTransponder(d, std::vector<int>{0}, {}, v);
-                const korvel::SatRecord& sat = d.m_Sat[0];
-                for (int r = 0; r < sat.tpCount; ++r)
-                    if (d.m_Tp[sat.tpIndex[static_cast<std::size_t>(r)]].freq == 12999) added = {r};
-                return out;
-            });
-            QVERIFY(!added.empty());
-            run("Delete transponder",
-                [&](korvel::Database& d) { return korvel::DeleteTransponders(d, std::vector<int>{0}, added); });
+            // D joins FAV 1 (C A T) at its end and leaves it again.
+            view().ShowFav(0);
+            select(view().channelList(), {3});
+            view().action(cmd::kCtxAddToFav1)->trigger();
+            QCOMPARE(view().favList()->model()->rowCount(), 4);
+            select(view().favList(), {3});
+            view().action(cmd::kCtxFavDelete)->trigger();
+            QCOMPARE(view().favList()->model()->rowCount(), 3);
         }
-        QVERIFY(undoAction()->isEnabled());
+        QVERIFY(m_prompt.messages.isEmpty());
+        QVERIFY(doc().canUndo());
         QVERIFY(!doc().isModified());
         QVERIFY(!m_frame->isWindowModified());
+        QVERIFY(m_frame->onFileSave());
+        QCOMPARE(ReadAll(m_path), original);
+        // Undoing the delete brings back what Save would write differently.
+        undoAction()->trigger();
+        QVERIFY(doc().isModified());
+    }
+
+    // A command that stops part way is named by what it did, not by what was selected.
+    void stepNamesWhatItDid_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<std::vector<int>>("rows");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("messages");
+        // Thor's second transponder carries a channel.
+        QTest::newRow("three transponders, the second in use")
+            << "transponders" << std::vector<int>{0, 1, 2} << "Delete transponder" << 1;
+        QTest::newRow("two free transponders") << "transponders" << std::vector<int>{0, 2} << "Delete 2 transponders" << 0;
+        // TV row 2 names no channel: deleting stops there.
+        QTest::newRow("three channels, the second naming none")
+            << "channels" << std::vector<int>{1, 2, 3} << "Delete channel" << 0;
+        QTest::newRow("three channels") << "channels" << std::vector<int>{0, 3, 4} << "Delete 3 channels" << 0;
+    }
+    void stepNamesWhatItDid() {
+        QFETCH(QString, what);
+        QFETCH(std::vector<int>, rows);
+        QFETCH(QString, label);
+        QFETCH(int, messages);
+        ModelBuilder b = TestModel();
+        const int thor = b.AddSat(1, "Thor", {10872, 11216, 12169});
+        b.AddChannel(kListRadio, "U", b.AddTuning(11216, 27500, false, 1));
+        if (rows == std::vector<int>{1, 2, 3}) b.db->m_ServiceTable[kListTv].entry[2] = korvel::kMaxService - 1;
+        doc().loadModel(*b.db);
+        view().refreshAll();
+        if (what == "transponders") {
+            select(view().satList(), {thor});
+            select(view().tpList(), rows);
+            view().action(cmd::kTpDelete)->trigger();
+        } else {
+            select(view().channelList(), rows);
+            view().action(cmd::kChannelDelete)->trigger();
+        }
+        QCOMPARE(m_prompt.messages.size(), messages);
+        QCOMPARE(doc().undoLabel(), label);
+        QCOMPARE(undoAction()->text(), "Undo " + label);
+        undoAction()->trigger();
+        QCOMPARE(redoAction()->text(), "Redo " + label);
+    }
+
+    // Undo and redo leave the lists the step did not touch as they were: here a
+    // channel delete leaves the satellite and transponder lists where they stand.
+    void untouchedListsKeepTheirPlace_data() {
+        QTest::addColumn<bool>("satSelected");
+        QTest::newRow("satellite selected, scrolled out of view") << true;
+        QTest::newRow("no satellite selected") << false;
+    }
+    void untouchedListsKeepTheirPlace() {
+        QFETCH(bool, satSelected);
+        auto model = std::make_unique<korvel::Database>();
+        korvel::MakeMaxModel(*model);
+        doc().loadModel(*model);
+        view().refreshAll();
+        QTableView* sats = view().satList();
+        QTableView* tps = view().tpList();
+        if (satSelected) select(sats, {0});
+        sats->scrollToBottom();
+        tps->scrollToBottom();
+        QCoreApplication::processEvents();
+        const int satTop = sats->verticalScrollBar()->value();
+        const int tpTop = tps->verticalScrollBar()->value();
+        QVERIFY(satTop > 0);
+        QVERIFY(!satSelected || tpTop > 0);
+        const std::vector<int> satRows = SelectedRows(*sats);
+
+        select(view().channelList(), {5});
+        view().action(cmd::kChannelDelete)->trigger();
+        QCOMPARE(doc().undoLabel(), QString("Delete channel"));
+        for (QAction* step : {undoAction(), redoAction(), undoAction()}) {
+            step->trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(sats->verticalScrollBar()->value(), satTop);
+            QCOMPARE(SelectedRows(*sats), satRows);
+            QCOMPARE(tps->verticalScrollBar()->value(), tpTop);
+            QCOMPARE(SelectedRows(*tps), std::vector<int>{});
+        }
+        // The list the step touched shows its rows: the channel is back and selected.
+        QCOMPARE(SelectedRows(*view().channelList()), std::vector<int>{5});
     }
 
     void eachChangeIsOneStep_data() {

@@ -159,6 +159,43 @@ private slots:
         QCOMPARE(m_frame->document().isModified(), order != "ABCDE");
     }
 
+    // Keys wait for the drop: Delete, a clipboard key or an arrow pressed while rows
+    // are dragged changes neither the model nor the rows the drop moves.
+    void keysDuringDragDoNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier);
+        QTest::addRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::addRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+    }
+    void keysDuringDragDoNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTableView* list = view().channelList();
+        list->setFocus(Qt::OtherFocusReason);
+        SelectRows(*list, {1});
+        const QPoint start = RowPoint(list, 1);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(list->viewport(), start + QPoint(QApplication::startDragDistance() + 2, 0));
+        QVERIFY(view().isDragging());
+        QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("ABCDE"));
+        QCOMPARE(SelectedRows(*list), Rows{1});
+        QVERIFY(!m_frame->document().canUndo());
+        QVERIFY(view().isDragging());
+        const QPoint to = RowPoint(list, 3);
+        QTest::mouseMove(list->viewport(), to);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
+        QVERIFY(!view().isDragging());
+        // B, the row dragged, went onto D.
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("ACBDE"));
+        QCOMPARE(SelectedRows(*list), Rows{2});
+        QCOMPARE(m_frame->document().undoLabel(), QString("Drag channels"));
+        // After the drop the keys act again.
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(QString::fromStdString(Order(db(), kListTv)), QString("ACDE"));
+    }
+
     void dragChannelsOntoFav_data() {
         QTest::addColumn<int>("favTable");
         QTest::addColumn<int>("aimedRow");  // -1: below the last row

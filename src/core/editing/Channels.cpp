@@ -350,6 +350,7 @@ Outcome DeleteChannels(Database& db, int list, std::span<const int> channelRows)
     Outcome out;
     if (deleted == 0) return out;
     out.changed = true;
+    out.doneCount = deleted;
     out.channelListChanged = true;
     out.favListChanged = true;
     out.favSelection = std::vector<int>{};

@@ -132,6 +132,7 @@ Outcome DeleteTransponders(Database& db, std::span<const int> satRows, std::span
     if (deleted == 0) return out;
 
     out.changed = true;
+    out.doneCount = deleted;
     out.satListChanged = true;
     out.tpListChanged = true;
     std::vector<int> selection;
