@@ -324,6 +324,8 @@ void CQuendroView::showHistoryMove(const std::optional<korvel::HistoryMove>& mov
     };
     m_satModel->reset();
     show(*m_SatList, s.satRows);
+    // With several satellites selected FillTpList keeps the list's satellite, whose rows may have changed.
+    m_tpModel->reset();
     FillTpList();
     show(*m_TpList, s.tpRows);
     m_channelModel->setList(m_nCurList);
