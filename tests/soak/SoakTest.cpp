@@ -693,9 +693,10 @@ private:
             if (!view().isDragging()) fail(QStringLiteral("pressing on a row and moving started no drag"));
             QTest::mouseMove(target->viewport(), to);
             if (pressDelete) {
-                // Keys that change the model wait until the drag is over.
+                // Keys that change the model are ignored while a drag is under way.
+                const std::unique_ptr<Database> before = Snapshot(db());
                 QTest::keyClick(source, Qt::Key_Delete);
-                if (!SameModel(db(), current())) fail(QStringLiteral("Delete changed the model during a drag"));
+                if (!SameModel(db(), *before)) fail(QStringLiteral("Delete changed the model during a drag"));
             }
             QTest::mouseRelease(target->viewport(), Qt::LeftButton, {}, to);
         });
