@@ -6,7 +6,7 @@
 // and redo forward to its final one, byte for byte.
 //
 //   KORVEL_SOAK_STEPS=N   steps in all, shared by the three start databases
-//   KORVEL_SOAK_SEED=S    base seed; each start database adds its own number
+//   KORVEL_SOAK_SEED=S    base seed; each start database runs on 3S + its number
 //   KORVEL_SOAK_SKIP=a,b  step kinds (and the check "undoScroll") left out, by name
 //
 // A failure prints the seed and every step of its run; "soak_gui_tests SoakTest
