@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -512,6 +513,28 @@ private slots:
         QCOMPARE(SelectedRows(*view().channelList()), std::vector<int>{0});
         redoAction()->trigger();
         QCOMPARE(SelectedRows(*view().channelList()), after);
+    }
+
+    // With two satellites selected the transponder list keeps the one it shows; undo
+    // and redo of a change to its transponders show its rows as they now are.
+    void undoRefillsTheTransponderListOfSeveralSatellites() {
+        QTableView* tps = view().tpList();
+        select(view().satList(), {0});
+        select(view().satList(), {0, 1});
+        QCOMPARE(tps->verticalHeader()->count(), 2);
+        m_prompt.dialogActions.push_back([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("freqEdit")->setText("12345");
+            dialog.findChild<QLineEdit*>("symbolRateEdit")->setText("27500");
+            dialog.accept();
+            return dialog.result();
+        });
+        view().action(cmd::kTpAdd)->trigger();
+        QCOMPARE(tps->verticalHeader()->count(), 3);
+        undoAction()->trigger();
+        QCOMPARE(SelectedRows(*view().satList()), (std::vector<int>{0, 1}));
+        QCOMPARE(tps->verticalHeader()->count(), 2);
+        redoAction()->trigger();
+        QCOMPARE(tps->verticalHeader()->count(), 3);
     }
 
     void keysInTheWindow_data() {
