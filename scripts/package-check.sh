@@ -145,28 +145,31 @@ case "$mode" in
   # apt resolves every dependency (a simulation: nothing is installed, nothing downloaded).
   quiet apt-get install -s -q "$deb" || fail "apt would not install $deb"
   # No error and no warning; the pedantic and informational tags show when it fails.
-  quiet lintian --fail-on error,warning -I --pedantic --no-tag-display-limit "$deb" \
+  quiet lintian --fail-on error,warning -I --pedantic --tag-display-limit 0 "$deb" \
     || fail "lintian finds errors or warnings in $(basename "$deb")"
   dpkg -x "$deb" "$scratch/root"
   check_tree "$scratch/root"
   newest="$(zcat "$scratch/root/usr/share/doc/korvel/changelog.gz" | sed -n '1s/^korvel (\([^)]*\)) .*/\1/p')"
   [ "$newest" = "$(dpkg-deb -f "$deb" Version)" ] || fail "the changelog's newest release $newest is not the package's version"
   if [ "$hardened" = "--hardened" ]; then
-    # As Debian hardens: relocations read-only and bound at start, fortified functions,
-    # stack protector, and (where the compiler marks it) control-flow protection.
+    # As Debian hardens: PIE, relocations read-only and bound at start, stack protector,
+    # fortified functions (the *_chk versions), and on amd64 control-flow protection.
     for p in korvel korvel-cli korvel-sim; do
       exe="$scratch/root/usr/bin/$p"
       readelf -dW "$exe" | grep -q 'BIND_NOW' || fail "$p has no BIND_NOW"
       readelf -dW "$exe" | grep -q 'FLAGS_1.*PIE' || fail "$p is not a PIE"
       readelf -lW "$exe" | grep -q 'GNU_RELRO' || fail "$p has no RELRO segment"
-      if [ "$(dpkg --print-architecture)" = amd64 ]; then
-        readelf -nW "$exe" | grep -q 'IBT, SHSTK' || fail "$p is not marked for IBT and SHSTK (-fcf-protection)"
-      fi
       symbols="$(nm -D "$exe")"
       grep -q '__stack_chk_fail' <<<"$symbols" || fail "$p has no stack protector"
+      grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "$p calls no fortified function"
+      # Bookworm's C runtime start files carry no IBT/SHSTK note, so the linker marks no
+      # program; the code shows it instead: without -fcf-protection only the runtime's
+      # few functions start with endbr64.
+      if [ "$(dpkg --print-architecture)" = amd64 ]; then
+        [ "$(objdump -d --no-show-raw-insn "$exe" | grep -c endbr64)" -gt 100 ] \
+          || fail "$p is not built with -fcf-protection"
+      fi
     done
-    # Every program copies strings somewhere; the fortified versions show as *_chk.
-    nm -D "$scratch/root/usr/bin/korvel-cli" | grep -q '__[a-z]*_chk' || fail "korvel-cli calls no fortified function"
   fi
   ;;
 esac
