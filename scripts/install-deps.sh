@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libqt6svg6 fonts-dejavu-core
   libssl3 ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev librsvg2-bin desktop-file-utils appstream man-db
+  dpkg-dev librsvg2-bin desktop-file-utils appstream man-db lintian
   libglib2.0-bin shared-mime-info
   dtv-scan-tables
   poppler-utils

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what a user gets from an installation:
 #   package-check.sh --install BUILD   cmake --install into a temporary prefix
-#   package-check.sh --deb BUILD       cpack -G DEB, then the package's metadata and contents
-# Both check the programs, the icon, the menu entry, the file type, the software-centre
-# record and the man pages. Nothing is left behind; the machine itself is not changed.
+#   package-check.sh --deb BUILD [--hardened]
+#                                      cpack -G DEB, then the package's metadata and contents,
+#                                      lintian, and with --hardened the programs' hardening
+# Both check the programs, the icons, the menu entry, the file type, the software-centre
+# record, the man pages, the licence, the changelog and the shell completion. Nothing is
+# left behind; the machine itself is not changed.
 set -euo pipefail
 
 mode="${1:-}"
 build="$(realpath -- "${2:-build}")"
-case "$mode" in --install|--deb) ;; *) echo "usage: $0 --install|--deb BUILD" >&2; exit 2;; esac
+hardened="${3:-}"
+case "$mode" in --install|--deb) ;; *) echo "usage: $0 --install|--deb BUILD [--hardened]" >&2; exit 2;; esac
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 scratch="$(mktemp -d)"
@@ -17,6 +22,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs a command, showing its output only when it fails.
 quiet() { "$@" >"$scratch/step.log" 2>&1 || { cat "$scratch/step.log" >&2; return 1; }; }
 
+icon_sizes=(16 22 24 32 48 64 128 256)
 # Every file an installation must hold, below its prefix.
 expected=(
   bin/korvel bin/korvel-cli bin/korvel-sim
@@ -24,10 +30,13 @@ expected=(
   share/mime/packages/korvel.xml
   share/metainfo/io.github.korvel.Korvel.metainfo.xml
   share/icons/hicolor/scalable/apps/korvel.svg
-  share/icons/hicolor/48x48/apps/korvel.png
-  share/icons/hicolor/256x256/apps/korvel.png
   share/man/man1/korvel.1.gz share/man/man1/korvel-cli.1.gz share/man/man1/korvel-sim.1.gz
+  share/doc/korvel/copyright share/doc/korvel/changelog.gz
+  share/bash-completion/completions/korvel-cli
 )
+for size in "${icon_sizes[@]}"; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/korvel.png")
+done
 
 # Checks a tree that holds an installation under <tree>/usr.
 check_tree() {
@@ -43,7 +52,7 @@ check_tree() {
   fi
 
   local size
-  for size in 48 256; do
+  for size in "${icon_sizes[@]}"; do
     # A PNG's width and height are the big-endian words at bytes 16 and 20.
     local dims
     dims="$(od --endian=big -An -tu4 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/korvel.png" | tr -s ' ')"
@@ -56,8 +65,28 @@ check_tree() {
   grep -qx 'Icon=korvel' "$desktop" || fail "korvel.desktop does not name the korvel icon"
   grep -qx 'Categories=Qt;Utility;' "$desktop" || fail "korvel.desktop has the wrong categories"
   grep -qx 'MimeType=application/x-tarvio-channel-list;' "$desktop" || fail "korvel.desktop names no channel-list type"
+  grep -qx 'StartupNotify=true' "$desktop" || fail "korvel.desktop does not announce its start"
+  local key lang
+  for key in Name GenericName Comment Keywords; do
+    for lang in de fr es; do
+      grep -q "^$key\[$lang\]=." "$desktop" || fail "korvel.desktop has no $key[$lang]"
+    done
+  done
   # Validates the metainfo and that the desktop entry it launches is installed beside it.
   quiet appstreamcli validate-tree --no-net "$tree" || fail "the metainfo does not validate"
+  # Pedantic too: the one remark allowed is on the capital letter of the id (io.github.korvel.Korvel).
+  local metainfo="$prefix/share/metainfo/io.github.korvel.Korvel.metainfo.xml" remarks
+  remarks="$(appstreamcli validate --pedantic --no-net --format=yaml "$metainfo" \
+    | sed -n 's/^ *- *tag: *//p' | grep -vx 'cid-contains-uppercase-letter' || true)"
+  [ -z "$remarks" ] || fail "appstreamcli validate --pedantic: $(echo $remarks)"
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licence"
+
+  grep -q '^License: GPL-3+$' "$prefix/share/doc/korvel/copyright" || fail "the copyright file names no licence"
+  # The changelog and the release notes tell of the same newest release.
+  local newest
+  newest="$(zcat "$prefix/share/doc/korvel/changelog.gz" | sed -n '1s/^korvel (\([^)]*\)) .*/\1/p')"
+  [ -n "$newest" ] || fail "changelog.gz does not start with a release of korvel"
+  grep -q "<release version=\"$newest\"" "$metainfo" || fail "the metainfo has no release $newest"
 
   local mime="$prefix/share/mime/packages/korvel.xml"
   grep -q '<mime-type type="application/x-tarvio-channel-list">' "$mime" || fail "korvel.xml defines no channel-list type"
@@ -110,10 +139,38 @@ case "$mode" in
   for lib in libqt6widgets6 libqt6svg6 libqt6printsupport6 libc6 libstdc++6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
+  [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, ca-certificates" ] \
+    || fail "Recommends is not qt6-wayland, ca-certificates: $(dpkg-deb -f "$deb" Recommends)"
+  [ "$(dpkg-deb -f "$deb" Suggests)" = "dtv-scan-tables" ] || fail "Suggests is not dtv-scan-tables"
   # apt resolves every dependency (a simulation: nothing is installed, nothing downloaded).
   quiet apt-get install -s -q "$deb" || fail "apt would not install $deb"
+  # No error and no warning; the pedantic and informational tags show when it fails.
+  quiet lintian --fail-on error,warning -I --pedantic --tag-display-limit 0 "$deb" \
+    || fail "lintian finds errors or warnings in $(basename "$deb")"
   dpkg -x "$deb" "$scratch/root"
   check_tree "$scratch/root"
+  newest="$(zcat "$scratch/root/usr/share/doc/korvel/changelog.gz" | sed -n '1s/^korvel (\([^)]*\)) .*/\1/p')"
+  [ "$newest" = "$(dpkg-deb -f "$deb" Version)" ] || fail "the changelog's newest release $newest is not the package's version"
+  if [ "$hardened" = "--hardened" ]; then
+    # As Debian hardens: PIE, relocations read-only and bound at start, stack protector,
+    # fortified functions (the *_chk versions), and on amd64 control-flow protection.
+    for p in korvel korvel-cli korvel-sim; do
+      exe="$scratch/root/usr/bin/$p"
+      readelf -dW "$exe" | grep -q 'BIND_NOW' || fail "$p has no BIND_NOW"
+      readelf -dW "$exe" | grep -q 'FLAGS_1.*PIE' || fail "$p is not a PIE"
+      readelf -lW "$exe" | grep -q 'GNU_RELRO' || fail "$p has no RELRO segment"
+      symbols="$(nm -D "$exe")"
+      grep -q '__stack_chk_fail' <<<"$symbols" || fail "$p has no stack protector"
+      grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "$p calls no fortified function"
+      # Bookworm's C runtime start files carry no IBT/SHSTK note, so the linker marks no
+      # program; the code shows it instead: without -fcf-protection only the runtime's
+      # few functions start with endbr64.
+      if [ "$(dpkg --print-architecture)" = amd64 ]; then
+        [ "$(objdump -d --no-show-raw-insn "$exe" | grep -c endbr64)" -gt 100 ] \
+          || fail "$p is not built with -fcf-protection"
+      fi
+    done
+  fi
   ;;
 esac
 echo "OK: $mode"

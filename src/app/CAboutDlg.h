@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The About box: the icon, the version text and OK.
+// The About box: the icon, the version text, the licence and OK.
 
 #include <QDialog>
 

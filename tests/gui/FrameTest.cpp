@@ -339,16 +339,23 @@ private slots:
         QVERIFY(m_frame->toolBar()->isVisible());
     }
 
+    // The version text, the licence, and no other text.
     void aboutBox() {
-        QString caption, text;
+        QString caption, version, licence, others;
         m_prompt.dialogActions.push_back([&](QDialog& dialog) {
             caption = dialog.windowTitle();
-            for (QLabel* label : dialog.findChildren<QLabel*>()) text += label->text();
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->objectName() == "versionText") version = label->text();
+                else if (label->objectName() == "licenceText") licence = label->text();
+                else others += label->text();
+            }
             return int(QDialog::Accepted);
         });
         m_frame->action(57664)->trigger();
         QCOMPARE(caption, QString("About KORVEL 2.0"));
-        QCOMPARE(text, QString("KORVEL Version 2.04"));
+        QCOMPARE(version, QString("KORVEL Version 2.04"));
+        QVERIFY2(licence.contains("GPL-3.0-or-later"), qPrintable(licence));
+        QCOMPARE(others, QString());
     }
 };
 
