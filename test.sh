@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test through CTest.
 # With CI=true (as .ci/run sets it) any compiler warning fails the build.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A foreign image followed by editing and reordering commands decoded from the
 // input. Every command keeps the model within its bounds; on a model that kept
 // the rules when it was opened, every command keeps the rules too, and a save and

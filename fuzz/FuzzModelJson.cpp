@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary text as korvel-cli build reads it: parsed within the model's bounds,
 // then checked as a model. Every accepted model must build, dump and build again
 // to the same image (what build writes, dump shows, and build takes back).

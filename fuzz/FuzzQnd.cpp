@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a .qnd file: read, decode, encode, decode and encode again.
 // The decoded models must stay within their bounds, and the second image must
 // equal the first (what is saved opens as it was shown).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial side of a transfer fed an arbitrary byte stream: the frame reader
 // hunts frames in it, read by read, and the engine answers each one, as PC or as
 // receiver. Every frame the engine writes must be well formed (sync, length within

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: a failed check that stops the run, and the patch
 // format that turns short inputs into changes anywhere in an image.

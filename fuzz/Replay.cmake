@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets replayed over their seed corpora in every test run, compiled
 # without libFuzzer (ReplayMain.cpp); included from the test build.
 set(KORVEL_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})

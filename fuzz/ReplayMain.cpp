@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target over files given on the command line (files or
 // directories of files), for builds without libFuzzer.
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a man page from a program's CLI11 --help (and each subcommand's --help):
 #   cmake -DPROGRAM=exe -DNAME=name -DVERSION=x.y.z -DSUMMARY="one line" -DTAIL=file.roff -DOUT=page.1 -P ManPage.cmake
 # The hand-written TAIL (exit status, files, examples, see also) follows the generated sections.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole project with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole test suite. Fails when any
 # process, children included, wrote a sanitizer report: every report goes to a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes docs/screenshots/*.png from the real editor, run offscreen on the demo
 # database. Usage: tools/make-screenshots.sh [build-dir]   (default: build)
 set -eu

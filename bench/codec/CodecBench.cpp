@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decode, encode and resave of the maximum-size database beside a plain copy
 // of the image, the baseline measured in the same run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The models the editing benchmarks run on: the largest the editor meets, and the
 // nearly full ones some commands need to have room at all.
 #pragma once

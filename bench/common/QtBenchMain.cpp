@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the window benchmarks: offscreen unless told otherwise, and the
 // recent files and other settings the window writes kept out of the user's own.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV round trip on the maximum-size model (4,096 TV and 2,048 radio channels):
 // the export, reading the file, and the whole import of all 6,144 rows with the TV
 // rows reversed. The import starts each iteration from a copy of the model;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing commands on the largest models, each run on a fresh copy of the
 // model; copying the model (the baseline) is measured beside them.
 

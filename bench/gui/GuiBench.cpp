@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a database until the window's lists are filled, laid out and painted,
 // and switching the channel list between TV and radio, on the offscreen platform;
 // beside one round that repaints the window with nothing changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo in the window on the largest database: the model goes back or
 // forward one step and the lists are refilled, selected and painted. Beside them,
 // an empty round of the event loop as the baseline of the same run.

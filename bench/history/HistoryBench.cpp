@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on the largest model: recording a step, undoing and redoing it,
 // and the memory a hundred such steps hold. Copying the model is the baseline.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Satellite > Import Transponders on the demo database: reading the largest scan
 // table of dtv-scan-tables (by transponders) and importing it, DVB-S2 included,
 // into a new satellite and merged into the satellite it made. Each iteration starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing commands as the window runs them: through the view's command
 // handlers, dialogs answered by a scripted prompt, each timed until the lists are
 // refilled and the pending layout and painting are done. One empty round of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving, dragging, pasting, finding and the channel list tools on the maximum-size
 // database through the window, each followed by the event-loop round and repaint
 // that show the result; beside one such round with no command, on the offscreen platform.

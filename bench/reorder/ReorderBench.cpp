@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reordering operations on the maximum-size model. The mutating ones start each
 // iteration from a copy of the model; BM_ModelCopy measures that copy alone.
 

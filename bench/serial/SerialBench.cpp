@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A maximum-size transfer over a pseudo-terminal pair in each direction: unpaced,
 // beside a bulk copy of the same bytes, and with the receiver pacing bytes at
 // 115,200 baud, beside the time those bytes need on the wire.

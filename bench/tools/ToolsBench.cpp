@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel list tools on the maximum-size model (4,096 TV channels). The
 // mutating ones start each iteration from a copy of the model; BM_ModelCopy
 // measures that copy alone. korvel-cli diff of two maximum files runs beside

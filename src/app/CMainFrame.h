@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: menu bar, toolbar, status bar and the main view, and the
 // document commands New, Open, Save, Save As, recent files and dropped files.

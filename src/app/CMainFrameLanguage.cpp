@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's part of the language: loading a file, remembering it in
 // "Setting.txt" and the Language menu's bundled languages; LanguageApplier puts
 // the texts on the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up picture: a frameless, top-most window without a task-bar entry,
 // shaped by the picture with one colour cut out. It fades in, stays, fades out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a language's texts on the whole window: the menu bar's titles, every command's
 // action, the lists' submenus, column headers and selectors, and the dialogs the view opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The most-recently-used files, newest first, kept in the per-user settings.
 

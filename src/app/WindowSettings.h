@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's look as the user left it: geometry with the maximised state,
 // the toolbar's visibility and place, and the status bar's visibility.

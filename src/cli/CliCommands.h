@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subcommands of korvel-cli. Each Register function adds its subcommands to
 // the application; a subcommand's callback stores its result in the context's

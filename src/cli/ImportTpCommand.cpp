@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-cli import-tp: the transponders of public tuning data into a .qnd file,
 // as Satellite > Import Transponders does in the editor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working model as JSON: one object whose keys are the model's field names,
 // every number a JSON integer, names as one character U+0000..U+00FF per byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // send and receive: the serial transfer without the editor.
 
 #include <chrono>

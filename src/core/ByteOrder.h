@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Big-endian values and most-significant-bit-first bit fields, as the receiver stores them.
 

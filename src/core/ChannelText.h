@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a channel reads in a row, for the channel list and the channel export alike.
 

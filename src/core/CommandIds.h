@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command numbers of the menus, toolbar and accelerators: the actions carry them and the
 // language slots name the items they rename by them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working model of one channel database: fixed-capacity arrays with counts.
 // A plain value type: copying it is a single memberwise copy (snapshots for undo).

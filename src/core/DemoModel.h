@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generators of valid working models (FindInvariantViolation() is empty for
 // each): the demo database and the maximum-size one (random ones of a chosen size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and replacing files safely: only regular files are read, without ever
 // blocking in open; a save replaces the file atomically, through symbolic links,

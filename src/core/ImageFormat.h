@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte layout of the receiver's database image and of the .qnd file.
 // Every reader and writer of the image uses these names, never bare numbers.

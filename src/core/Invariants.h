@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of the model's rules. Each returns the first offending field, named as
 // the JSON form names it (for example "services[12].serviceTp"), with the reason;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an editing operation hands back to the shell: the messages to show, in
 // order, whether the model changed, which lists to refill and the selections to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Selections as the shell hands them over: row numbers in any order, possibly
 // repeated or naming no row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When two tunings are the same. Callers ask one of two questions:
 // - the same carrier: frequency, polarisation and symbol rate agree (satellite ids

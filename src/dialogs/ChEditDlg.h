@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel dialog: name, video, audio and PCR PIDs, audio output and parental
 // lock. One object lives as long as the view. Like its fields, the lock is part of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Serial Connection": opens the port, learns the receiver's kind, and moves the
 // list to or from the receiver. The connection is a SerialSession; the dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts a dialog takes from a language table: each control's by its control
 // id, and the caption. A slot that no line filled gives the control's English text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Field checks made when a dialog is confirmed, with the framework's own messages.
 // A failing check shows its message (application title as caption), puts the focus

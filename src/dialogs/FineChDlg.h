@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Find Channel Name": a modeless search box, at most one per view. It only asks;
 // the view runs the search on findNext/findPrev and calls showNotFound() on a miss.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window whose layout holds word-wrapped text: the layout's minimum size knows
 // nothing of the wrapped height, so a longer text would squeeze every other control.

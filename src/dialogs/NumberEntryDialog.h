@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two dialogs that ask for one channel number: "Channel Move" (the number the
 // selected channels move to) and "Go to Line" (the channel to select). They differ

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the editor remembers between runs in the per-user settings, under the same
 // organisation and application as the recent-file list (core/AppInfo.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The satellite dialog: name, LNB type and frequency, DiSEqC, 22 kHz tone, 0/12 V
 // switch, LNB power and search mode. Add mode when the name is empty at opening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small windows are made wide enough for the window manager to show their title
 // whole beside its icon and buttons.

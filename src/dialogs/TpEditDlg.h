@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transponder dialog: frequency, symbol rate, polarisation and FEC. It checks
 // nothing itself; the command validates what it reads back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Satellite > Import Transponders: the source (a scan table of the installed
 // dtv-scan-tables, listed with a filter by name or position, or any scan table or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Internet Channel Data Loader": takes a URL and fetches the channel list it names
 // into "Temp.QND" in the current directory. One download per dialog: Connect stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box, modal dialog and file dialog of the editor goes through this
 // interface, so tests can read what was shown and answer it.

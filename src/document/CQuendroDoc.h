@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single document: the working model, the database image it was decoded
 // from, its undo history and the file it belongs to. The document is modified

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names as the file system holds them: bytes, not always UTF-8 (a Latin-1
 // "caf\xe9.qnd"). Qt 6 decodes names as UTF-8 and loses such bytes, so the editor

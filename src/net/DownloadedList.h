@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the internet loader does with the file it fetched: a channel list becomes an
 // image and the file is deleted; anything else is refused and the file stays.

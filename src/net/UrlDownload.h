@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fetches one URL into a file without blocking the thread it lives on: http and
 // https (redirects followed, never to a less safe scheme) and file: URLs, always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader thread: runs the frame reader on a link and hands each frame on.
 // At most one runs at a time; StopReader returns within one read time-out of the link.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial device in the receiver's line mode (115,200 baud 8N1, raw, no flow
 // control) with the read and write time-outs the protocol expects.

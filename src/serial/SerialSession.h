@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC's end of a serial connection for a window: the port, the protocol engine,
 // its reader thread and the retransmission timer on the Qt event loop. The engine's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One end of a transfer without a GUI: the engine, its reader thread and the
 // retransmission timer on a steady clock. Used by korvel-cli and the simulator.

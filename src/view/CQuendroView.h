@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main view: satellites, transponders of the selected satellite, the TV or
 // radio channels and one favourite table, side by side, with the TV/Radio and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language > Open File: the view asks for the file; the main frame loads and applies it.
 #include "core/CommandIds.h"
 #include "core/lang/LanguageSlots.h"

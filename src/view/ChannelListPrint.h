@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel lists on paper: the TV list, the radio list and each favourite list
 // that holds channels, as tables (number, name, satellite, transponder, scrambled),

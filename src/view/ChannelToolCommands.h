@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel list tools: sort, tidy and order like another file, each one command
 // on the shown list (TV or radio) through the view's execute().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel and favourite lists' private clipboards (cut, copy, paste, also from
 // the left Ctrl key with C, X or V), dragging rows inside the view, and the channel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one table of commands: each command number has one action, created once and
 // kept under its number. The menu bar, the toolbar and the shortcuts share a

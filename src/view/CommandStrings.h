@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status-bar prompt (first line) and tooltip (second line) of each command.
 

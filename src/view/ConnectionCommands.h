@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connection > Serial Connection and Internet Connection: the list goes to the
 // receiver as the model stands; a list received or downloaded replaces the image

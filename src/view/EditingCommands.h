@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding, editing and deleting satellites, transponders and channels, and the
 // favourite commands: each one step through the view's execute().

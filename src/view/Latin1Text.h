@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts the core builds from the model's 8-bit names (messages, captions) are
 // Latin-1 like the names themselves, one byte per character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints a list cell as QStyledItemDelegate does, pixel for pixel, at a fraction
 // of its cost: a single-line text that fits its cell is shaped once and drawn from

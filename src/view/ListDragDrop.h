@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dragging rows inside the view: a drag starts in the satellite, channel or
 // favourite list (never the transponder list) when the left button, pressed on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list leaving and entering the editor as a whole: File > Import CSV...,
 // Export CSV..., Print... and Print Preview.... An import is one command through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every English text of File > Import CSV..., Export CSV..., Print... and Print
 // Preview...: menu items, dialogs, messages, undo step and the printed page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Table-model adapters that show the working model in the four lists. They read
 // the Database at paint time; the view calls reset() after the model changed.

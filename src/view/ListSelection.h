@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and setting a list's selection: the one home for both, used by the view,
 // its commands and its tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the view's four lists. It reports the keys and double-clicks the view
 // acts on and swallows none of them; a plain left click beside every row clears

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-cli as a user runs it: exit codes, messages, files left behind, and
 // the round trips dump/build and resave.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding images that the editor would not write: each case edits the bytes of
 // a valid image and checks what the model becomes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each field lands in the image, and the fixed bytes the encoder writes.
 #include <gtest/gtest.h>
 

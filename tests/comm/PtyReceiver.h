@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver's end of a pseudo-terminal line, run in the test's process, for the
 // tests of the serial session and of the dialog that shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial session on its own, against an in-process receiver on a pseudo-terminal:
 // what a window sees of a connection, and on which thread it sees it.
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import CSV... and Export CSV... as the user reaches them in the File menu:
 // the spreadsheet's edit comes back as one command that one Undo takes back to the
 // opened file byte for byte; channels the file does not list go only when the box

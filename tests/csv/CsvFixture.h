@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small list whose channels lie on three transponders of two satellites, and CSV
 // text built from the export's rows the way a spreadsheet would save them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import operation: the file's rows give each list's order, names, locks and
 // favourite lists; channels without a row stay after them or go; every refusal
 // names its line and changes nothing.

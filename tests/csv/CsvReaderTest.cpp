@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader on what the export writes and what spreadsheets save back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-cli export --csv and import-csv as a user runs them: the list edited in a
 // spreadsheet (semicolons, byte-order mark, CRLF, TV rows reversed, one name
 // changed) comes back; a list exported from another database is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print... with the print dialog's "Print to file" (PDF) on the maximum list:
 // every channel of the TV and radio lists and of the seven favourite lists is on a
 // page, and every page carries the file name, the date and "Page n of N".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel dialog: one object for the view's life, PID field checks in field
 // order, the disabled video PID of radio channels and the lock carried over.
 #include <QComboBox>

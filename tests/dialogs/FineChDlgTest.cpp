@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modeless find dialog: one per view, asks for searches, never closes on Enter.
 #include <QLineEdit>
 #include <QPointer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move and go-to dialogs: one number from 1 to 5000, confirmed by its button or Enter.
 #include <QLabel>
 #include <QLineEdit>

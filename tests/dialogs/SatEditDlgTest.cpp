@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The satellite dialog: modes, LNB type behaviour, DiSEqC mapping, field validation
 // and the command's retry loop through it.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial dialog's layout under a long status line, and Enter in its port box.
 #include <QComboBox>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transponder dialog: it shows and reads back; the command validates and shows
 // it again with the values as entered.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editing tests' models (built with ModelBuilder.h) and the checks run after
 // every operation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame: title, save prompt, opening and saving files, recent files,
 // dropped files, the toolbar and the About box.
 #include <QAction>

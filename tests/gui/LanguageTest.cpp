@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language files in the editor: every element the slot table names shows its slot's
 // text after a load, English before; the choice is remembered in "Setting.txt" and
 // applied again at start, New and Open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists' cell painter draws exactly what Qt's own item delegate draws.
 #include <QHeaderView>
 #include <QStyledItemDelegate>

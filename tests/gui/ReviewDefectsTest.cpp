@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found by trying the editor as a new user: the transponder list under
 // several selected satellites, the commands that act on it, Save As over an existing
 // file, 8-bit names in messages, cut titles, narrow columns, dropped files and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor remembers between runs: the window's geometry and maximised state,
 // the toolbar and status bar, and the folder of the file dialogs. Settings live in the
 // test's temporary directory (QtTestMain).

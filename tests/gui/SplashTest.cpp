@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window's shape, placement and its life from showing to deleting itself.
 #include <QPointer>
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel list tools as the user reaches them: Channel > Sort, Tidy and Order
 // Like..., the Sort submenu of the channel list's menu, the question before a
 // deletion, the reference file, and undo of a sort.

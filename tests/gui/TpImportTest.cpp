@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Satellite > Import Transponders... as the user reaches it: the menus, the dialog
 // answered (a file chosen with Browse, the installed scan tables with the filter),
 // the counts it previews and shows, and one Ctrl+Z taking the import back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, redo and the modified flag in the window: every change through the
 // command path is one step, undoing to the file's state clears the flag, the Edit
 // menu names the step, and the keys reach it after drags, pastes and receives.

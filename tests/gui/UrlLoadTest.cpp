@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connection > Internet Connection end to end: the dialog fetches from a server on
 // 127.0.0.1 or a file: URL, and the view takes the list or keeps what it had.
 #include <QAction>

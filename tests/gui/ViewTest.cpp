@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view: layout, row contents, colours and the lists following the selectors.
 #include <QAction>
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every scan table of the dtv-scan-tables package, imported one after another
 // into an empty list: each reads (or is refused whole, naming the line), the
 // model keeps its rules after each, and the

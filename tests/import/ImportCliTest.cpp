@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-cli import-tp as a user runs it: the counts line, the satellite it adds
 // or merges into, --position for a satellites.xml, and refusals that write nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing one satellite of tuning data: into a new satellite with the settings
 // Satellite > Add gives, or merged into the selected one with the 2 MHz rule; the
 // limits, the counts message, and channels left as they were.

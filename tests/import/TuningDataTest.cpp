@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading public tuning data: DVB scan tables and satellites.xml, from text the
 // tests write, each value as the record stores it and each fault refused with its line.
 #include <gtest/gtest.h>

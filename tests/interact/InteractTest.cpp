@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists' reactions in the editor window: double-clicks, context menus, the
 // Delete key by focus, the left-Ctrl shortcuts, the menu commands with their
 // dialogs, and the document's modified flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small HTTP/1.1 server for the loader's tests, on 127.0.0.1 only: one response
 // per connection, chosen by the request path, then the connection is closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into an installed korvel with LD_PRELOAD: once the window is up it lists the
 // Language menu, clicks each bundled language in turn and prints the File menu's title
 // after each, then ends the program. It sees the window only through Qt's object tree,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # installed-languages.sh BUILD PROBE LANGDIR: installs BUILD into a temporary prefix,
 # starts the installed korvel with the menu probe and checks that its Language menu
 # lists every language of LANGDIR and that each one loads. Nothing is left behind.

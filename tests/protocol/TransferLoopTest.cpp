@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole transfers between a PC engine and a receiver engine, with every byte going
 // through the frame reader and the time kept by a clock of the test's own.
 

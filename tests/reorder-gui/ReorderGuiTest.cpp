@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's reordering: dragging rows with the mouse, the find dialog, move-to
 // and go-to through their dialogs, and the clipboard commands with the focus rule.
 // Mouse events go through the window system, so the view's mouse capture routes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long runs of random reordering operations on random models: after every step
 // the model keeps its rules and every favourite entry names the service it named.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-cli send and receive against korvel-sim over a pseudo-terminal, with the
 // files compared byte for byte.
 

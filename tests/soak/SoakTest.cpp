@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole window under random use: a seeded random run of the user's commands
 // through their actions, keys, mouse and dialogs, from the demo, the maximum and a
 // random database. After every step the model keeps its rules, the four lists show

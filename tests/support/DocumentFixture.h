@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changing a document's model in the tests and benchmarks the way the program
 // does: through the view's command path. A whole model comes in through the

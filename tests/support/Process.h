@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs programs from tests and benchmarks as a user does: without a shell, the
 // arguments as they are, with bounded waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every registered test class; settings go to a temporary directory, which is
 // also the current one, so no "Setting.txt" where the tests start changes their texts.
 // "<test executable> FrameTest [Qt Test options]" runs one class only.

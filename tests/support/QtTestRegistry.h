@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt Test classes of one test executable: each registers itself with a static
 // RegisterQtTest<T>, and QtTestMain.cpp runs them all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random valid models for tests, benchmarks and fuzz targets: arbitrary values in
 // every field the image stores, of a chosen size (ModelSizes, DemoModel.h). The

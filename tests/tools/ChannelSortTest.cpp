@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the channel list: every key with ties, folded names, numbers, empty
 // names and selections; favourites keep naming their channels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tidy: which rows each kind finds, selecting them, deleting them with the
 // favourites kept on the surviving channels, and the question texts.
 #include <gtest/gtest.h>

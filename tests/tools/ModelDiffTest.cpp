@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Differences between two databases: the core result for a table of pairs, and
 // korvel-cli diff on the same pairs written as files (exit 0 same, 1 different, 2 trouble).
 #include <gtest/gtest.h>

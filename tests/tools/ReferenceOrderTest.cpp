@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ordering like a reference database: matches by service id and tuning data,
 // then by name on the same frequency and polarisation; duplicates pair in order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a demo channel database: korvel-demo-gen OUT.qnd [--max]
 #include <cstring>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the editor for the README: runs the real main window on the demo
 // database and saves what the windows show. Run it offscreen (make-screenshots.sh
 // does): korvel-screenshots --sim <korvel-sim> --out <dir>.

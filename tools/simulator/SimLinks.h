@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Links the simulator puts between its engine and the line: one that injects
 // faults into what it sends, one that paces bytes at the line's speed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvel-sim: the receiver's side of the serial transfer, on a pseudo-terminal it
 // creates (its path is the first line on stdout) or on a real device.
 

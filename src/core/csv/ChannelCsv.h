@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channels of both lists as CSV for spreadsheets (RFC 4180: CRLF line ends,
 // fields with a comma, quote or line break in quotes, quotes doubled). Text is UTF-8,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bringing a channel list back from a spreadsheet: the rows of a CSV file (as
 // ChannelsCsv writes it, or as a spreadsheet saves it back) give the order of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading CSV as the export writes it and as spreadsheets save it back: RFC 4180
 // with either ',' or ';' between fields (';' where the locale writes a decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding, editing and deleting channels of the shown list (`list`: kListTv or
 // kListRadio); row r of the channel list is position r of that table.

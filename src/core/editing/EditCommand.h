@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every editing command shares: the selections as the shell hands them over
 // (RowSelection.h), and the dialog retry loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the satellite, transponder and channel dialogs exchange with the
 // editing operations, in the dialogs' own terms, and the rules that map the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seven favourite lists: admission, removal, renumbering after a channel
 // deletion, and the favourite commands. None of them shows a message or marks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding, editing and deleting satellites, and taking one transponder out of the
 // model. Rows are rows of the satellite list (row i shows satellite slot i).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding, editing and deleting the transponders of the selected satellite. Transponder
 // rows are rows of the transponder list: row j shows m_Tp[tpIndex[j]] of the first

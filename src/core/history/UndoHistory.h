@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of one document: a bounded list of steps, each the difference
 // between the model before and after one change, with a short label and the

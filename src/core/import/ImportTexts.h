@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every English text of Satellite > Import Transponders: the dialog's and the
 // messages', in one table. printf-style fields: %s a text, %d a number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Satellite > Import Transponders as one editing operation: the transponders of
 // one satellite of public tuning data go into a new satellite or are merged into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Public tuning data: the DVBv5 initial-scan tables (one satellite per file, as
 // under /usr/share/dvb/dvb-s) and the satellites.xml format (any number of

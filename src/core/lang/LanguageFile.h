@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Language files (.LNG): numbered replacement texts for the interface, and
 // "Setting.txt", which remembers the last file loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which language slot replaces which text of the interface, and the English text
 // each element shows while no language line has filled its slot.

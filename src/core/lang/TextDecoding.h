@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files that users write by hand: UTF-8 when the bytes are valid UTF-8,
 // otherwise Windows-1252, the encoding of older Windows editors.

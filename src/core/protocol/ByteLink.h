@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte pipe the protocol talks to: the serial port, or an in-memory fake in tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frames of the serial transfer: a 12-byte header (sync, command, index, count,
 // payload length, payload sum; big-endian) followed by at most 512 payload bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's loop: hunts the sync bytes, reads a header and its payload, and
 // hands every complete frame on.

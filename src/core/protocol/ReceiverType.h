@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check that keeps a terrestrial list off a satellite receiver and the other way round.
 

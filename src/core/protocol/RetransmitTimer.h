@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The periodic retransmission timer, driven by the times its owner passes in,
 // so a test can run it on a clock of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The protocol engine: answers each arriving frame, as sending or receiving side
 // depending only on the command. The same engine plays the receiver in the simulator.

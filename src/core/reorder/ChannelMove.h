@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving the selected channels to a channel number, going to a number and
 // finding a channel by a part of its name. All work on the table of `list`

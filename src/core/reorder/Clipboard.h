@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two private clipboards of the view: copied channels with their tuning data,
 // and copied favourite entries. A Clipboard lives outside the Database, so it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reorder/ListDrop.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four drops of drag-and-drop inside the view. Each works on the rows of the
 // source list that are selected at the drop and on the row the drop aims at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys by which the channel list tools compare channels: a folded name for
 // sorting and matching, the tuning data a channel is received on (Tuning.h), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding, selecting and deleting unwanted channels of the shown list
 // (`list`: kListTv or kListRadio).

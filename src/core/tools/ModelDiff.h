@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What differs between two databases, as the editor shows them: satellites with
 // their antenna settings, transponders, the channels of both lists and the
