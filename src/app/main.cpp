@@ -60,6 +60,13 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, bool qtOptions
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Started without even its own name (an empty argv), it goes on under its usual one.
+    char name[] = "korvel";
+    char* unnamed[] = {name, nullptr};
+    if (argc < 1) {
+        argc = 1;
+        argv = unnamed;
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     switch (ReadCommandLine(args, false).action) {
         case CommandLine::Action::Help:
