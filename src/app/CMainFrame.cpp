@@ -230,10 +230,8 @@ void CMainFrame::updateRecentMenu() {
 }
 
 bool CMainFrame::processCommandLine(const QStringList& arguments) {
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1Char('-'))) continue;
-        return openDocumentFile(argument);
-    }
+    // main has read the options: what is left are file names, whatever their first letter.
+    if (!arguments.isEmpty()) return openDocumentFile(arguments.first());
     m_doc->newDocument();
     return true;
 }

@@ -48,8 +48,8 @@ public:
     QMenu* recentFileMenu() const { return m_fileMenu; }
     const RecentFileList& recentFiles() const { return m_recent; }
 
-    // No argument: a new document; a file name: that file. False when the file
-    // could not be opened.
+    // The file names of the command line, its options already read: none, a new
+    // document; otherwise the first file. False when the file could not be opened.
     bool processCommandLine(const QStringList& arguments);
     // Shows the window as it was closed last (geometry, maximised or not, toolbar and
     // status bar); maximised the first time.

@@ -8,11 +8,12 @@
 
 #include <string>
 
+#include "cli/ProgramOptions.h"
+
 namespace korvel::cli {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // one line on stderr; no output file left behind
-inline constexpr int kExitUsage = 2;    // the usage text on stderr
 
 struct CliContext {
     int exitCode = kExitSuccess;

@@ -136,9 +136,12 @@ int RunReceive(const SerialOptions& o) {
 }
 
 void AddCommon(CLI::App* cmd, SerialOptions& o) {
-    cmd->add_option("--port", o.port, "Serial device, for example /dev/ttyUSB0")->required();
-    cmd->add_option("--timeout", o.timeoutSeconds, "Give up when the transfer makes no progress (no new chunk stored or acknowledged) for this many seconds")
-        ->check(CLI::Range(1, 86400));
+    cmd->add_option("--port", o.port, "Serial device, for example /dev/ttyUSB0")->required()->type_name("DEVICE");
+    cmd->add_option("--timeout", o.timeoutSeconds,
+                    "Give up when the transfer makes no progress (no new chunk stored or acknowledged) for this "
+                    "many seconds, 1 to 86400")
+        ->check(CLI::Range(1, 86400))
+        ->type_name("SECONDS");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ int ReportFailure(const std::string& message) {
 int main(int argc, char** argv) {
     using namespace korvel::cli;
     CLI::App app{"Reads, writes and converts KORVEL channel databases (.qnd files).", "korvel-cli"};
+    SetUpProgram(app);
     app.require_subcommand(1);
     CliContext context;
     RegisterFileCommands(app, context);
@@ -31,16 +32,7 @@ int main(int argc, char** argv) {
     RegisterImportCsvCommand(app, context);
 
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        const auto parsed = app.get_subcommands();
-        const CLI::App* command = parsed.empty() ? &app : parsed.back();
-        std::cerr << "korvel-cli: " << e.what() << "\n\n" << command->help();
-        return kExitUsage;
+        if (const auto exitCode = ParseCommandLine(app, argc, argv)) return *exitCode;
     } catch (const std::bad_alloc&) {
         return ReportFailure("out of memory");
     } catch (const std::exception& e) {

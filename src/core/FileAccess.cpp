@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileAccess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 namespace korvel {
@@ -19,6 +22,11 @@ namespace {
 
 // POSIX allows at least 8 links in a chain; Linux gives up after 40.
 constexpr int kMaxLinkHops = 40;
+
+// The names of a save's temporary files, beside the file saved.
+constexpr char kTemporaryPrefix[] = ".korvel-save-";
+// A temporary file younger than this may belong to a save under way.
+constexpr time_t kLeftoverSeconds = 60;
 
 std::string ErrnoText(const std::string& what, const std::string& path, int error = errno) {
     return what + " " + path + ": " + std::strerror(error);
@@ -122,7 +130,7 @@ bool MayWrite(const std::string& path, const struct stat& st) {
 std::string RandomName(const std::string& dir) {
     static thread_local std::mt19937_64 engine{std::random_device{}()};
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = dir + "/.korvel-save-";
+    std::string name = dir + "/" + kTemporaryPrefix;
     for (int i = 0; i < 12; ++i) name += kChars[engine() % (sizeof kChars - 1)];
     return name;
 }
@@ -215,7 +223,7 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
 // the target, removed on every error.
 std::string SaveViaNamedFile(const std::string& target, const std::string& dir, std::span<const std::uint8_t> bytes,
                              const struct stat* old) {
-    std::string tmpl = dir + "/.korvel-save-XXXXXX";
+    std::string tmpl = dir + "/" + kTemporaryPrefix + "XXXXXX";
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (!fd.Valid()) return PlaceError("cannot create", target, errno);
     std::string error;
@@ -263,6 +271,29 @@ std::string WriteResolved(const std::string& target, std::span<const std::uint8_
     }
     SyncDirectory(dir);
     return {};
+}
+
+// A save killed between linking its finished file under a temporary name and the
+// rename (or, without unnamed files, while writing its named one) leaves that file
+// behind. Those of the user's own that are older than a minute are removed: regular
+// files only, looked at and removed without following a link; nothing else is touched.
+void RemoveOldLeftovers(const std::string& dir) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
+    if (!listing) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing.get()))
+        if (std::strncmp(entry->d_name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) == 0)
+            names.emplace_back(entry->d_name);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int d = ::dirfd(listing.get());
+    for (const std::string& name : names) {
+        struct stat st{};
+        if (::fstatat(d, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now.tv_sec - st.st_mtim.tv_sec <= kLeftoverSeconds) continue;
+        (void)::unlinkat(d, name.c_str(), 0);
+    }
 }
 
 // Copies the file about to be replaced to NAME~, keeping its owner, group and mode;
@@ -371,7 +402,10 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
             return "cannot keep a backup of " + target + " (nothing was saved): " + e;
     }
     // Replacing the name, the new file is the user's own, whatever stood there.
-    return WriteResolved(target, bytes, exists && !options.replaceName ? &old : nullptr);
+    if (std::string e = WriteResolved(target, bytes, exists && !options.replaceName ? &old : nullptr); !e.empty())
+        return e;
+    RemoveOldLeftovers(DirectoryOf(target));
+    return {};
 }
 
 }  // namespace korvel

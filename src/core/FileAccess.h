@@ -59,7 +59,10 @@ std::string ResolveSaveTarget(const std::string& path, std::string& target);
 // - the data goes to an unnamed temporary file (a named one where the file system
 //   has none, removed on every error) that is synced, linked and renamed into place,
 //   and the directory is synced after the rename;
-// - a file-size limit (SIGXFSZ) gives an error, not a killed process.
+// - a file-size limit (SIGXFSZ) gives an error, not a killed process;
+// - after a save, the temporary files of the user's own that an earlier, killed save
+//   left in the directory (".korvel-save-*" regular files older than a minute) are
+//   removed, never following a link.
 // Returns "" on success, else one line naming the file and the reason; an error that
 // the directory decides (creating, replacing) names the file and the directory, made
 // absolute: "cannot create NAME in DIR: reason".

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -193,6 +194,58 @@ TEST(QndWrite, KilledSaveLeavesNoTemporaryBehind) {
         EXPECT_EQ(fs::file_size(path), bytes.size());
         fs::remove(path);
     }
+}
+
+// A save killed between linking its finished file under a hidden name and the rename
+// leaves that file. The next save into the directory removes such leftovers of the
+// user's own once they are a minute old (a younger one may be a save under way), and
+// touches nothing else that looks like one.
+TEST(QndWrite, NextSaveRemovesOldLeftoversOfOurOwn) {
+    TempDir dir;
+    TempDir outside;
+    const std::string victim = outside.File("victim.qnd");
+    WriteAll(victim, {'k', 'e', 'e', 'p'});
+    enum Kind { File, Link, Directory, OthersFile };
+    struct Planted {
+        std::string name;
+        Kind kind;
+        int ageSeconds;
+        bool stays;
+    };
+    std::vector<Planted> planted = {
+        {".korvel-save-AbCdEf123456", File, 120, false},  // left by the unnamed way
+        {".korvel-save-Xy12Zq", File, 3600, false},       // left by the named way
+        {".korvel-save-young0000000", File, 30, true},
+        {".korvel-save-link00000000", Link, 120, true},
+        {".korvel-save-dir000000000", Directory, 120, true},
+        {"korvel-save-nodot0000000", File, 120, true},
+        {"db.qnd~", File, 120, true},
+    };
+    if (::geteuid() == 0) planted.push_back({".korvel-save-others00000", OthersFile, 120, true});
+    const std::string path = dir.File("db.qnd");
+    WriteAll(path, {'o', 'l', 'd'});
+    std::vector<std::string> expected = {"db.qnd"};
+    for (const Planted& p : planted) {
+        const std::string at = dir.File(p.name);
+        bool made = true;
+        if (p.kind == Link) made = ::symlink(victim.c_str(), at.c_str()) == 0;
+        if (p.kind == Directory) made = ::mkdir(at.c_str(), 0700) == 0;
+        if (p.kind == File || p.kind == OthersFile) WriteAll(at, {'x'});
+        if (p.kind == OthersFile) made = ::chown(at.c_str(), 65534, 65534) == 0;
+        ASSERT_TRUE(made) << p.name;
+        timespec times[2] = {};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+        times[0].tv_sec -= p.ageSeconds;
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, at.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p.name;
+        if (p.stays) expected.push_back(p.name);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    ASSERT_EQ(WriteQndFile(path, PatternImage()), "");
+    EXPECT_EQ(dir.Entries(), expected);
+    EXPECT_EQ(ReadAll(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(ReadQndFile(path).image, PatternImage());
 }
 
 TEST(QndWrite, MissingDirectoryOrDirectoryInTheWayIsAnError) {

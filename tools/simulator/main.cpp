@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "SimLinks.h"
+#include "cli/ProgramOptions.h"
 #include "core/Database.h"
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
@@ -44,27 +45,36 @@ Served Normalise(const std::vector<std::uint8_t>& raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Receiver simulator for the serial transfer: answers as a Tarvio receiver would."};
+    CLI::App app{"Receiver simulator for the serial transfer: answers as a Tarvio receiver would.", "korvel-sim"};
+    cli::SetUpProgram(app);
     std::string device, serveFile, saveFile, type = "satellite";
     bool saveRaw = false, pace = false, once = false;
     sim::FaultPlan faults;
     int repeatEvery = 0;
-    app.add_option("--device", device, "Use this serial device instead of a new pseudo-terminal");
-    app.add_option("--type", type, "Receiver kind reported on Query")
-        ->check(CLI::IsMember({"satellite", "terrestrial"}));
-    app.add_option("--serve", serveFile, "The .qnd file the receiver holds and sends (default: empty database)")
-        ->check(CLI::ExistingFile);
-    app.add_option("--save", saveFile, "Where to store each list received, as a .qnd file");
+    app.add_option("--device", device, "Use this serial device instead of a new pseudo-terminal")->type_name("DEVICE");
+    app.add_option("--type", type, "Receiver kind reported on Query: satellite or terrestrial")
+        ->check(CLI::IsMember({"satellite", "terrestrial"}))
+        ->type_name("KIND");
+    app.add_option("--serve", serveFile, "The .qnd file the receiver holds and sends (default: an empty database)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
+    app.add_option("--save", saveFile, "Where to store each list received, as a .qnd file")->type_name("FILE");
     app.add_flag("--save-raw", saveRaw, "Store the transfer image exactly as it arrived");
-    app.add_option("--drop-every", faults.dropEvery, "Lose every n-th frame sent")->check(CLI::NonNegativeNumber);
-    app.add_option("--corrupt-every", faults.corruptEvery, "Damage every n-th chunk sent")->check(CLI::NonNegativeNumber);
-    app.add_option("--stray-every", faults.strayEvery, "Send stray bytes before every n-th frame")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--repeat-every", repeatEvery, "Answer every n-th block frame with Repeat (n >= 2)")
-        ->check(CLI::Range(2, 1000000) | CLI::IsMember({0}));
+    app.add_option("--drop-every", faults.dropEvery, "Lose every n-th frame sent; 0 loses none")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("N");
+    app.add_option("--corrupt-every", faults.corruptEvery, "Damage every n-th chunk sent; 0 damages none")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("N");
+    app.add_option("--stray-every", faults.strayEvery, "Send stray bytes before every n-th frame; 0 sends none")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("N");
+    app.add_option("--repeat-every", repeatEvery, "Answer every n-th block frame with Repeat (n >= 2); 0 never")
+        ->check(CLI::Range(2, 1000000) | CLI::IsMember({0}))
+        ->type_name("N");
     app.add_flag("--pace", pace, "Move bytes no faster than 115,200 baud");
     app.add_flag("--once", once, "Exit after one completed transfer");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto exitCode = cli::ParseCommandLine(app, argc, argv)) return *exitCode;
 
     serial::SerialPort port;
     int slaveFd = -1;
