@@ -14,4 +14,4 @@ if [ -z "$file" ]; then
   file="$PWD/build/demo.qnd"
   [ -f "$file" ] || build/tools/korvel-demo-gen "$file"
 fi
-exec build/src/app/korvel "$file"
+exec build/src/app/korvel -- "$file"

@@ -144,7 +144,8 @@ std::string KeepAttributes(int fd, const std::string& target, const struct stat*
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
         if (old->st_uid != ::geteuid())
             return "cannot save " + target + ": it belongs to another user, and replacing it would change its owner";
-        (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+        // Outside that group the new file keeps the user's own group.
+        [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     }
     // After fchown, which may clear the set-id bits.
     if (::fchmod(fd, old->st_mode & 07777) != 0) return ErrnoText("cannot set the permissions of", target);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CliFixture.h"
 #include "Process.h"
 #include "RandomModel.h"
 #include "core/DemoModel.h"
@@ -53,22 +54,8 @@ void WriteText(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public test::CliFixture {
 protected:
-    void SetUp() override {
-        const char* cli = std::getenv("KORVEL_CLI");
-        ASSERT_NE(cli, nullptr) << "KORVEL_CLI names the korvel-cli executable";
-        m_cli = cli;
-        std::string tmpl = (fs::temp_directory_path() / "korvel-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // Runs korvel-cli with the arguments as they are, without a shell.
     RunResult Run(const std::vector<std::string>& args) const { return RunProgram(m_cli, args); }
@@ -100,9 +87,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::string m_cli;
-    fs::path m_dir;
 };
 
 // One line on stderr, nothing on stdout, exit 1.

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CliFixture.h"
 #include "CsvFixture.h"
 #include "Process.h"
 #include "core/DemoModel.h"
@@ -57,30 +59,17 @@ std::vector<std::vector<std::string>> FavKeys(const Database& db) {
     return lists;
 }
 
-class ImportCsvCli : public ::testing::Test {
+class ImportCsvCli : public CliFixture {
 protected:
     void SetUp() override {
-        const char* cli = std::getenv("KORVEL_CLI");
-        ASSERT_NE(cli, nullptr) << "KORVEL_CLI names the korvel-cli executable";
-        m_cli = cli;
-        std::string tmpl = (fs::temp_directory_path() / "korvel-csv-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
+        CliFixture::SetUp();
+        if (HasFatalFailure()) return;
         m_demo = std::make_unique<Database>();
         MakeDemoModel(*m_demo);
         ASSERT_EQ(WriteQndFile(Path("demo.qnd"), EncodeImage(*m_demo)), "");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
 
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-
-    ProcessResult Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), m_cli);
-        return RunProcess(args, m_dir.string());
-    }
+    ProcessResult Run(std::vector<std::string> args) const { return RunCli(std::move(args)); }
 
     // The demo's list as korvel-cli exports it.
     CsvRows Exported() const {
@@ -89,8 +78,6 @@ protected:
         return RowsOf(r.out);
     }
 
-    std::string m_cli;
-    fs::path m_dir;
     std::unique_ptr<Database> m_demo;
 };
 

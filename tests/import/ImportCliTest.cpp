@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CliFixture.h"
 #include "ModelBuilder.h"
 #include "Process.h"
 #include "core/DemoModel.h"
@@ -48,27 +49,17 @@ std::string ReadText(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class ImportCliTest : public ::testing::Test {
+class ImportCliTest : public test::CliFixture {
 protected:
     void SetUp() override {
-        const char* cli = std::getenv("KORVEL_CLI");
-        ASSERT_NE(cli, nullptr) << "KORVEL_CLI names the korvel-cli executable";
-        m_cli = cli;
-        std::string tmpl = (fs::temp_directory_path() / "korvel-import-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
+        CliFixture::SetUp();
+        if (HasFatalFailure()) return;
         auto db = std::make_unique<Database>();
         MakeDemoModel(*db);
         Save(*db, "demo.qnd");
         std::ofstream(m_dir / "Testsat-13.0E") << kTable;
         std::ofstream(m_dir / "satellites.xml") << kXml;
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     void Save(const Database& db, const std::string& name) const {
         ASSERT_EQ(WriteQndFile(Path(name), EncodeImage(db)), "");
     }
@@ -105,9 +96,6 @@ protected:
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         EXPECT_FALSE(fs::exists(m_dir / out));
     }
-
-    std::string m_cli;
-    fs::path m_dir;
 };
 
 TEST_F(ImportCliTest, AddsASatelliteThenMergingTheSameDataAddsNothing) {
