@@ -21,14 +21,19 @@ namespace {
 
 using korvel::ImportText;
 
-QString Text(ImportText t) { return QString::fromLatin1(korvel::ImportTextOf(t)); }
-QString Text(ImportText t, const QString& arg) { return Text(t).replace(QLatin1String("%s"), arg); }
+// Outcome messages are Latin-1, as the names in them are.
+korvel::ImportTextFormats Latin1Texts(const korvel::ImportTextFormats& texts) {
+    korvel::ImportTextFormats latin1;
+    for (std::size_t i = 0; i < texts.size(); ++i) latin1[i] = QString::fromUtf8(texts[i]).toLatin1().toStdString();
+    return latin1;
+}
 
 }  // namespace
 
 TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::vector<int> satRows, QWidget* parent,
-                         const std::string& scanDir)
+                         const std::string& scanDir, korvel::ImportTextFormats texts)
     : QDialog(parent),
+      m_texts(std::move(texts)),
       m_prompt(prompt),
       m_db(db),
       m_satRows(std::move(satRows)),
@@ -36,17 +41,17 @@ TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::ve
       m_listLabel(new QLabel(this)),
       m_filter(new QLineEdit(this)),
       m_list(new QListWidget(this)),
-      m_browse(new QPushButton(Text(ImportText::Browse), this)),
+      m_browse(new QPushButton(text(ImportText::Browse), this)),
       m_newSatellite(new QRadioButton(this)),
       m_merge(new QRadioButton(this)),
-      m_includeDvbS2(new QCheckBox(Text(ImportText::IncludeDvbS2), this)),
+      m_includeDvbS2(new QCheckBox(text(ImportText::IncludeDvbS2), this)),
       m_preview(new QLabel(this)),
-      m_ok(new QPushButton(Text(ImportText::Ok), this)),
-      m_cancel(new QPushButton(Text(ImportText::Cancel), this)) {
-    setWindowTitle(Text(ImportText::Caption));
+      m_ok(new QPushButton(text(ImportText::Ok), this)),
+      m_cancel(new QPushButton(text(ImportText::Cancel), this)) {
+    setWindowTitle(text(ImportText::Caption));
     m_listLabel->setObjectName(QStringLiteral("listLabel"));
     m_filter->setObjectName(QStringLiteral("filterEdit"));
-    m_filter->setPlaceholderText(Text(ImportText::FilterHint));
+    m_filter->setPlaceholderText(text(ImportText::FilterHint));
     m_list->setObjectName(QStringLiteral("sourceList"));
     m_browse->setObjectName(QStringLiteral("browseButton"));
     m_newSatellite->setObjectName(QStringLiteral("newSatelliteRadio"));
@@ -59,19 +64,20 @@ TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::ve
     m_ok->setDefault(true);
 
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(Text(ImportText::Filter), this);
+    auto* filterLabel = new QLabel(text(ImportText::Filter), this);
     filterLabel->setBuddy(m_filter);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(m_filter, 1);
     filterRow->addWidget(m_browse);
 
-    auto* target = new QGroupBox(Text(ImportText::Target), this);
+    auto* target = new QGroupBox(text(ImportText::Target), this);
     auto* targetLayout = new QVBoxLayout(target);
     targetLayout->addWidget(m_newSatellite);
     targetLayout->addWidget(m_merge);
     const std::optional<int> selected = korvel::FirstSelected(m_satRows, m_db.VisibleSatCount());
-    m_merge->setText(selected ? Text(ImportText::MergeInto, QString::fromLatin1(korvel::NameText(m_db.m_Sat[*selected].name)))
-                              : Text(ImportText::MergeNoSelection));
+    m_merge->setText(
+        selected ? text(ImportText::MergeInto, QString::fromLatin1(korvel::NameText(m_db.m_Sat[*selected].name)))
+                 : text(ImportText::MergeNoSelection));
     m_merge->setEnabled(selected.has_value());
     m_newSatellite->setChecked(true);
 
@@ -91,7 +97,7 @@ TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::ve
 
     m_tables = korvel::ListScanTables(m_scanDir);
     const QString dir = QString::fromStdString(m_scanDir);
-    m_listLabel->setText(m_tables.empty() ? Text(ImportText::NoScanTables, dir) : Text(ImportText::ScanTables, dir));
+    m_listLabel->setText(m_tables.empty() ? text(ImportText::NoScanTables, dir) : text(ImportText::ScanTables, dir));
     m_listLabel->setWordWrap(true);
 
     connect(m_filter, &QLineEdit::textChanged, this, &TpImportDlg::applyFilter);
@@ -102,6 +108,12 @@ TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::ve
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     applyFilter();
+}
+
+QString TpImportDlg::text(korvel::ImportText t) const { return QString::fromUtf8(korvel::ImportTextOf(m_texts, t)); }
+
+QString TpImportDlg::text(korvel::ImportText t, const QString& arg) const {
+    return text(t).replace(QLatin1String("%s"), arg);
 }
 
 std::optional<TpImportChoice> TpImportDlg::run() {
@@ -115,6 +127,7 @@ std::optional<TpImportChoice> TpImportDlg::choice() const {
     c.source = *m_source;
     c.request.merge = m_merge->isChecked();
     c.request.includeDvbS2 = m_includeDvbS2->isChecked();
+    c.request.texts = Latin1Texts(m_texts);
     return c;
 }
 
@@ -150,7 +163,7 @@ void TpImportDlg::applyFilter() {
 }
 
 void TpImportDlg::browse() {
-    const QString path = m_prompt.openFileName(this, Text(ImportText::BrowseCaption), Text(ImportText::BrowseFilter));
+    const QString path = m_prompt.openFileName(this, text(ImportText::BrowseCaption), text(ImportText::BrowseFilter));
     if (path.isEmpty()) return;
     korvel::TuningDataResult file = korvel::ReadTuningDataFile(FileNameBytes(path));
     if (!file.ok) {
@@ -161,7 +174,7 @@ void TpImportDlg::browse() {
         return;
     }
     m_file = std::move(file);
-    m_listLabel->setText(Text(ImportText::ChosenFile, QDir::toNativeSeparators(path)));
+    m_listLabel->setText(text(ImportText::ChosenFile, QDir::toNativeSeparators(path)));
     m_filter->clear();
     applyFilter();
 }
@@ -182,7 +195,7 @@ void TpImportDlg::sourceChosen() {
                 m_sourceError = QString::fromStdString(table.error);
         }
     }
-    m_newSatellite->setText(Text(ImportText::NewSatellite,
+    m_newSatellite->setText(text(ImportText::NewSatellite,
                                  m_source ? QString::fromLatin1(korvel::ImportedSatelliteName(*m_source)) : QString()));
     updatePreview();
 }
@@ -191,7 +204,7 @@ void TpImportDlg::updatePreview() {
     const std::optional<TpImportChoice> c = choice();
     m_ok->setEnabled(false);
     if (!c) {
-        m_preview->setText(m_sourceError.isEmpty() ? Text(ImportText::NoSource) : m_sourceError);
+        m_preview->setText(m_sourceError.isEmpty() ? text(ImportText::NoSource) : m_sourceError);
         return;
     }
     const korvel::ImportPreview preview = korvel::PreviewImport(m_db, m_satRows, c->source, c->request);
@@ -199,6 +212,7 @@ void TpImportDlg::updatePreview() {
         m_preview->setText(QString::fromLatin1(preview.refusal->text));
         return;
     }
-    m_preview->setText(Text(ImportText::Preview, QString::fromStdString(korvel::ImportSummaryText(preview.counts))));
+    m_preview->setText(
+        text(ImportText::Preview, QString::fromStdString(korvel::ImportSummaryText(preview.counts, m_texts))));
     m_ok->setEnabled(true);
 }

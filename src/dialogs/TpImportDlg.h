@@ -3,8 +3,8 @@
 // Satellite > Import Transponders: the source (a scan table of the installed
 // dtv-scan-tables, listed with a filter by name or position, or any scan table or
 // satellites.xml chosen with Browse), a new satellite or the selected one, DVB-S2
-// or not, and a preview of the counts before OK. Every text comes from
-// kImportTexts (core/import/ImportTexts.h).
+// or not, and a preview of the counts before OK. Every text is one of the
+// dialog's language's ImportTextFormats (core/import/ImportTexts.h).
 
 #include <QDialog>
 #include <QString>
@@ -33,20 +33,24 @@ class TpImportDlg : public QDialog {
     Q_OBJECT
 public:
     // satRows: the satellite list's selection, which a merge goes into. scanDir is
-    // where the scan tables are listed from.
+    // where the scan tables are listed from; texts the dialog's and its summary's language.
     TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::vector<int> satRows, QWidget* parent = nullptr,
-                const std::string& scanDir = korvel::kScanTableDir);
+                const std::string& scanDir = korvel::kScanTableDir,
+                korvel::ImportTextFormats texts = korvel::EnglishImportTexts());
 
     // Shows the dialog modally through the prompt; the choice on OK, nothing on Cancel.
     std::optional<TpImportChoice> run();
 
 private:
+    QString text(korvel::ImportText t) const;
+    QString text(korvel::ImportText t, const QString& arg) const;  // with %s filled
     void applyFilter();
     void browse();
     void sourceChosen();
     void updatePreview();
     std::optional<TpImportChoice> choice() const;
 
+    korvel::ImportTextFormats m_texts;
     UserPrompt& m_prompt;
     const korvel::Database& m_db;
     std::vector<int> m_satRows;

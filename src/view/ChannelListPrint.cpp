@@ -27,14 +27,15 @@ struct Line {
     std::array<QString, kColumns> cells;
 };
 
-std::array<QString, kColumns> HeaderCells() {
-    return {ExchangeString(ExchangeText::PrintNumber), ExchangeString(ExchangeText::PrintName),
-            ExchangeString(ExchangeText::PrintSatellite), ExchangeString(ExchangeText::PrintTransponder),
-            ExchangeString(ExchangeText::PrintScrambled)};
+std::array<QString, kColumns> HeaderCells(const korvel::LanguageTable& language) {
+    return {ExchangeString(language, ExchangeText::PrintNumber), ExchangeString(language, ExchangeText::PrintName),
+            ExchangeString(language, ExchangeText::PrintSatellite),
+            ExchangeString(language, ExchangeText::PrintTransponder),
+            ExchangeString(language, ExchangeText::PrintScrambled)};
 }
 
 // A row for channel `row` of `list`, numbered `number`; nothing when the row names no service.
-bool ChannelLine(const Database& db, int list, int row, int number, Line& line) {
+bool ChannelLine(const Database& db, const korvel::LanguageTable& language, int list, int row, int number, Line& line) {
     const korvel::ChannelRow r = korvel::ChannelRowOf(db, list, row);
     if (r.service < 0 || r.service >= db.m_nServiceCount) return false;
     const korvel::ServiceRecord& s = db.m_Service[r.service];
@@ -44,35 +45,36 @@ bool ChannelLine(const Database& db, int list, int row, int number, Line& line) 
         if (r.satellite >= 0) line.cells[2] = Latin1QString(korvel::NameText(db.m_Sat[r.satellite].name));
         line.cells[3] = QString::fromStdString(korvel::TuningText(*r.tuning));
     }
-    line.cells[4] = s.scrambled ? ExchangeString(ExchangeText::PrintYes) : QString();
+    line.cells[4] = s.scrambled ? ExchangeString(language, ExchangeText::PrintYes) : QString();
     return true;
 }
 
 // The sections in order, each a title, the column header and its rows.
-std::vector<std::vector<Line>> Sections(const Database& db) {
+std::vector<std::vector<Line>> Sections(const Database& db, const korvel::LanguageTable& language) {
     std::vector<std::vector<Line>> sections;
-    const auto begin = [&sections](const QString& title) {
+    const auto begin = [&sections, &language](const QString& title) {
         sections.emplace_back();
         Line t{Line::Title, {}};
         t.cells[0] = title;
         sections.back().push_back(t);
-        sections.back().push_back(Line{Line::Header, HeaderCells()});
+        sections.back().push_back(Line{Line::Header, HeaderCells(language)});
     };
-    const QString listTitles[] = {ExchangeString(ExchangeText::PrintTv), ExchangeString(ExchangeText::PrintRadio)};
+    const QString listTitles[] = {ExchangeString(language, ExchangeText::PrintTv),
+                                  ExchangeString(language, ExchangeText::PrintRadio)};
     for (int list = 0; list < 2; ++list) {
         begin(listTitles[list]);
         for (int j = 0; j < db.m_ServiceTable[list].count; ++j) {
             Line line;
-            if (ChannelLine(db, list, j, j + 1, line)) sections.back().push_back(line);
+            if (ChannelLine(db, language, list, j, j + 1, line)) sections.back().push_back(line);
         }
     }
     for (int n = 0; n < korvel::kFavLists; ++n) {
         if (db.m_nFavCount[n] <= 0) continue;
-        begin(ExchangeString(ExchangeText::PrintFav).arg(n + 1));
+        begin(ExchangeString(language, ExchangeText::PrintFav).arg(n + 1));
         for (int j = 0; j < std::min(db.m_nFavCount[n], korvel::kFavCapacity); ++j) {
             const korvel::FavEntry e = db.m_FavEntry[n][j];
             Line line;
-            if (ChannelLine(db, korvel::FavEntryList(e), korvel::FavEntryPosition(e), j + 1, line))
+            if (ChannelLine(db, language, korvel::FavEntryList(e), korvel::FavEntryPosition(e), j + 1, line))
                 sections.back().push_back(line);
         }
     }
@@ -101,7 +103,8 @@ std::vector<std::vector<Line>> Paginate(const std::vector<std::vector<Line>>& se
 
 }  // namespace
 
-int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QString& fileName, const QDate& date) {
+int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QString& fileName, const QDate& date,
+                      const korvel::LanguageTable& language) {
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -117,7 +120,7 @@ int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QStri
     const qreal top = lineHeight * 2;       // file name and date, then a rule
     const qreal bottom = lineHeight * 1.5;  // the page number
     const int linesPerPage = std::max(4, static_cast<int>((page.height() - top - bottom) / lineHeight));
-    const std::vector<std::vector<Line>> pages = Paginate(Sections(db), linesPerPage);
+    const std::vector<std::vector<Line>> pages = Paginate(Sections(db, language), linesPerPage);
 
     std::array<qreal, kColumns + 1> x{};
     for (int c = 0; c < kColumns; ++c) x[c + 1] = x[c] + kColumnShare[c] * page.width();
@@ -155,7 +158,7 @@ int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QStri
         }
         painter.setFont(font);
         painter.drawText(QRectF(0, page.height() - lineHeight, page.width(), lineHeight), Qt::AlignCenter,
-                         ExchangeString(ExchangeText::PrintPage).arg(p + 1).arg(pageCount));
+                         ExchangeString(language, ExchangeText::PrintPage).arg(p + 1).arg(pageCount));
     }
     painter.end();
     return pageCount;

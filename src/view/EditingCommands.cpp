@@ -3,11 +3,13 @@
 
 #include <QAction>
 
+#include "core/CommandIds.h"
 #include "core/editing/Channels.h"
 #include "core/editing/Favourites.h"
 #include "core/editing/Satellites.h"
 #include "core/editing/Transponders.h"
 #include "core/import/TransponderImport.h"
+#include "core/lang/LanguageSlots.h"
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/SatEditDlg.h"
 #include "dialogs/TpEditDlg.h"
@@ -15,7 +17,6 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "core/CommandIds.h"
 #include "view/Latin1Text.h"
 
 namespace {
@@ -97,7 +98,8 @@ void EditingCommands::onSatDelete() {
 
 void EditingCommands::onSatImportTransponders() {
     const std::vector<int> satRows = SelectedRows(*m_view.satList());
-    TpImportDlg dialog(m_view.prompt(), m_view.database(), satRows, &m_view);
+    TpImportDlg dialog(m_view.prompt(), m_view.database(), satRows, &m_view, korvel::kScanTableDir,
+                       korvel::ImportTextsIn(m_view.languageTable()));
     const std::optional<TpImportChoice> choice = dialog.run();
     if (!choice) return;
     m_view.execute(QStringLiteral("Import transponders"), [&](korvel::Database& db) {

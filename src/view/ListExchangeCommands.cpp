@@ -38,14 +38,17 @@ const QString kAppTitle = QString::fromLatin1(korvel::kAppTitle);
 // Asks whether the channels the file does not list go; the box is unticked at first.
 // Returns whether to go on, and in deleteMissing whether they go.
 bool AskDeleteMissing(CQuendroView& view, const std::array<int, 2>& missing, bool& deleteMissing) {
+    const korvel::LanguageTable& language = view.languageTable();
     QDialog dialog(&view);
     dialog.setObjectName(QStringLiteral("csvImportDialog"));
-    dialog.setWindowTitle(ExchangeString(ExchangeText::MissingTitle));
+    dialog.setWindowTitle(ExchangeString(language, ExchangeText::MissingTitle));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QLabel(ExchangeString(ExchangeText::MissingText).arg(missing[0]).arg(missing[1]), &dialog);
+    auto* text = new QLabel(ExchangeString(language, ExchangeText::MissingText).arg(missing[0]).arg(missing[1]) +
+                                QLatin1Char(' ') + ExchangeString(language, ExchangeText::MissingKept),
+                            &dialog);
     text->setWordWrap(true);
     layout->addWidget(text);
-    auto* box = new QCheckBox(ExchangeString(ExchangeText::DeleteMissing), &dialog);
+    auto* box = new QCheckBox(ExchangeString(language, ExchangeText::DeleteMissing), &dialog);
     box->setObjectName(QStringLiteral("deleteMissing"));
     layout->addWidget(box);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -76,8 +79,9 @@ ListExchangeCommands::ListExchangeCommands(CQuendroView& view) : QObject(&view),
 }
 
 void ListExchangeCommands::onImportCsv() {
-    const QString path = m_view.prompt().openFileName(&m_view, ExchangeString(ExchangeText::ImportCaption),
-                                                      ExchangeString(ExchangeText::CsvFilter));
+    const QString path =
+        m_view.prompt().openFileName(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::ImportCaption),
+                                     ExchangeString(m_view.languageTable(), ExchangeText::CsvFilter));
     if (path.isEmpty()) return;
     std::string bytes;
     if (const std::string e = korvel::ReadChannelCsvFile(FileNameBytes(path), bytes); !e.empty()) {
@@ -101,19 +105,23 @@ void ListExchangeCommands::onExportCsv() {
         current.isEmpty()
             ? m_view.document().title() + QStringLiteral(".csv")
             : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName() + QStringLiteral(".csv"));
-    const QString path = m_view.prompt().saveFileName(&m_view, ExchangeString(ExchangeText::ExportCaption), suggested,
-                                                      ExchangeString(ExchangeText::CsvFilter));
+    const QString path =
+        m_view.prompt().saveFileName(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::ExportCaption),
+                                     suggested, ExchangeString(m_view.languageTable(), ExchangeText::CsvFilter));
     if (path.isEmpty()) return;
     const std::string csv = korvel::ChannelsCsv(m_view.database());
     const auto* data = reinterpret_cast<const std::uint8_t*>(csv.data());
     if (const std::string e = korvel::WriteFileAtomically(FileNameBytes(path), std::span(data, csv.size())); !e.empty())
-        m_view.prompt().showMessage(&m_view, ExchangeString(ExchangeText::ExportFailed).arg(QString::fromStdString(e)),
-                                    kAppTitle);
+        m_view.prompt().showMessage(
+            &m_view, ExchangeString(m_view.languageTable(), ExchangeText::ExportFailed).arg(QString::fromStdString(e)),
+            kAppTitle);
 }
 
 void ListExchangeCommands::paint(QPrinter& printer) {
-    if (PrintChannelLists(printer, m_view.database(), m_view.document().title(), QDate::currentDate()) == 0)
-        m_view.prompt().showMessage(&m_view, ExchangeString(ExchangeText::PrintFailed), kAppTitle);
+    if (PrintChannelLists(printer, m_view.database(), m_view.document().title(), QDate::currentDate(),
+                          m_view.languageTable()) == 0)
+        m_view.prompt().showMessage(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::PrintFailed),
+                                    kAppTitle);
 }
 
 void ListExchangeCommands::onPrint() {

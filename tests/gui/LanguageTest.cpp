@@ -3,22 +3,24 @@
 // text after a load, English before; the choice is remembered in "Setting.txt" and
 // applied again at start, New and Open.
 #include <QAbstractButton>
-#include <QMap>
-#include <QTimer>
-#include <QApplication>
-#include <QFileDialog>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "GuiFixtures.h"
@@ -206,7 +208,8 @@ class LanguageTest : public QObject {
         for (const LangSlotEntry& e : korvel::LanguageSlotEntries()) {
             if (e.kind == LangTarget::DialogControl || e.kind == LangTarget::DialogCaption ||
                 e.kind == LangTarget::CaptionPrefix || e.kind == LangTarget::DialogChoice ||
-                e.kind == LangTarget::Message || e.kind == LangTarget::LanguageName)
+                e.kind == LangTarget::Message || e.kind == LangTarget::LanguageName ||
+                e.kind == LangTarget::ImportText || e.kind == LangTarget::ExchangeText)
                 continue;
             // Headers and the Undo and Redo verbs show their text without the blank loading appends.
             QString expected = text(e);
@@ -585,6 +588,123 @@ private slots:
         QCOMPARE(m_frame->menuBarMenu(lang::kEditMenu)->title(), QStringLiteral("&Edit"));
         QCOMPARE(view().sortMenu()->title(), QStringLiteral("Sort"));
         QVERIFY(m_frame->action(cmd::kEditUndo)->text().startsWith(QStringLiteral("Undo ")));
+    }
+
+    // Satellite > Import Transponders and the CSV exchange speak the language loaded:
+    // the menu items, the import dialog, its preview and summary, the CSV question with
+    // its numbers filled in. A text whose fields are not the English's ("%s" where the
+    // English has "%d", a field left out) shows the English instead; a file from the
+    // original leaves every one of them English.
+    void importAndExchangeTexts_data() {
+        QTest::addColumn<QString>("language");          // "Deutsch", "broken" or "original"
+        QTest::addColumn<QStringList>("menuItems");     // Import Transponders, Import CSV, Export CSV, Print, Preview
+        QTest::addColumn<QStringList>("importDialog");  // texts the dialog shows, among others
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QStringList>("csvDialog");  // caption, text, box
+        const QStringList germanMenus{"Transponder importieren... ", "CSV &importieren... ", "CSV e&xportieren... ",
+                                      "&Drucken... ", "Druck&vorschau... "};
+        const QString kept = QStringLiteral("Sie bleiben hinter den aufgeführten, sofern sie nicht gelöscht werden.");
+        const QStringList germanCsv{"CSV importieren", "Die Datei führt 0 TV- und 1 Radiokanäle nicht auf. " + kept,
+                                    "Kanäle, die die Datei nicht aufführt, &löschen"};
+        QTest::newRow("bundled German")
+            << "Deutsch" << germanMenus
+            << QStringList{"Transponder importieren", "Durchsuchen...", "Importieren in",
+                           "DVB-S2 einbeziehen",      "Abbrechen",      "Neuer Satellit \"Testsat 13.0E\""}
+            << "Vorschau: Neu 1, geändert 0, unverändert 0, übersprungen 1 DVB-S2"
+            << "Neu 1, geändert 0, unverändert 0, übersprungen 1 DVB-S2" << germanCsv;
+        QTest::newRow("broken fields") << "broken" << germanMenus
+                                       << QStringList{"Transponder importieren", "Durchsuchen...",
+                                                      "New satellite \"Testsat 13.0E\""}
+                                       << "Vorschau: Added 1, updated 0, unchanged 0, skipped 1 DVB-S2"
+                                       << "Added 1, updated 0, unchanged 0, skipped 1 DVB-S2"
+                                       << QStringList{"CSV importieren",
+                                                      "The file does not list 0 TV and 1 radio channels. " + kept,
+                                                      germanCsv[2]};
+        QTest::newRow("file from the original")
+            << "original"
+            << QStringList{"Import Transponders...", "&Import CSV...", "&Export CSV...", "&Print...\tCtrl+P",
+                           "Print Pre&view..."}
+            << QStringList{"Import Transponders", "Browse...", "Import into",
+                           "Include DVB-S2",      "Cancel",    "New satellite \"Testsat 13.0E\""}
+            << "Preview: Added 1, updated 0, unchanged 0, skipped 1 DVB-S2"
+            << "Added 1, updated 0, unchanged 0, skipped 1 DVB-S2"
+            << QStringList{"Import CSV",
+                           "The file does not list 0 TV and 1 radio channels. They stay after the listed ones "
+                           "unless they are deleted.",
+                           "&Delete the channels the file does not list"};
+    }
+    void importAndExchangeTexts() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, menuItems);
+        QFETCH(QStringList, importDialog);
+        QFETCH(QString, preview);
+        QFETCH(QString, summary);
+        QFETCH(QStringList, csvDialog);
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
+        QByteArray german = ReadBytes(QStringLiteral(KORVEL_SOURCE_LANG_DIR "/Deutsch.lng"));
+        if (language == "Deutsch") {
+            m_frame->menuBarMenu(lang::kLanguageMenu)->actions().at(2)->trigger();
+        } else if (language == "broken") {
+            german.replace("STRING 192 Neu %d,", "STRING 192 Neu %s,");
+            german.replace("STRING 184 Neuer Satellit \"%s\"", "STRING 184 Neuer Satellit");
+            german.replace("STRING 201 Die Datei führt %1 TV- und %2 Radiokanäle",
+                           "STRING 201 Die Datei führt %1 TV- und Radiokanäle");
+            QVERIFY(WriteBytes(path(QStringLiteral("broken.lng")), german));
+            QCOMPARE(m_frame->LoadLanguage(path(QStringLiteral("broken.lng"))), QString());
+        } else {
+            QByteArray bytes = NumberedLanguage(QStringLiteral("O"));
+            bytes.truncate(bytes.indexOf(QByteArray("STRING 113")));
+            QVERIFY(WriteBytes(path(QStringLiteral("original.lng")), bytes));
+            QCOMPARE(m_frame->LoadLanguage(path(QStringLiteral("original.lng"))), QString());
+        }
+        QStringList shownItems;
+        for (int command : {cmd::kSatImportTransponders, cmd::kFileImportCsv, cmd::kFileExportCsv, cmd::kFilePrint,
+                            cmd::kFilePrintPreview})
+            shownItems << m_frame->action(command)->text();
+        QCOMPARE(shownItems, menuItems);
+
+        // The import, from a scan table chosen with Browse.
+        const QString table = path(QStringLiteral("Testsat-13.0E"));
+        QVERIFY(WriteBytes(table,
+                           "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS\n\tFREQUENCY = 12000000\n"
+                           "\tPOLARIZATION = VERTICAL\n\tSYMBOL_RATE = 27500000\n\tINNER_FEC = 3/4\n"
+                           "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS2\n\tFREQUENCY = 11000000\n"
+                           "\tPOLARIZATION = HORIZONTAL\n\tSYMBOL_RATE = 30000000\n\tINNER_FEC = 9/10\n"));
+        m_prompt.fileNames = {table};
+        QSet<QString> importTexts;
+        QString shownPreview;
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("browseButton"))->click();
+            importTexts = DialogTexts(d);
+            shownPreview = d.findChild<QLabel*>(QStringLiteral("previewLabel"))->text();
+            d.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            return d.result();
+        });
+        m_frame->action(cmd::kSatImportTransponders)->trigger();
+        for (const QString& text : importDialog) QVERIFY2(importTexts.contains(text), qPrintable(text));
+        QCOMPARE(shownPreview, preview);
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, summary);
+
+        // Export CSV, then import it without its last channel: the dialog asks what becomes of it.
+        const QString csv = path(QStringLiteral("list.csv"));
+        m_prompt.fileNames = {csv};
+        m_frame->action(cmd::kFileExportCsv)->trigger();
+        QByteArray rows = ReadBytes(csv);
+        rows.chop(1);
+        rows.truncate(rows.lastIndexOf('\n') + 1);
+        QVERIFY(WriteBytes(csv, rows));
+        m_prompt.fileNames = {csv};
+        QStringList csvTexts;
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
+            csvTexts << d.windowTitle() << d.findChild<QLabel*>()->text() << d.findChild<QCheckBox*>()->text();
+            return int(QDialog::Rejected);
+        });
+        m_frame->action(cmd::kFileImportCsv)->trigger();
+        QCOMPARE(csvTexts, csvDialog);
+        QCOMPARE(m_prompt.messages.size(), 1);
     }
 
     // At 1,280 pixels every header of every list shows its whole text in every bundled

@@ -52,28 +52,54 @@ const std::string kThirtyE = Repeat("\xC3\xA9", 30);  // "é" x 30 in UTF-8
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLanguageFileTest,
     testing::Values(
-        ParseCase{"ThreeLineExample", "STRING 000 Datei\n; a comment\nSTRING 001 Satellit\n",
-                  {{0, "Datei "}, {1, "Satellit "}}, 2},
+        ParseCase{"ThreeLineExample",
+                  "STRING 000 Datei\n; a comment\nSTRING 001 Satellit\n",
+                  {{0, "Datei "}, {1, "Satellit "}},
+                  2},
         ParseCase{"NumberChoosesNothing", "STRING 050 Hilfe\n", {{0, "Hilfe "}}, 1},
         ParseCase{"InnerBlanksKept", "STRING 026 Serielle Verbindung\n", {{0, "Serielle Verbindung "}}, 1},
         ParseCase{"EndsAfterNumberField", "STRING 001\nSTRING 002 \n", {{0, " "}, {1, " "}}, 2},
         ParseCase{"TabEndsText", "STRING 000 Datei\tNeu\n", {{0, "Datei "}}, 1},
         ParseCase{"CrLfLines", "STRING 000 Datei\r\nSTRING 001 Satellit\r\n", {{0, "Datei "}, {1, "Satellit "}}, 2},
         ParseCase{"NulEndsText", std::string("STRING 000 Da\0tei\nSTRING 001 X", 30), {{0, "Da "}, {1, "X "}}, 2},
-        ParseCase{"ControlLimitIs0x10", "STRING 000 A\x10" "B\nSTRING 001 A\x11" "B\n", {{0, "A "}, {1, "A\x11" "B "}}, 2},
+        ParseCase{"ControlLimitIs0x10",
+                  "STRING 000 A\x10"
+                  "B\nSTRING 001 A\x11"
+                  "B\n",
+                  {{0, "A "},
+                   {1,
+                    "A\x11"
+                    "B "}},
+                  2},
         // Control characters become ends of text, not ends of line: the text still starts at column 11.
         ParseCase{"TabsBetweenFields", "STRING\t000\tDatei\n", {{0, "Datei "}}, 1},
         ParseCase{"NarrowNumberShiftsText", "STRING 5 Hilfe\n", {{0, "lfe "}}, 1},
         ParseCase{"OtherWordsFillNothing", "STRINGS 000 A\nstring 001 B\nSTRING\n", {{0, " "}}, 1},
         ParseCase{"LastLineWithoutBreak", "STRING 000 Datei", {{0, "Datei "}}, 1},
         // The rest of a line past 99 characters is dropped, never read as a line of its own.
-        ParseCase{"OverLongLineCut", "; " + Repeat("x", 97) + "STRING 001 Rest\nSTRING 002 Datei\n", {{0, "Datei "}}, 1},
+        ParseCase{
+            "OverLongLineCut", "; " + Repeat("x", 97) + "STRING 001 Rest\nSTRING 002 Datei\n", {{0, "Datei "}}, 1},
         ParseCase{"OverLongTextCut", "STRING 000 " + Repeat("A", 40) + "\n", {{0, Repeat("A", 30) + " "}}, 1},
-        ParseCase{"TwoHundredAndOneLines", ManyStringLines(201), {{0, "T0 "}, {199, "T199 "}}, 200},
-        ParseCase{"Utf8Accents", "STRING 000 \xC3\x96" "ffnen \xE2\x82\xAC\n", {{0, "\xC3\x96" "ffnen \xE2\x82\xAC "}}, 1},
+        ParseCase{"OneLineMoreThanTheSlots",
+                  ManyStringLines(kLanguageSlotCount + 1),
+                  {{0, "T0 "}, {kLanguageSlotCount - 1, "T" + std::to_string(kLanguageSlotCount - 1) + " "}},
+                  kLanguageSlotCount},
+        ParseCase{"Utf8Accents",
+                  "STRING 000 \xC3\x96"
+                  "ffnen \xE2\x82\xAC\n",
+                  {{0,
+                    "\xC3\x96"
+                    "ffnen \xE2\x82\xAC "}},
+                  1},
         ParseCase{"Utf8CountsCharacters", "STRING 000 " + kThirtyE + "x\n", {{0, kThirtyE + " "}}, 1},
         ParseCase{"Utf8ByteOrderMark", "\xEF\xBB\xBFSTRING 000 Datei\n", {{0, "Datei "}}, 1},
-        ParseCase{"Windows1252Accents", "STRING 000 \xD6" "ffnen \x80\n", {{0, "\xC3\x96" "ffnen \xE2\x82\xAC "}}, 1},
+        ParseCase{"Windows1252Accents",
+                  "STRING 000 \xD6"
+                  "ffnen \x80\n",
+                  {{0,
+                    "\xC3\x96"
+                    "ffnen \xE2\x82\xAC "}},
+                  1},
         ParseCase{"Windows1252CountsCharacters", "STRING 000 " + Repeat("\xE9", 31) + "\n", {{0, kThirtyE + " "}}, 1},
         ParseCase{"EmptyFile", "", {}, 0}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });

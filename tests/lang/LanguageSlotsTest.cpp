@@ -4,7 +4,9 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
+#include "core/import/TransponderImport.h"
 #include "core/lang/LanguageSlots.h"
 
 using namespace korvel;
@@ -20,7 +22,8 @@ TEST(LanguageSlots, EveryUsedSlotRenamesSomethingAndNothingElseDoes) {
         EXPECT_GE(e.slot, previous) << "entries are in slot order";
         previous = e.slot;
         slots.insert(e.slot);
-        EXPECT_TRUE(keys.insert({e.kind, e.group, e.id, e.item}).second) << "slot " << e.slot << " names an element twice";
+        EXPECT_TRUE(keys.insert({e.kind, e.group, e.id, e.item}).second)
+            << "slot " << e.slot << " names an element twice";
     }
     EXPECT_EQ(slots.size(), static_cast<std::size_t>(kLanguageUsedSlots));
     EXPECT_EQ(*slots.begin(), 0);
@@ -32,7 +35,8 @@ TEST(LanguageSlots, EveryUsedSlotRenamesSomethingAndNothingElseDoes) {
 TEST(LanguageSlots, ListsAndSelectorsAreCoveredWithoutGaps) {
     std::map<std::pair<LangTarget, int>, std::set<int>> ids;
     for (const LangSlotEntry& e : LanguageSlotEntries()) {
-        if (e.kind == LangTarget::ColumnHeader || e.kind == LangTarget::SelectorItem) ids[{e.kind, e.group}].insert(e.id);
+        if (e.kind == LangTarget::ColumnHeader || e.kind == LangTarget::SelectorItem)
+            ids[{e.kind, e.group}].insert(e.id);
     }
     const std::map<std::pair<LangTarget, int>, int> expected = {
         {{LangTarget::ColumnHeader, kSatList}, 2},      {{LangTarget::ColumnHeader, kTpList}, 4},
@@ -150,6 +154,62 @@ TEST(LanguageSlots, MessagesFillTheirPlaceholders) {
     EXPECT_EQ(MessageText(table, kMsgLanguageTooLarge), "%2: zu gro\xC3\x9F (%1), 100%, %3 %9");
 }
 
+// A translated import text is used only with the English's printf fields: the same
+// %d and %s in the same order and no other %. Any other text gives the English, so
+// snprintf never meets a field it was not given, whoever built the table.
+TEST(LanguageSlots, ImportTextsKeepTheEnglishFields) {
+    const std::string english = "Added 3, updated 1, unchanged 2, skipped 4 DVB-S2";
+    struct Case {
+        const char* text;  // the summary's line in a file
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Neu %d, ge\xC3\xA4ndert %d, gleich %d, ohne %d DVB-S2", "Neu 3, ge\xC3\xA4ndert 1, gleich 2, ohne 4 DVB-S2"},
+        {"Neu %s, ge\xC3\xA4ndert %d, gleich %d, ohne %d", english},  // a text where a number goes
+        {"Neu %d, ge\xC3\xA4ndert %d, gleich %d", english},           // a field left out
+        {"Neu %d %d %d %d %d", english},                              // one too many
+        {"Neu %d %d %d %n", english},
+        {"Neu %d %d %d %5d", english},
+        {"100% %d %d %d %d", english},
+        {"Neu %d %d %d %d %", english},
+    };
+    ImportCounts counts;
+    counts.added = 3;
+    counts.updated = 1;
+    counts.unchanged = 2;
+    counts.skippedDvbS2 = 4;
+    const int slot = FindLanguageSlot(LangTarget::ImportText, kMessages, static_cast<int>(ImportText::Summary))->slot;
+    for (const Case& c : cases) {
+        LanguageTable table;
+        table.fill(slot, std::string(c.text) + " ", slot);
+        EXPECT_EQ(ImportSummaryText(counts, ImportTextsIn(table)), c.shown) << c.text;
+        ImportTextFormats unchecked = EnglishImportTexts();
+        unchecked[static_cast<std::size_t>(ImportText::Summary)] = c.text;
+        EXPECT_EQ(ImportSummaryText(counts, unchecked), c.shown) << c.text;
+    }
+    EXPECT_EQ(ImportSummaryText(counts, ImportTextsIn(LanguageTable())), english);
+    EXPECT_EQ(ImportSummaryText(counts), english);
+}
+
+// The CSV exchange's texts keep the English's %1, %2 fields, in any order.
+TEST(LanguageSlots, ExchangeTextsKeepTheEnglishFields) {
+    const int slot =
+        FindLanguageSlot(LangTarget::ExchangeText, kMessages, static_cast<int>(ExchangeText::PrintPage))->slot;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Seite %1 von %2 ", "Seite %1 von %2"},
+        {"%2 Seiten, diese %1 ", "%2 Seiten, diese %1"},
+        {"Seite %1 ", "Page %1 of %2"},
+        {"Seite %1 von %3 ", "Page %1 of %2"},
+    };
+    for (const auto& [text, shown] : cases) {
+        LanguageTable table;
+        table.fill(slot, text, slot);
+        EXPECT_EQ(ExchangeTextIn(table, ExchangeText::PrintPage), shown) << text;
+    }
+    EXPECT_EQ(ExchangeTextIn(LanguageTable(), ExchangeText::PrintPage), "Page %1 of %2");
+    EXPECT_EQ(ExchangeTextIn(LanguageTable(), ExchangeText::ImportStep), "");  // no slot: undo steps stay English
+}
+
 TEST(LanguageSlots, LanguageOwnNameComesFromItsSlot) {
     LanguageTable table;
     EXPECT_EQ(LanguageOwnName(table), "");
@@ -171,6 +231,7 @@ TEST(LanguageSlots, EnglishTemplateIsWhatAFileCanHold) {
     EXPECT_EQ(EnglishTemplateText(7), "&New");  // a tab would end the text
     EXPECT_EQ(EnglishTemplateText(53), "Cut             ( Ctrl + X )");
     EXPECT_EQ(EnglishTemplateText(167), "%1 favourite entries move to the channels that stay.");
+    EXPECT_EQ(EnglishTemplateText(171), "&Print...");
     EXPECT_EQ(EnglishTemplateText(kLanguageUsedSlots), "");
 }
 

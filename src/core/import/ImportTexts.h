@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace korvel {
 
@@ -64,5 +65,18 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(ImportText::Co
 };
 
 inline constexpr const char* ImportTextOf(ImportText t) { return kImportTexts[static_cast<std::size_t>(t)]; }
+
+// The texts in one language (the editor's; the command line stays English).
+using ImportTextFormats = std::array<std::string, static_cast<std::size_t>(ImportText::Count)>;
+
+inline ImportTextFormats EnglishImportTexts() {
+    ImportTextFormats texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = kImportTexts[i];
+    return texts;
+}
+
+// The text in texts when its fields are the English's (the same %d and %s in the
+// same order, no other %), else the English: snprintf never meets a field it lacks.
+const char* ImportTextOf(const ImportTextFormats& texts, ImportText t);
 
 }  // namespace korvel

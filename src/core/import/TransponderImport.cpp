@@ -13,6 +13,7 @@
 #include "core/editing/Satellites.h"
 #include "core/editing/Transponders.h"
 #include "core/import/ImportTexts.h"
+#include "core/lang/LanguageSlots.h"
 
 namespace korvel {
 
@@ -115,9 +116,9 @@ SatEditValues NewSatelliteValues(const std::string& name) {
     return v;
 }
 
-std::string Format(ImportText text, int a, int b = 0, int c = 0, int d = 0) {
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, ImportTextOf(text), a, b, c, d);
+std::string Format(const ImportTextFormats& texts, ImportText text, int a, int b = 0, int c = 0, int d = 0) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, ImportTextOf(texts, text), a, b, c, d);
     return buffer;
 }
 
@@ -142,7 +143,7 @@ ImportResult ImportTransponders(Database& db, std::span<const int> satRows, cons
         result.outcome.messages.push_back(*plan.refusal);
         return result;
     }
-    result.outcome.messages.push_back({ImportSummaryText(plan.counts), kAppTitle});
+    result.outcome.messages.push_back({ImportSummaryText(plan.counts, request.texts), kAppTitle});
     if (plan.adds.empty() && plan.updates.empty()) return result;
 
     int s = plan.satRow;
@@ -180,13 +181,20 @@ ImportResult ImportTransponders(Database& db, std::span<const int> satRows, cons
     return result;
 }
 
-std::string ImportSummaryText(const ImportCounts& c) {
-    std::string text = Format(ImportText::Summary, c.added, c.updated, c.unchanged, c.skippedDvbS2);
-    if (c.duplicates > 0) text += Format(ImportText::Duplicates, c.duplicates);
+const char* ImportTextOf(const ImportTextFormats& texts, ImportText t) {
+    const std::string& text = texts[static_cast<std::size_t>(t)];
+    return PrintfFieldsMatch(text, ImportTextOf(t)) ? text.c_str() : ImportTextOf(t);
+}
+
+std::string ImportSummaryText(const ImportCounts& c, const ImportTextFormats& texts) {
+    std::string text = Format(texts, ImportText::Summary, c.added, c.updated, c.unchanged, c.skippedDvbS2);
+    if (c.duplicates > 0) text += Format(texts, ImportText::Duplicates, c.duplicates);
     switch (c.limit) {
-        case ImportLimit::PerSatellite: text += Format(ImportText::LimitPerSatellite, c.notAdded, kMaxTpPerSat); break;
-        case ImportLimit::AllTransponders: text += Format(ImportText::LimitAll, c.notAdded, kMaxTp); break;
-        case ImportLimit::Satellites: text += Format(ImportText::LimitSatellites, c.notAdded, kMaxSat); break;
+        case ImportLimit::PerSatellite:
+            text += Format(texts, ImportText::LimitPerSatellite, c.notAdded, kMaxTpPerSat);
+            break;
+        case ImportLimit::AllTransponders: text += Format(texts, ImportText::LimitAll, c.notAdded, kMaxTp); break;
+        case ImportLimit::Satellites: text += Format(texts, ImportText::LimitSatellites, c.notAdded, kMaxSat); break;
         case ImportLimit::None: break;
     }
     return text;

@@ -10,6 +10,7 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/import/ImportTexts.h"
 #include "core/import/TuningData.h"
 
 namespace korvel {
@@ -20,6 +21,7 @@ inline constexpr int kImportMatchMhz = 2;
 struct ImportRequest {
     bool merge = false;         // into the first selected satellite; else a new satellite
     bool includeDvbS2 = false;  // the receiver may not tune them
+    ImportTextFormats texts = EnglishImportTexts();  // the summary's language
 };
 
 enum class ImportLimit { None, PerSatellite, AllTransponders, Satellites };
@@ -64,6 +66,6 @@ ImportResult ImportTransponders(Database& db, std::span<const int> satRows, cons
 
 // "Added 42, updated 3, unchanged 50, skipped 12 DVB-S2", and what was ignored or
 // did not fit.
-std::string ImportSummaryText(const ImportCounts& counts);
+std::string ImportSummaryText(const ImportCounts& counts, const ImportTextFormats& texts = EnglishImportTexts());
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 #include "core/lang/LanguageSlots.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "core/CommandIds.h"
 #include "core/lang/TextDecoding.h"
@@ -14,6 +16,13 @@ using namespace cmd;
 namespace {
 
 using K = LangTarget;
+
+constexpr int Exchange(ExchangeText t) { return static_cast<int>(t); }
+
+// An import text's row: its id and its English text from kImportTexts.
+constexpr LangSlotEntry Import(int slot, ImportText t) {
+    return {slot, K::ImportText, kMessages, static_cast<int>(t), ImportTextOf(t)};
+}
 
 // To give a new text a slot, add one row at the end with the next slot number, its
 // target and its English text (a message names what it shows as %1, %2, ...), then
@@ -212,6 +221,57 @@ constexpr LangSlotEntry kEntries[] = {
     {165, K::Message, kMessages, kMsgNoScrambled, "No scrambled channels."},
     {166, K::Message, kMessages, kMsgFavMoveOne, "1 favourite entry moves to the channel that stays."},
     {167, K::Message, kMessages, kMsgFavMoveMany, "%1 favourite entries move to the channels that stay."},
+    {168, K::MenuCommand, kMainMenu, kSatImportTransponders, "Import Transponders..."},
+    {169, K::MenuCommand, kMainMenu, kFileImportCsv, "&Import CSV..."},
+    {170, K::MenuCommand, kMainMenu, kFileExportCsv, "&Export CSV..."},
+    {171, K::MenuCommand, kMainMenu, kFilePrint, "&Print...\tCtrl+P"},
+    {172, K::MenuCommand, kMainMenu, kFilePrintPreview, "Print Pre&view..."},
+    Import(173, ImportText::Caption),
+    Import(174, ImportText::ScanTables),
+    Import(175, ImportText::NoScanTables),
+    Import(176, ImportText::Filter),
+    Import(177, ImportText::FilterHint),
+    Import(178, ImportText::Browse),
+    Import(179, ImportText::BrowseCaption),
+    Import(180, ImportText::BrowseFilter),
+    Import(181, ImportText::ChosenFile),
+    Import(182, ImportText::Satellites),
+    Import(183, ImportText::Target),
+    Import(184, ImportText::NewSatellite),
+    Import(185, ImportText::MergeInto),
+    Import(186, ImportText::MergeNoSelection),
+    Import(187, ImportText::IncludeDvbS2),
+    Import(188, ImportText::Preview),
+    Import(189, ImportText::NoSource),
+    Import(190, ImportText::Ok),
+    Import(191, ImportText::Cancel),
+    Import(192, ImportText::Summary),
+    Import(193, ImportText::Duplicates),
+    Import(194, ImportText::LimitPerSatellite),
+    Import(195, ImportText::LimitAll),
+    Import(196, ImportText::LimitSatellites),
+    {197, K::ExchangeText, kMessages, Exchange(ExchangeText::ImportCaption), "Import CSV"},
+    {198, K::ExchangeText, kMessages, Exchange(ExchangeText::ExportCaption), "Export CSV"},
+    {199, K::ExchangeText, kMessages, Exchange(ExchangeText::CsvFilter), "CSV Files (*.csv *.txt);;All Files (*)"},
+    {200, K::ExchangeText, kMessages, Exchange(ExchangeText::MissingTitle), "Import CSV"},
+    {201, K::ExchangeText, kMessages, Exchange(ExchangeText::MissingText),
+     "The file does not list %1 TV and %2 radio channels."},
+    {202, K::ExchangeText, kMessages, Exchange(ExchangeText::MissingKept),
+     "They stay after the listed ones unless they are deleted."},
+    {203, K::ExchangeText, kMessages, Exchange(ExchangeText::DeleteMissing),
+     "&Delete the channels the file does not list"},
+    {204, K::ExchangeText, kMessages, Exchange(ExchangeText::ExportFailed), "The list could not be exported: %1"},
+    {205, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintFailed), "The list could not be printed."},
+    {206, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintTv), "TV Channel List"},
+    {207, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintRadio), "Radio Channel List"},
+    {208, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintFav), "FAV %1 Channel List"},
+    {209, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintNumber), "No."},
+    {210, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintName), "Name"},
+    {211, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintSatellite), "Satellite"},
+    {212, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintTransponder), "Transponder"},
+    {213, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintScrambled), "Scrambled"},
+    {214, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintYes), "yes"},
+    {215, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintPage), "Page %1 of %2"},
 };
 
 }  // namespace
@@ -260,11 +320,58 @@ std::vector<std::string> ChoiceTexts(const LanguageTable& table, int dialog, int
     return texts;
 }
 
+namespace {
+
+// The slot's text without the blank loading appends (which ends no message), or
+// the English when no line filled the slot or the text's fields are not the English's.
+std::string FieldText(const LanguageTable& table, LangTarget kind, int id,
+                      bool (*sameFields)(std::string_view, std::string_view)) {
+    const LangSlotEntry* found = FindLanguageSlot(kind, kMessages, id);
+    if (!found) return {};
+    const LangSlotEntry& entry = *found;
+    const std::string* filled = table.text(entry.slot);
+    if (!filled) return entry.english;
+    std::string text = *filled;
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    return sameFields(text, entry.english) ? text : std::string(entry.english);
+}
+
+bool AnyFields(std::string_view, std::string_view) { return true; }
+
+// The %1 to %9 fields in order of their numbers.
+std::string NumberedFields(std::string_view text) {
+    std::string fields;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') fields.push_back(text[++i]);
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+bool NumberedFieldsMatch(std::string_view text, std::string_view english) {
+    return NumberedFields(text) == NumberedFields(english);
+}
+
+// The conversions in order ('d', 's'), or nullopt when a % starts anything else.
+std::optional<std::string> PrintfFields(std::string_view text) {
+    std::string fields;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        if (i + 1 == text.size() || (text[i + 1] != 'd' && text[i + 1] != 's')) return std::nullopt;
+        fields.push_back(text[++i]);
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool PrintfFieldsMatch(std::string_view text, std::string_view english) {
+    const std::optional<std::string> fields = PrintfFields(text);
+    return fields && fields == PrintfFields(english);
+}
+
 std::string MessageText(const LanguageTable& table, MessageId id, std::initializer_list<std::string> args) {
-    std::string text = TargetText(table, K::Message, kMessages, id);
-    // The blank loading appends ends no message.
-    if (!text.empty() && text.back() == ' ' && table.text(FindLanguageSlot(K::Message, kMessages, id)->slot))
-        text.pop_back();
+    const std::string text = FieldText(table, K::Message, id, AnyFields);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
@@ -276,6 +383,17 @@ std::string MessageText(const LanguageTable& table, MessageId id, std::initializ
         }
     }
     return out;
+}
+
+std::string ExchangeTextIn(const LanguageTable& table, ExchangeText id) {
+    return FieldText(table, K::ExchangeText, static_cast<int>(id), NumberedFieldsMatch);
+}
+
+ImportTextFormats ImportTextsIn(const LanguageTable& table) {
+    ImportTextFormats texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = FieldText(table, K::ImportText, static_cast<int>(i), PrintfFieldsMatch);
+    return texts;
 }
 
 std::string LanguageOwnName(const LanguageTable& table) {

@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/import/ImportTexts.h"
 #include "core/lang/LanguageFile.h"
 
 namespace korvel {
@@ -26,6 +28,37 @@ enum class LangTarget {
     DialogChoice,    // group the dialog, id the combo box, item the item index
     Message,         // group kMessages, id a MessageId; %1, %2, ... stand for what it names
     LanguageName,    // group kMessages, id 0: the language's own name in the Language menu
+    ImportText,      // group kMessages, id an ImportText; printf fields %d, %s as the English has them
+    ExchangeText,    // group kMessages, id an ExchangeText; %1, %2, ... stand for what it names
+};
+
+// The texts of File > Import CSV..., Export CSV..., Print... and Print Preview...: the
+// menu items take their commands' slots, the undo step has none, the rest are ExchangeText slots.
+enum class ExchangeText {
+    ImportMenu,
+    ExportMenu,
+    PrintMenu,
+    PreviewMenu,
+    ImportStep,
+    ImportCaption,
+    ExportCaption,
+    CsvFilter,
+    MissingTitle,
+    MissingText,  // %1 TV, %2 radio channels
+    MissingKept,
+    DeleteMissing,
+    ExportFailed,  // %1 the reason
+    PrintFailed,
+    PrintTv,
+    PrintRadio,
+    PrintFav,  // %1 the list's number
+    PrintNumber,
+    PrintName,
+    PrintSatellite,
+    PrintTransponder,
+    PrintScrambled,
+    PrintYes,
+    PrintPage,  // %1 of %2
 };
 
 namespace lang {
@@ -119,6 +152,19 @@ std::vector<std::string> ChoiceTexts(const LanguageTable& table, int dialog, int
 
 // A message's text with %1, %2, ... replaced by args in order.
 std::string MessageText(const LanguageTable& table, lang::MessageId id, std::initializer_list<std::string> args = {});
+
+// A text of the CSV exchange and printing, without the blank loading appends; English
+// when the file leaves its slot empty or its %1, %2, ... fields differ from the English's;
+// empty for a text without an ExchangeText slot.
+std::string ExchangeTextIn(const LanguageTable& table, ExchangeText id);
+
+// Whether text has the printf fields of english: the same %d and %s in the same
+// order and no other %.
+bool PrintfFieldsMatch(std::string_view text, std::string_view english);
+
+// Satellite > Import Transponders' texts in the language; ImportTextOf keeps a
+// translation only where its printf fields are the English's.
+ImportTextFormats ImportTextsIn(const LanguageTable& table);
 
 // The language's own name (its slot, without the blank), or empty when the file leaves it out.
 std::string LanguageOwnName(const LanguageTable& table);
