@@ -29,8 +29,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -302,7 +304,8 @@ private:
         const std::vector<ListState> after = listStates();
         const char* names[] = {"satellite list", "transponder list", "channel list", "favourite list"};
         for (std::size_t i = 0; i < after.size(); ++i) {
-            if (before[i].cells != after[i].cells || before[i].selected != after[i].selected) continue;
+            m_touched[i] = before[i].cells != after[i].cells || before[i].selected != after[i].selected;
+            if (m_touched[i]) continue;
             if (before[i].scroll != after[i].scroll)
                 fail(QStringLiteral("%1 scrolled the %2, which the step did not touch, from %3 to %4")
                          .arg(m_log.last(), QLatin1String(names[i]))
@@ -390,11 +393,14 @@ private:
         expect(cmd::kEditRedo, QStringLiteral("Redo"), m_undone);
     }
 
-    // After undo and redo the rows the step touched are selected and the first is in view.
+    // After undo and redo the rows the step touched are selected and the first is in view;
+    // a list it did not touch stays where the user left it (checked above).
     void checkSelectionInView() {
-        for (QTableView* list : {view().satList(), view().tpList(), view().channelList(), view().favList()}) {
+        const QTableView* lists[] = {view().satList(), view().tpList(), view().channelList(), view().favList()};
+        for (std::size_t i = 0; i < std::size(lists); ++i) {
+            const QTableView* list = lists[i];
             const std::vector<int> rows = SelectedRows(*list);
-            if (rows.empty()) continue;
+            if (rows.empty() || !m_touched[i]) continue;
             if (!list->viewport()->rect().intersects(list->visualRect(list->model()->index(rows.front(), 0))))
                 fail(QStringLiteral("after %1 the %2 does not show its first selected row %3")
                          .arg(m_log.last(), list->objectName())
@@ -830,6 +836,8 @@ private:
     std::vector<Done> m_undone;
     bool m_mayChange = true;
     bool m_historyMoved = false;
+    // Which of the four lists the last undo or redo changed.
+    std::array<bool, 4> m_touched{true, true, true, true};
 
     QStringList m_log;
     int m_step = 0;
