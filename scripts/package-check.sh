@@ -161,7 +161,11 @@ case "$mode" in
       readelf -lW "$exe" | grep -q 'GNU_RELRO' || fail "$p has no RELRO segment"
       symbols="$(nm -D "$exe")"
       grep -q '__stack_chk_fail' <<<"$symbols" || fail "$p has no stack protector"
-      grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "$p calls no fortified function"
+      # korvel-sim's few calls that fortify could check all take buffers whose size is
+      # known only at run time, so at -O2 it may hold no *_chk call (lintian: I only).
+      if [ "$p" != korvel-sim ]; then
+        grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "$p calls no fortified function"
+      fi
       # Bookworm's C runtime start files carry no IBT/SHSTK note, so the linker marks no
       # program; the code shows it instead: without -fcf-protection only the runtime's
       # few functions start with endbr64.

@@ -99,8 +99,10 @@ void RegisterImportTpCommand(CLI::App& app, CliContext& context) {
     cmd->add_option("IN", o->in, "the .qnd file to read")->required();
     cmd->add_option("SOURCE", o->source, "a DVB scan table or a satellites.xml")->required();
     cmd->add_option("OUT", o->out, "the .qnd file to write")->required();
-    cmd->add_option("--satellite", o->satellite, "merge into the satellite of this name instead of adding one");
-    cmd->add_option("--position", o->position, "the satellite of a satellites.xml at this position, e.g. 13.0E");
+    cmd->add_option("--satellite", o->satellite, "merge into the satellite of this name instead of adding one")
+        ->type_name("NAME");
+    cmd->add_option("--position", o->position, "the satellite of a satellites.xml at this position, e.g. 13.0E")
+        ->type_name("POSITION");
     cmd->add_flag("--include-dvbs2", o->includeDvbS2, "import DVB-S2 transponders too (the receiver may not tune them)");
     cmd->add_flag("--backup", o->backup,
                   "keep the file that OUT replaces as OUT~ beside it; if that fails, nothing is written");
