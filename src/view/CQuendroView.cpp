@@ -431,13 +431,15 @@ void CQuendroView::showHistoryMove(const std::function<std::optional<korvel::His
         RestorePlace(*m_TpList, tpPlace);
     }
     m_channelModel->setList(m_nCurList);
-    if (channelTouched) {
+    // A list whose cells changed without rows of the step's (a satellite renamed under
+    // its channels) keeps its place too.
+    if (channelTouched && !s.channelRows.empty()) {
         ShowStepRows(*m_ChannelList, s.channelRows);
     } else {
         RestorePlace(*m_ChannelList, channelPlace);
     }
     m_favModel->setTable(shownFav());
-    if (favTouched) {
+    if (favTouched && !s.favRows.empty()) {
         ShowStepRows(*m_FavList, s.favRows);
     } else {
         RestorePlace(*m_FavList, favPlace);

@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DocumentFixture.h"
 #include "GuiFixtures.h"
 #include "ModelBuilder.h"
 #include "QtTestRegistry.h"
@@ -348,6 +349,28 @@ private slots:
         }
         // The list the step touched shows its rows: the channel is back and selected.
         QCOMPARE(SelectedRows(*view().channelList()), std::vector<int>{5});
+    }
+
+    // A step that changes what a list shows without rows of its own there (a satellite
+    // renamed under its channels) leaves that list where the user had it.
+    void renameKeepsTheChannelListsPlace() {
+        auto model = std::make_unique<korvel::Database>();
+        korvel::MakeMaxModel(*model);
+        doc().loadModel(*model);
+        view().refreshAll();
+        QTableView* channels = view().channelList();
+        channels->scrollToBottom();
+        QCoreApplication::processEvents();
+        const int top = channels->verticalScrollBar()->value();
+        QVERIFY(top > 0);
+        EditModel(view(), QStringLiteral("Edit satellite"), [](korvel::Database& db) {
+            for (auto& sat : db.m_Sat) sat.name[0] = 'Z';
+        });
+        for (QAction* step : {undoAction(), redoAction(), undoAction()}) {
+            step->trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(channels->verticalScrollBar()->value(), top);
+        }
     }
 
     void eachChangeIsOneStep_data() {

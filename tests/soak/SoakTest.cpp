@@ -370,7 +370,9 @@ private:
         if (const std::string broken = korvel::FindInvariantViolation(d); !broken.empty())
             return fail(QStringLiteral("the model breaks its rules: %1").arg(QString::fromStdString(broken)));
         checkLists();
-        const bool differs = korvel::EncodeImage(d) != m_savedImage;
+        // Save writes the document's image: the model, with free favourite slots as the
+        // file last opened or saved had them.
+        const bool differs = doc().encodeImage() != m_savedImage;
         if (doc().isModified() != differs) {
             fail(QStringLiteral("the document says it is %1 while Save would write %2 image")
                      .arg(doc().isModified() ? QStringLiteral("modified") : QStringLiteral("not modified"),
@@ -795,7 +797,7 @@ private:
         note(saveAs ? QStringLiteral("File > Save As %1").arg(m_path) : QStringLiteral("File > Save"));
         action(saveAs ? cmd::kFileSaveAs : cmd::kFileSave)->trigger();
         const Image written = FileImage(m_path);
-        if (written != korvel::EncodeImage(db())) return fail(QStringLiteral("Save wrote another image than the model's"));
+        if (written != doc().encodeImage()) return fail(QStringLiteral("Save wrote another image than the document's"));
         m_savedImage = written;
     }
 
@@ -805,7 +807,7 @@ private:
         if (!m_failure.isEmpty()) return;
         const bool keep = chance(50);
         const bool modified = doc().isModified();
-        const Image expected = modified && keep ? korvel::EncodeImage(db()) : m_savedImage;
+        const Image expected = modified && keep ? doc().encodeImage() : m_savedImage;
         note(QStringLiteral("File > Open %1%2")
                  .arg(m_path, modified ? (keep ? QStringLiteral(", saving the changes") : QStringLiteral(", dropping the changes")) : QString()));
         m_prompt.answers.push_back(keep ? UserPrompt::Answer::Yes : UserPrompt::Answer::No);
