@@ -33,8 +33,8 @@ complete_words() {
       cd "$1/work"
       _korvel_cli_devroot=$1/dev _korvel_cli_sysroot=$1/sys
       source "$2"
-      spec=$(complete -p korvel-cli) || exit 3
-      fn=${spec#*-F }
+      registered=$(complete -p korvel-cli) || exit 3
+      fn=${registered#*-F }
       fn=${fn%% *}
       COMP_WORDS=("${@:3}")
       COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
