@@ -18,6 +18,7 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/charset/Charset.h"
 #include "core/history/UndoHistory.h"
 
 class CQuendroDoc : public QObject {
@@ -81,6 +82,9 @@ public:
     // history, not modified (tests and benchmarks start from their lists this way).
     void loadModel(const korvel::Database& model);
 
+    // The character set the names are shown, typed and compared in.
+    const korvel::Charset& charset() const { return *m_charset; }
+
 signals:
     void titleChanged();
     // The model was replaced (New, Open, a received or downloaded image): every list
@@ -113,4 +117,5 @@ private:
     // Files this document has saved over (or created) since New or Open, as the
     // file system names them: their backup is kept.
     std::set<std::string> m_savedFiles;
+    const korvel::Charset* m_charset = &korvel::DefaultCharset();
 };
