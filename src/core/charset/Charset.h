@@ -46,6 +46,14 @@ const std::vector<const Charset*>& AllCharsets();
 const Charset* FindCharset(std::string_view name);
 // Windows-1252: what names showed on a Western PC.
 const Charset& DefaultCharset();
+// The set's name as the title shows it: "Windows-1251", "KOI8-R".
+std::string_view CharsetLabel(const Charset& set);
+
+// A character for a message: "ä" (U+00E4); a control or undefined one as (U+0007) alone.
+std::string CharacterText(char32_t c);
+// "ä" (U+00E4) cannot be stored in Windows-1251; for text that is not UTF-8 (U+FFFD)
+// "the text is not valid UTF-8".
+std::string UnstorableText(const Charset& set, char32_t c);
 
 // Bytes as UTF-8 text.
 std::string DecodeText(const Charset& set, std::string_view bytes);
