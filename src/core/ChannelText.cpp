@@ -38,8 +38,6 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return text;
 }
 
-std::string NameToUtf8(const Name& name) { return Latin1ToUtf8(NameText(name)); }
-
 namespace {
 
 // Latin-1 of utf8; a character beyond U+00FF (or a malformed sequence) becomes

@@ -95,6 +95,8 @@ const Charset* FindCharset(std::string_view name) {
 
 const Charset& DefaultCharset() { return *ByName("windows-1252"); }
 
+const Charset& ByteForByteCharset() { return *ByName("iso-8859-1"); }
+
 std::string_view CharsetLabel(const Charset& set) {
     const std::size_t open = set.title.rfind('(');
     if (open == std::string_view::npos || !set.title.ends_with(')')) return set.title;

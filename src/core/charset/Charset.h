@@ -46,6 +46,9 @@ const std::vector<const Charset*>& AllCharsets();
 const Charset* FindCharset(std::string_view name);
 // Windows-1252: what names showed on a Western PC.
 const Charset& DefaultCharset();
+// ISO-8859-1: each byte b is the character U+00bb, the form of names in files
+// written before a set could be chosen (korvel-cli without --charset).
+const Charset& ByteForByteCharset();
 // The set's name as the title shows it: "Windows-1251", "KOI8-R".
 std::string_view CharsetLabel(const Charset& set);
 
