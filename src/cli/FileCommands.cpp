@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -88,7 +89,7 @@ int RunExportCsv(const std::string& path, const Charset& set) {
 
 int RunCharsets() {
     std::ostringstream out;
-    for (const Charset* set : AllCharsets()) out << set->name << std::string(14 - set->name.size(), ' ') << set->title << "\n";
+    for (const Charset* set : AllCharsets()) out << std::left << std::setw(14) << set->name << set->title << "\n";
     return WriteStdout(out.str());
 }
 

@@ -124,6 +124,15 @@ TEST_F(CharsetCli, WithoutTheOptionNamesAreByteForByte) {
     EXPECT_NE(csv.out.find(",\u00CD\u00D2\u00C2,"), std::string::npos);
 }
 
+// A byte the set leaves undefined is shown as the byte, like a control character.
+TEST_F(CharsetCli, DiffShowsAnUndefinedByteAsItsValue) {
+    const std::string a = ListFile("windows-1252", {"Kanal \u20AC"}, "a.qnd");
+    const std::string b = ListFile("windows-1252", {"Kanal \uF781"}, "b.qnd");
+    const test::ProcessResult r = RunCli({"diff", "--charset", "windows-1252", a, b});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("name \"Kanal \u20AC\" -> \"Kanal \\x81\""), std::string::npos) << r.out;
+}
+
 struct UnknownCase {
     const char* label;
     std::vector<std::string> args;  // LIST: the list file

@@ -30,10 +30,11 @@ constexpr std::array<std::string_view, 128> kLatinAFold = {
     "S", "S", "T", "T", "T", "T", "T", "T", "U", "U", "U", "U", "U", "U", "U", "U",
     "U", "U", "U", "U", "W", "W", "Y", "Y", "Y", "Z", "Z", "Z", "Z", "Z", "Z", "S"};
 
-// Greek capitals of the accented letters U+0386..U+038F and U+03AA..U+03B0, 0 where none.
+// Base capitals of the Greek capitals with tonos, U+0386..U+038F; 0 where no letter.
 constexpr std::array<char32_t, 10> kGreekTonosCapital = {0x0391, 0, 0x0395, 0x0397, 0x0399, 0, 0x039F, 0, 0x03A5, 0x03A9};
+// Base capitals of U+03AA..U+03B0 (Ϊ Ϋ ά έ ή ί ΰ); the first two also of ϊ ϋ (U+03CA, U+03CB).
 constexpr std::array<char32_t, 7> kGreekLowerAccented = {0x0399, 0x03A5, 0x0391, 0x0395, 0x0397, 0x0399, 0x03A5};
-constexpr std::array<char32_t, 3> kGreekLowerTonos = {0x039F, 0x03A5, 0x03A9};  // U+03CC..U+03CE
+constexpr std::array<char32_t, 3> kGreekLowerTonos = {0x039F, 0x03A5, 0x03A9};  // ό ύ ώ, U+03CC..U+03CE
 
 // Latin letters of ISO-8859-14 (Welsh and Irish), U+1E02.. and U+1EF2/3.
 char32_t LatinAdditionalBase(char32_t c) {
