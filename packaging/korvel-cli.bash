@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for korvel-cli: its commands and options as its own --help lists them,
-# channel lists (.qnd) and other files for the arguments, serial devices after --port.
+# channel lists (.qnd) and other files for the arguments, serial devices after --port,
+# the character sets `korvel-cli charsets` lists after --charset.
 
 # The serial devices present, in the editor's order: adapters, then the on-board ports
 # whose UART the kernel found. The roots can be set for tests.
@@ -75,6 +76,10 @@ _korvel_cli() {
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
         fi
+        return 0
+    fi
+    if [[ $prev == --charset ]]; then
+        COMPREPLY=($(compgen -W "$("$cli" charsets 2>/dev/null | awk '{ print $1 }')" -- "$cur"))
         return 0
     fi
     if [[ $prev == -* ]] && grep -qxF -- "$prev" <<<"$valued"; then

@@ -28,7 +28,7 @@ const Database& Max() {
 // The export with its TV rows in reverse order, as a spreadsheet saves it after a sort.
 const std::string& ReversedCsv() {
     static const std::string csv = [] {
-        const std::string text = ChannelsCsv(Max());
+        const std::string text = ChannelsCsv(Max(), DefaultCharset());
         std::vector<std::string> lines;
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t end = text.find("\r\n", at) + 2;
@@ -53,7 +53,7 @@ void BM_ModelCopy(benchmark::State& state) {
 }
 
 void BM_ExportCsv(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ChannelsCsv(Max()));
+    for (auto _ : state) benchmark::DoNotOptimize(ChannelsCsv(Max(), DefaultCharset()));
 }
 
 void BM_ReadCsv(benchmark::State& state) {
@@ -64,7 +64,7 @@ void BM_ImportAllChannels(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     for (auto _ : state) {
         *work = Max();
-        const CsvImportResult r = ImportChannelsCsv(*work, ReversedCsv(), {});
+        const CsvImportResult r = ImportChannelsCsv(*work, ReversedCsv(), {}, DefaultCharset());
         if (!r.error.empty()) state.SkipWithError(r.error.c_str());
         benchmark::DoNotOptimize(r.imported);
     }

@@ -90,7 +90,7 @@ void BM_FindWithoutMatch(benchmark::State& state) {
     const Database& db = MaxModel();
     Outcome out;
     for (auto _ : state) {
-        out = FindNext(db, kListTv, std::vector<int>{}, "no such name");
+        out = FindNext(db, kListTv, std::vector<int>{}, "no such name", DefaultCharset());
         benchmark::DoNotOptimize(out);
     }
     if (db.m_ServiceTable[kListTv].count != kMaxTv || out.messages.empty()) state.SkipWithError("not a full search");

@@ -59,7 +59,7 @@ void BM_SortByName(benchmark::State& state) {
     auto work = std::make_unique<Database>();
     for (auto _ : state) {
         *work = Max();
-        benchmark::DoNotOptimize(SortChannels(*work, kListTv, {}, ChannelSortKey::Name).changed);
+        benchmark::DoNotOptimize(SortChannels(*work, kListTv, {}, ChannelSortKey::Name, DefaultCharset()).changed);
     }
 }
 
@@ -78,7 +78,7 @@ void BM_ReferenceOrder(benchmark::State& state) {
     int matched = 0;
     for (auto _ : state) {
         *work = Max();
-        matched = ApplyReferenceOrder(*work, kListTv, {}, ReversedMax()).matched;
+        matched = ApplyReferenceOrder(*work, kListTv, {}, ReversedMax(), DefaultCharset()).matched;
     }
     state.counters["matched"] = matched;
 }

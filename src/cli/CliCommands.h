@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/ProgramOptions.h"
+#include "core/charset/Charset.h"
 
 namespace korvel::cli {
 
@@ -22,7 +23,14 @@ struct CliContext {
 // Writes "korvel-cli: <message>" as one line to stderr and returns kExitFailure.
 int ReportFailure(const std::string& message);
 
-// info, dump, build, resave, export.
+// Adds --charset NAME to a command: the character set of the names it reads or
+// writes. An unknown name is a usage error; without the option `name` stays empty.
+void AddCharsetOption(CLI::App* command, std::string& name);
+// The set a --charset value names; without one ByteForByteCharset, the form names
+// had before a set could be chosen.
+const Charset& ChosenCharset(const std::string& name);
+
+// info, dump, build, resave, export, charsets.
 void RegisterFileCommands(CLI::App& app, CliContext& context);
 // send, receive.
 void RegisterSerialCommands(CLI::App& app, CliContext& context);

@@ -10,6 +10,7 @@
 
 #include "core/ImageFormat.h"
 #include "core/QndFile.h"
+#include "core/Utf8.h"
 #include "core/tools/ModelDiff.h"
 
 namespace korvel::cli {
@@ -33,41 +34,27 @@ constexpr const char* kDiffHelp =
     "frequency and polarisation, then by name there, then by name alone. A channel is moved when it\n"
     "leaves the longest run of channels that kept their relative order.";
 
-void AppendUtf8(std::string& out, unsigned char c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Names are Latin-1 bytes; both outputs are UTF-8.
-std::string ToUtf8(const std::string& latin1) {
-    std::string out;
-    for (const char ch : latin1) AppendUtf8(out, static_cast<unsigned char>(ch));
-    return out;
-}
-
-// A name in double quotes for the terminal: a quote and a backslash are escaped,
-// and a control character (C0, DEL and C1, which a terminal may obey) is written
-// as \n, \r, \t or \xHH, so no name can send an escape sequence or split a line.
-std::string Quoted(const std::string& latin1) {
+// A name (UTF-8) in double quotes for the terminal: a quote and a backslash are
+// escaped, and a control character (C0, DEL and C1, which a terminal may obey) is
+// written as \n, \r, \t or \xHH, so no name can send an escape sequence or split a
+// line; so is a byte the set leaves undefined.
+std::string Quoted(const std::string& utf8) {
     std::string out = "\"";
-    for (const char ch : latin1) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextUtf8(utf8, i);
+        const bool undefined = c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100;
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += ch;
+            out += static_cast<char>(c);
         } else if (c == '\n') {
             out += "\\n";
         } else if (c == '\r') {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || undefined) {
             char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(undefined ? c - kUndefinedByteBase : c));
             out += hex;
         } else {
             AppendUtf8(out, c);
@@ -126,7 +113,7 @@ std::string JsonText(const ModelDiff& diff) {
         nlohmann::ordered_json j;
         j["area"] = e.area;
         j["kind"] = DiffKindText(e.kind);
-        j["name"] = ToUtf8(e.name);
+        j["name"] = e.name;
         if (e.oldNumber) j["oldNumber"] = e.oldNumber;
         if (e.newNumber) j["newNumber"] = e.newNumber;
         if (!e.fields.empty()) {
@@ -136,11 +123,11 @@ std::string JsonText(const ModelDiff& diff) {
                 field["field"] = f.field;
                 if (f.field == "added" || f.field == "removed") {
                     nlohmann::ordered_json channels = nlohmann::ordered_json::array();
-                    for (const std::string& name : f.channels) channels.push_back(ToUtf8(name));
+                    for (const std::string& name : f.channels) channels.push_back(name);
                     field["channels"] = std::move(channels);
                 } else if (f.field != "order") {
-                    field["before"] = ToUtf8(f.before);
-                    field["after"] = ToUtf8(f.after);
+                    field["before"] = f.before;
+                    field["after"] = f.after;
                 }
                 fields.push_back(std::move(field));
             }
@@ -164,7 +151,7 @@ void WarnIfShort(const std::string& path, const QndLoadResult& file) {
     std::cerr << "korvel-cli: " << line << std::endl;
 }
 
-int RunDiff(const std::string& pathA, const std::string& pathB, bool json) {
+int RunDiff(const std::string& pathA, const std::string& pathB, bool json, const Charset& set) {
     const QndLoadResult a = LoadQndFile(pathA);
     if (!a.ok) {
         ReportFailure(a.error);
@@ -177,7 +164,7 @@ int RunDiff(const std::string& pathA, const std::string& pathB, bool json) {
     }
     WarnIfShort(pathA, a);
     WarnIfShort(pathB, b);
-    const ModelDiff diff = DiffModels(*a.database, *b.database);
+    const ModelDiff diff = DiffModels(*a.database, *b.database, set);
     std::cout << (json ? JsonText(diff) : HumanText(diff));
     std::cout.flush();
     if (!std::cout) {
@@ -191,6 +178,7 @@ struct DiffOptions {
     std::string a;
     std::string b;
     bool json = false;
+    std::string charset;
 };
 
 }  // namespace
@@ -202,7 +190,10 @@ void RegisterDiffCommand(CLI::App& app, CliContext& context) {
     diff->add_option("A", options->a, "the first .qnd file")->required();
     diff->add_option("B", options->b, "the second .qnd file")->required();
     diff->add_flag("--json", options->json, "one JSON document for scripts instead of the summary");
-    diff->callback([options, &context] { context.exitCode = RunDiff(options->a, options->b, options->json); });
+    AddCharsetOption(diff, options->charset);
+    diff->callback([options, &context] {
+        context.exitCode = RunDiff(options->a, options->b, options->json, ChosenCharset(options->charset));
+    });
 }
 
 }  // namespace korvel::cli

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -42,14 +43,14 @@ int RunInfo(const std::string& path) {
     return WriteStdout(out.str());
 }
 
-int RunDump(const std::string& path) {
+int RunDump(const std::string& path, const Charset& set) {
     const QndLoadResult file = LoadQndFile(path);
     if (!file.ok) return ReportFailure(file.error);
     const Database* db = file.database.get();
-    return WriteStdout(ModelToJson(*db).dump(2) + "\n");
+    return WriteStdout(ModelToJson(*db, set).dump(2) + "\n");
 }
 
-int RunBuild(const std::string& jsonPath, const std::string& outPath, bool backup) {
+int RunBuild(const std::string& jsonPath, const std::string& outPath, bool backup, const Charset& set) {
     std::vector<std::uint8_t> bytes;
     ReadFailure failure = ReadFailure::None;
     if (std::string e = ReadRegularFile(jsonPath, kMaxJsonBytes, bytes, ReadOptions{.refuseLarger = true}, &failure);
@@ -64,7 +65,7 @@ int RunBuild(const std::string& jsonPath, const std::string& outPath, bool backu
     JsonIn json;
     if (std::string e = ParseModelJson(text, json); !e.empty()) return ReportFailure(jsonPath + ": " + e);
     auto db = std::make_unique<Database>();
-    if (std::string e = ModelFromJson(json, *db); !e.empty()) return ReportFailure(jsonPath + ": " + e);
+    if (std::string e = ModelFromJson(json, *db, set); !e.empty()) return ReportFailure(jsonPath + ": " + e);
     if (std::string e = WriteQndFile(outPath, EncodeImage(*db), WriteOptions{.keepBackup = backup}); !e.empty())
         return ReportFailure(e);
     return kExitSuccess;
@@ -79,11 +80,17 @@ int RunResave(const std::string& inPath, const std::string& outPath, bool backup
     return kExitSuccess;
 }
 
-int RunExportCsv(const std::string& path) {
+int RunExportCsv(const std::string& path, const Charset& set) {
     const QndLoadResult file = LoadQndFile(path);
     if (!file.ok) return ReportFailure(file.error);
     const Database* db = file.database.get();
-    return WriteStdout(ChannelsCsv(*db));
+    return WriteStdout(ChannelsCsv(*db, set));
+}
+
+int RunCharsets() {
+    std::ostringstream out;
+    for (const Charset* set : AllCharsets()) out << std::left << std::setw(14) << set->name << set->title << "\n";
+    return WriteStdout(out.str());
 }
 
 // Options live as long as the application; the callbacks read them after parsing.
@@ -93,6 +100,7 @@ struct FileOptions {
     std::string out;
     bool csv = false;
     bool backup = false;
+    std::string charset;
 };
 
 void AddBackupFlag(CLI::App* command, bool& backup) {
@@ -111,13 +119,17 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
 
     CLI::App* dump = app.add_subcommand("dump", "Print the whole database of a .qnd file as JSON.");
     dump->add_option("FILE", options->file, "the .qnd file")->required();
-    dump->callback([options, &context] { context.exitCode = RunDump(options->file); });
+    AddCharsetOption(dump, options->charset);
+    dump->callback([options, &context] { context.exitCode = RunDump(options->file, ChosenCharset(options->charset)); });
 
     CLI::App* build = app.add_subcommand("build", "Check a JSON model and write it as a .qnd file.");
     build->add_option("MODEL", options->json, "the model in the JSON form that dump prints")->required();
     build->add_option("OUT", options->out, "the .qnd file to write")->required();
     AddBackupFlag(build, options->backup);
-    build->callback([options, &context] { context.exitCode = RunBuild(options->json, options->out, options->backup); });
+    AddCharsetOption(build, options->charset);
+    build->callback([options, &context] {
+        context.exitCode = RunBuild(options->json, options->out, options->backup, ChosenCharset(options->charset));
+    });
 
     CLI::App* resave = app.add_subcommand("resave", "Open a .qnd file and save it again under a new name.");
     resave->add_option("IN", options->file, "the .qnd file to read")->required();
@@ -128,7 +140,12 @@ void RegisterFileCommands(CLI::App& app, CliContext& context) {
     CLI::App* exportCmd = app.add_subcommand("export", "Print the channels of a .qnd file as CSV.");
     exportCmd->add_option("FILE", options->file, "the .qnd file")->required();
     exportCmd->add_flag("--csv", options->csv, "comma-separated values (RFC 4180)")->required();
-    exportCmd->callback([options, &context] { context.exitCode = RunExportCsv(options->file); });
+    AddCharsetOption(exportCmd, options->charset);
+    exportCmd->callback(
+        [options, &context] { context.exitCode = RunExportCsv(options->file, ChosenCharset(options->charset)); });
+
+    CLI::App* charsets = app.add_subcommand("charsets", "List the character sets that --charset takes.");
+    charsets->callback([&context] { context.exitCode = RunCharsets(); });
 }
 
 }  // namespace korvel::cli

@@ -14,13 +14,13 @@ namespace korvel::cli {
 namespace {
 
 int RunImportCsv(const std::string& inPath, const std::string& csvPath, const std::string& outPath,
-                 bool deleteMissing) {
+                 bool deleteMissing, const Charset& set) {
     const QndLoadResult file = LoadQndFile(inPath);
     if (!file.ok) return ReportFailure(file.error);
     std::string csv;
     if (std::string e = ReadChannelCsvFile(csvPath, csv); !e.empty()) return ReportFailure(e);
     const CsvImportResult result =
-        ImportChannelsCsv(*file.database, csv, CsvImportOptions{.deleteMissing = deleteMissing});
+        ImportChannelsCsv(*file.database, csv, CsvImportOptions{.deleteMissing = deleteMissing}, set);
     if (!result.error.empty()) return ReportFailure(csvPath + ": " + Latin1ToUtf8(result.error));
     if (std::string e = WriteQndFile(outPath, EncodeImage(*file.database)); !e.empty()) return ReportFailure(e);
     for (const Message& m : result.outcome.messages) std::cout << Latin1ToUtf8(m.text) << "\n";
@@ -32,6 +32,7 @@ struct ImportCsvOptions {
     std::string csv;
     std::string out;
     bool deleteMissing = false;
+    std::string charset;
 };
 
 }  // namespace
@@ -46,8 +47,10 @@ void RegisterImportCsvCommand(CLI::App& app, CliContext& context) {
     command->add_option("OUT", options->out, "the .qnd file to write")->required();
     command->add_flag("--delete-missing", options->deleteMissing,
                       "delete the channels the list does not name instead of keeping them after the others");
+    AddCharsetOption(command, options->charset);
     command->callback([options, &context] {
-        context.exitCode = RunImportCsv(options->in, options->csv, options->out, options->deleteMissing);
+        context.exitCode = RunImportCsv(options->in, options->csv, options->out, options->deleteMissing,
+                                        ChosenCharset(options->charset));
     });
 }
 

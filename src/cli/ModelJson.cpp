@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/ChannelText.h"
 #include "core/DemoModel.h"
 #include "core/Invariants.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
-Json NameJson(const Name& name) { return NameToUtf8(name); }
 
 // Reads the fields of one JSON object in their declared order. The first problem
 // is kept in `error`; every later call then does nothing and returns 0.
@@ -74,28 +72,18 @@ public:
         Integer(key, wanted, wanted, what.c_str());
     }
 
-    // Up to maxBytes characters U+0001..U+00FF, stored with zeros behind them.
-    void NameField(const char* key, Name& name, std::size_t maxBytes) {
+    // Up to maxBytes characters other than U+0000 that the set stores (one byte
+    // each), stored with zeros behind them.
+    void NameField(const char* key, Name& name, std::size_t maxBytes, const Charset& set) {
         const JsonIn* v = Member(key);
         if (!v) return;
         if (!v->is_string()) return fail(PathOf(key), "must be a string");
-        const std::string& text = v->get_ref<const std::string&>();
-        std::vector<std::uint8_t> bytes;
-        for (std::size_t i = 0; i < text.size();) {
-            const auto c = static_cast<std::uint8_t>(text[i]);
-            std::uint32_t cp = c;
-            if (c >= 0x80) {
-                // JSON text is valid UTF-8 once parsed; anything above U+07FF is out of range anyway.
-                if ((c & 0xE0) != 0xC0 || i + 1 >= text.size()) return fail(PathOf(key), "holds a character above U+00FF");
-                cp = ((c & 0x1Fu) << 6) | (static_cast<std::uint8_t>(text[i + 1]) & 0x3Fu);
-                i += 2;
-            } else {
-                ++i;
-            }
-            if (cp > 0xFF) return fail(PathOf(key), "holds a character above U+00FF");
-            if (cp == 0) return fail(PathOf(key), "holds the character U+0000");
-            bytes.push_back(static_cast<std::uint8_t>(cp));
-        }
+        const EncodedText encoded = EncodeText(set, v->get_ref<const std::string&>());
+        if (!encoded.bytes)
+            return fail(PathOf(key), &set == &ByteForByteCharset() ? "holds a character above U+00FF"
+                                                                   : UnstorableText(set, encoded.unstorable));
+        const std::string& bytes = *encoded.bytes;
+        if (bytes.find('\0') != std::string::npos) return fail(PathOf(key), "holds the character U+0000");
         if (bytes.size() > maxBytes)
             return fail(PathOf(key), "longer than " + std::to_string(maxBytes) + " characters");
         name.fill(0);
@@ -153,10 +141,11 @@ std::int64_t ArrayInteger(const JsonIn& v, const std::string& path, std::int64_t
     return 0;
 }
 
-void ReadSatellite(const JsonIn& json, const std::string& path, SatRecord& s, AntennaRecord& a, std::string& error) {
+void ReadSatellite(const JsonIn& json, const std::string& path, SatRecord& s, AntennaRecord& a, const Charset& set,
+                   std::string& error) {
     ObjectReader r(json, path, error);
     s.id = r.U8("id");
-    r.NameField("name", s.name, kNameMaxChars);
+    r.NameField("name", s.name, kNameMaxChars, set);
     s.opaque1 = r.S16("opaque1");
     s.opaque2 = r.U8("opaque2");
     s.opaque3 = r.S16("opaque3");
@@ -227,7 +216,8 @@ void ReadTuningRecord(const JsonIn& json, const std::string& path, ServiceTpReco
     r.Finish();
 }
 
-void ReadService(const JsonIn& json, const std::string& path, ServiceRecord& s, std::string& error) {
+void ReadService(const JsonIn& json, const std::string& path, ServiceRecord& s, const Charset& set,
+                 std::string& error) {
     ObjectReader r(json, path, error);
     s.serviceId = r.U16("serviceId");
     s.videoPid = r.U16("videoPid");
@@ -244,13 +234,14 @@ void ReadService(const JsonIn& json, const std::string& path, ServiceRecord& s, 
     s.svcAux5 = r.Bits("svcAux5", 1) & 1u;
     s.scrambled = r.Bits("scrambled", 1) & 1u;
     s.serviceTp = r.S32("serviceTp");
-    r.NameField("name", s.name, kNameSize);
+    r.NameField("name", s.name, kNameSize, set);
     r.Finish();
 }
 
 }  // namespace
 
-Json ModelToJson(const Database& db) {
+Json ModelToJson(const Database& db, const Charset& set) {
+    const auto NameJson = [&set](const Name& name) { return DecodeName(set, name); };
     Json root = Json::object();
     Json& sats = root["satellites"] = Json::array();
     for (int i = 0; i < db.m_nSatCount; ++i) {
@@ -348,7 +339,7 @@ Json ModelToJson(const Database& db) {
     return root;
 }
 
-std::string ModelFromJson(const JsonIn& json, Database& db) {
+std::string ModelFromJson(const JsonIn& json, Database& db, const Charset& set) {
     ClearModel(db);
     std::string error;
     ObjectReader root(json, "", error);
@@ -356,7 +347,7 @@ std::string ModelFromJson(const JsonIn& json, Database& db) {
     if (const JsonIn* sats = ArrayMember(root, "satellites", kMaxSat, error)) {
         db.m_nSatCount = static_cast<std::int32_t>(sats->size());
         for (std::size_t i = 0; i < sats->size() && error.empty(); ++i)
-            ReadSatellite((*sats)[i], Index("satellites", i), db.m_Sat[i], db.m_Antenna[i], error);
+            ReadSatellite((*sats)[i], Index("satellites", i), db.m_Sat[i], db.m_Antenna[i], set, error);
     }
     if (const JsonIn* tps = ArrayMember(root, "transponders", kMaxTp, error)) {
         db.m_nTpCount = static_cast<std::int32_t>(tps->size());
@@ -373,7 +364,7 @@ std::string ModelFromJson(const JsonIn& json, Database& db) {
     if (const JsonIn* services = ArrayMember(root, "services", kMaxService, error)) {
         db.m_nServiceCount = static_cast<std::int32_t>(services->size());
         for (std::size_t v = 0; v < services->size() && error.empty(); ++v)
-            ReadService((*services)[v], Index("services", v), db.m_Service[v], error);
+            ReadService((*services)[v], Index("services", v), db.m_Service[v], set, error);
     }
     for (int list = 0; list < 2 && error.empty(); ++list) {
         const char* key = list == kListTv ? "tv" : "radio";

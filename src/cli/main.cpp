@@ -17,6 +17,26 @@ int ReportFailure(const std::string& message) {
     return kExitFailure;
 }
 
+void AddCharsetOption(CLI::App* command, std::string& name) {
+    const CLI::Validator known(
+        [](const std::string& value) {
+            return FindCharset(value) ? std::string()
+                                      : "unknown character set \"" + value + "\" (korvel-cli charsets lists them)";
+        },
+        "NAME");
+    command
+        ->add_option("--charset", name,
+                     "the character set of the names, e.g. windows-1251 (korvel-cli charsets lists them); "
+                     "without it each byte is the character U+0000..U+00FF")
+        ->type_name("NAME")
+        ->check(known);
+}
+
+const Charset& ChosenCharset(const std::string& name) {
+    const Charset* set = FindCharset(name);
+    return set ? *set : ByteForByteCharset();
+}
+
 }  // namespace korvel::cli
 
 int main(int argc, char** argv) {

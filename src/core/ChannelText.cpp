@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/Utf8.h"
+
 namespace korvel {
 
 std::string FecText(unsigned fec) {
@@ -32,19 +34,9 @@ std::string TuningText(const ServiceTpRecord& tuning) {
 std::string Latin1ToUtf8(std::string_view latin1) {
     std::string text;
     text.reserve(latin1.size());
-    for (const char c : latin1) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (b < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
+    for (const char c : latin1) AppendUtf8(text, static_cast<std::uint8_t>(c));
     return text;
 }
-
-std::string NameToUtf8(const Name& name) { return Latin1ToUtf8(NameText(name)); }
 
 namespace {
 
@@ -54,22 +46,14 @@ std::optional<std::string> ToLatin1(std::string_view utf8, char other) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<std::uint8_t>(utf8[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // Two-byte sequences C2..C3 hold U+0080..U+00FF; anything else is no Latin-1 letter.
-        if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size() && (static_cast<std::uint8_t>(utf8[i + 1]) & 0xC0) == 0x80) {
-            out += static_cast<char>(((b & 0x03) << 6) | (static_cast<std::uint8_t>(utf8[i + 1]) & 0x3F));
-            i += 2;
+        const char32_t c = NextUtf8(utf8, i);
+        if (c <= 0xFF) {
+            out += static_cast<char>(c);
             continue;
         }
         if (other == 0) return std::nullopt;
         out += other;
-        // Skip the sequence's continuation bytes.
-        ++i;
+        // One mark for the whole sequence, also a malformed one.
         while (i < utf8.size() && (static_cast<std::uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
     }
     return out;

@@ -29,8 +29,6 @@ std::string TuningText(const ServiceTpRecord& tuning);
 
 // Latin-1 text (names, the core's messages), each byte b as the character U+00bb, in UTF-8.
 std::string Latin1ToUtf8(std::string_view latin1);
-// The bytes of a name field up to the first NUL (all 16 without one), in UTF-8 as above.
-std::string NameToUtf8(const Name& name);
 // UTF-8 text as Latin-1: nothing when a character lies beyond U+00FF or the text
 // is not well-formed UTF-8.
 std::optional<std::string> Utf8ToLatin1(std::string_view utf8);

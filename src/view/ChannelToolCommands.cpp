@@ -14,6 +14,7 @@
 #include "core/tools/ChannelTidy.h"
 #include "core/tools/ReferenceOrder.h"
 #include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
@@ -99,7 +100,8 @@ void ChannelToolCommands::onChannelSort(ChannelSortKey key) {
     const auto* c = std::find_if(std::begin(kSortCommands), std::end(kSortCommands),
                                  [key](const SortCommand& s) { return s.key == key; });
     m_view.execute(QString::fromLatin1(c->label), [this, key](korvel::Database& db) {
-        return korvel::SortChannels(db, m_view.curList(), SelectedRows(*m_view.channelList()), key);
+        return korvel::SortChannels(db, m_view.curList(), SelectedRows(*m_view.channelList()), key,
+                                    m_view.document().charset());
     });
 }
 
@@ -146,7 +148,7 @@ void ChannelToolCommands::onChannelOrderLike() {
             return failed;
         }
         return korvel::ApplyReferenceOrder(db, m_view.curList(), SelectedRows(*m_view.channelList()),
-                                           *reference.database)
+                                           *reference.database, m_view.document().charset())
             .outcome;
     });
 }

@@ -10,6 +10,7 @@
 #include "dialogs/FineChDlg.h"
 #include "dialogs/NumberEntryDialog.h"
 #include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
 #include "core/CommandIds.h"
@@ -96,21 +97,14 @@ void ClipboardCommands::onChannelFind() {
 
 void ClipboardCommands::findChannel(bool forward, const QString& text) {
     if (text.isEmpty()) return;
-    // Names are Latin-1: a character beyond it can match none of them.
-    bool latin1 = true;
-    for (const QChar c : text) latin1 = latin1 && c.unicode() <= 0xFF;
     bool found = false;
     m_view.execute(QStringLiteral("Search Channel Name"), [&](korvel::Database& db) {
         const std::vector<int> rows = SelectedRows(*m_view.channelList());
-        korvel::Outcome outcome;
-        if (latin1) {
-            const QByteArray bytes = text.toLatin1();
-            const std::string_view pattern(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            outcome = forward ? korvel::FindNext(db, m_view.curList(), rows, pattern)
-                              : korvel::FindPrev(db, m_view.curList(), rows, pattern);
-        } else {
-            outcome.messages.push_back({korvel::kNotFoundText, korvel::kAppTitle});
-        }
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view pattern(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        const korvel::Charset& set = m_view.document().charset();
+        korvel::Outcome outcome = forward ? korvel::FindNext(db, m_view.curList(), rows, pattern, set)
+                                          : korvel::FindPrev(db, m_view.curList(), rows, pattern, set);
         found = outcome.messages.empty() && outcome.channelSelection;
         // The box belongs over the search box that asked.
         if (!outcome.messages.empty() && m_findDlg) {

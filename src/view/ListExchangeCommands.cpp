@@ -90,12 +90,13 @@ void ListExchangeCommands::onImportCsv() {
     }
     korvel::CsvImportOptions options;
     // A refused file goes straight to the command, which shows why and changes nothing.
-    const korvel::CsvImportPlan plan = korvel::PlanCsvImport(m_view.database(), bytes, options);
+    const korvel::CsvImportPlan plan = korvel::PlanCsvImport(m_view.database(), bytes, options, m_view.document().charset());
     if (plan.error.empty() && plan.missing[0] + plan.missing[1] > 0 &&
         !AskDeleteMissing(m_view, plan.missing, options.deleteMissing))
         return;
-    m_view.execute(ExchangeString(ExchangeText::ImportStep), [&bytes, options](korvel::Database& db) {
-        return korvel::ImportChannelsCsv(db, bytes, options).outcome;
+    const korvel::Charset& set = m_view.document().charset();
+    m_view.execute(ExchangeString(ExchangeText::ImportStep), [&bytes, options, &set](korvel::Database& db) {
+        return korvel::ImportChannelsCsv(db, bytes, options, set).outcome;
     });
 }
 
@@ -109,7 +110,7 @@ void ListExchangeCommands::onExportCsv() {
         m_view.prompt().saveFileName(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::ExportCaption),
                                      suggested, ExchangeString(m_view.languageTable(), ExchangeText::CsvFilter));
     if (path.isEmpty()) return;
-    const std::string csv = korvel::ChannelsCsv(m_view.database());
+    const std::string csv = korvel::ChannelsCsv(m_view.database(), m_view.document().charset());
     const auto* data = reinterpret_cast<const std::uint8_t*>(csv.data());
     if (const std::string e = korvel::WriteFileAtomically(FileNameBytes(path), std::span(data, csv.size())); !e.empty())
         m_view.prompt().showMessage(

@@ -84,12 +84,12 @@ private slots:
     void cleanup() { m_frame.reset(); }
 
     void importIsOneCommandThatOneUndoTakesBack() {
-        CsvRows rows = RowsOf(ChannelsCsv(doc().database()));
+        CsvRows rows = RowsOf(ChannelsCsv(doc().database(), DefaultCharset()));
         ReverseListRows(rows, kListTv);
         rows[3][kCsvName] = "Neu; \"Kanal\"";
         // What the core makes of the same file, to compare the editor's result with.
         auto expected = std::make_unique<Database>(doc().database());
-        QVERIFY(ImportChannelsCsv(*expected, CsvTextOf(rows, ';', "\r\n", true), {}).error.empty());
+        QVERIFY(ImportChannelsCsv(*expected, CsvTextOf(rows, ';', "\r\n", true), {}, DefaultCharset()).error.empty());
 
         importRows(rows, "edited.csv", ';');
         QVERIFY(m_prompt.questions.isEmpty());
@@ -121,7 +121,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, tvAfter);
         QFETCH(int, radioAfter);
-        CsvRows rows = RowsOf(ChannelsCsv(doc().database()));
+        CsvRows rows = RowsOf(ChannelsCsv(doc().database(), DefaultCharset()));
         rows.resize(11);              // the first ten TV channels
         std::swap(rows[1], rows[2]);  // and a change, so that keeping them is still a command
         QString shown;
@@ -153,7 +153,7 @@ private slots:
         (void)ApplyTableOrder(*other, kListTv, order);
         const auto before = EncodedImage(doc().database());
 
-        importRows(RowsOf(ChannelsCsv(*other)), "other.csv");
+        importRows(RowsOf(ChannelsCsv(*other, DefaultCharset())), "other.csv");
         QCOMPARE(m_prompt.messages.size(), 1);
         QVERIFY2(m_prompt.messages[0].text.startsWith(QStringLiteral("line ")), qPrintable(m_prompt.messages[0].text));
         QVERIFY(m_prompt.messages[0].text.endsWith(QStringLiteral("was it exported from another list?")));

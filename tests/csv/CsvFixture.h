@@ -32,7 +32,7 @@ inline CsvRows ExportRows(const Database& db) {
     rows.emplace_back(kChannelCsvHeader.begin(), kChannelCsvHeader.end());
     for (int list = 0; list < 2; ++list)
         for (int j = 0; j < db.m_ServiceTable[list].count; ++j) {
-            const ChannelCsvFields f = ChannelCsvRow(db, list, j);
+            const ChannelCsvFields f = ChannelCsvRow(db, list, j, DefaultCharset());
             rows.emplace_back(f.begin(), f.end());
         }
     return rows;

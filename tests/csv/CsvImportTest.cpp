@@ -27,7 +27,7 @@ std::vector<std::string>& RowOf(CsvRows& rows, int list, int number) {
 }
 
 CsvImportResult Import(Database& db, const CsvRows& rows, bool deleteMissing = false) {
-    return ImportChannelsCsv(db, CsvTextOf(rows), CsvImportOptions{.deleteMissing = deleteMissing});
+    return ImportChannelsCsv(db, CsvTextOf(rows), CsvImportOptions{.deleteMissing = deleteMissing}, DefaultCharset());
 }
 
 bool Locked(const Database& db, int list, int position) {
@@ -37,7 +37,7 @@ bool Locked(const Database& db, int list, int position) {
 TEST(CsvImport, TheExportComesBackUnchanged) {
     ModelBuilder b = CsvModel();
     const auto before = EncodedImage(*b.db);
-    const CsvImportResult r = ImportChannelsCsv(*b.db, ChannelsCsv(*b.db), {});
+    const CsvImportResult r = ImportChannelsCsv(*b.db, ChannelsCsv(*b.db, DefaultCharset()), {}, DefaultCharset());
     EXPECT_EQ(r.error, "");
     EXPECT_FALSE(r.outcome.changed);
     EXPECT_EQ(EncodedImage(*b.db), before);
@@ -112,7 +112,7 @@ TEST(CsvImport, ChannelsWithoutARowStayAfterOrGo) {
         ModelBuilder b = CsvModel();
         const CsvRows all = ExportRows(*b.db);
         const CsvRows rows = {all[0], all[4], all[2], all[8]};  // TV D, B; radio T
-        const CsvImportPlan plan = PlanCsvImport(*b.db, CsvTextOf(rows), {});
+        const CsvImportPlan plan = PlanCsvImport(*b.db, CsvTextOf(rows), {}, DefaultCharset());
         EXPECT_EQ(plan.missing, (std::array<int, 2>{3, 2}));
 
         const CsvImportResult r = Import(*b.db, rows, deleteMissing);
@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 6: channel TV 1 is listed twice (also on line 2)"},
         Refusal{"name_too_long", [](CsvRows& r) { RowOf(r, kListTv, 1)[kCsvName] = "Sixteen letters!"; },
                 "line 2: the name \"Sixteen letters!\" is longer than 15 characters"},
-        Refusal{"name_beyond_latin1", [](CsvRows& r) { RowOf(r, kListTv, 1)[kCsvName] = "Euro \xE2\x82\xAC"; },
-                "line 2: the name \"Euro ?\" has a character that a channel name cannot hold"},
+        Refusal{"name_beyond_the_set", [](CsvRows& r) { RowOf(r, kListTv, 1)[kCsvName] = "Euro \xE2\x82\xAC \xCE\xA9"; },
+                "line 2: channel TV 1: the name \"Euro ? ?\": \"?\" (U+03A9) cannot be stored in Windows-1252"},
         Refusal{"unknown_list", [](CsvRows& r) { RowOf(r, kListRadio, 1)[kCsvList] = "Data"; },
                 "line 7: unknown list \"Data\" (TV or Radio)"},
         Refusal{"too_few_fields", [](CsvRows& r) { r[3].resize(5); },
@@ -197,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvImport, MalformedQuotingIsRefusedWithItsLine) {
     ModelBuilder b = CsvModel();
-    std::string text = ChannelsCsv(*b.db);
+    std::string text = ChannelsCsv(*b.db, DefaultCharset());
     text.insert(text.find("\r\nTV,3,") + 2 + 5, "\"");  // TV,3,"C,... never closed
     const auto before = EncodedImage(*b.db);
-    const CsvImportResult r = ImportChannelsCsv(*b.db, text, {});
+    const CsvImportResult r = ImportChannelsCsv(*b.db, text, {}, DefaultCharset());
     EXPECT_EQ(r.error, "line 4: malformed line: a quoted field is not closed");
     EXPECT_EQ(EncodedImage(*b.db), before);
 }

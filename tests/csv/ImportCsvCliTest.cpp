@@ -35,7 +35,7 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 // What names a channel apart from its place: every exported field but list, number
 // and favourite lists.
 std::string ChannelKey(const Database& db, int list, int position) {
-    ChannelCsvFields f = ChannelCsvRow(db, list, position);
+    ChannelCsvFields f = ChannelCsvRow(db, list, position, DefaultCharset());
     f[kCsvNumber].clear();
     f[kCsvFavourites].clear();
     std::string key;
@@ -120,7 +120,7 @@ TEST_F(ImportCsvCli, AListFromAnotherDatabaseIsRefused) {
     std::vector<int> order(other->m_ServiceTable[kListTv].count);
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(order.size() - 1 - i);
     (void)ApplyTableOrder(*other, kListTv, order);
-    WriteText(Path("other.csv"), ChannelsCsv(*other));
+    WriteText(Path("other.csv"), ChannelsCsv(*other, DefaultCharset()));
 
     const ProcessResult r = Run({"import-csv", Path("demo.qnd"), Path("other.csv"), Path("out.qnd")});
     EXPECT_EQ(r.exitCode, 1);

@@ -320,7 +320,7 @@ private slots:
         CQuendroView& v = view();
         auto reference = std::make_unique<korvel::Database>(v.database());
         (void)korvel::DeleteChannels(*reference, kListTv, std::vector<int>{0, 4, 5});
-        (void)korvel::SortChannels(*reference, kListTv, {}, korvel::ChannelSortKey::ServiceId);
+        (void)korvel::SortChannels(*reference, kListTv, {}, korvel::ChannelSortKey::ServiceId, korvel::DefaultCharset());
         const QString path = writeModel(*reference, "list.qnd");
         QVERIFY(!path.isEmpty());
 

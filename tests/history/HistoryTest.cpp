@@ -209,7 +209,7 @@ TEST(UndoHistoryTest, RefusedCommandsFindsAndGoToRecordNothing) {
     std::ignore = DeleteChannels(*db, kListTv, R({}));
     std::ignore = DeleteTransponders(*db, R({}), R({0}));
     std::ignore = GoToLine(*db, kListTv, 5);
-    std::ignore = FindNext(*db, kListTv, R({}), "A");
+    std::ignore = FindNext(*db, kListTv, R({}), "A", DefaultCharset());
     Clipboard clip;
     CopyChannels(clip, *db, kListTv, R({1, 2}));
     EXPECT_FALSE(history.record("Nothing", *before, *db));

@@ -47,7 +47,7 @@ complete_words() {
 # words | how | expected: "is" the whole offer, "has" some of it.
 cases=(
   'korvel-cli re|is|receive resave'
-  'korvel-cli |has|info dump build resave export diff send receive'
+  'korvel-cli |has|info dump build resave export diff send receive charsets'
   'korvel-cli -|has|--help'
   'korvel-cli resave --|has|--backup --help'
   'korvel-cli send a.qnd --p|is|--port'
@@ -60,6 +60,11 @@ cases=(
   'korvel-cli build model.json |is|B.QND a.qnd lists'
   'korvel-cli diff a.qnd B|is|B.QND'
   'korvel-cli send a.qnd --timeout |is|'
+  'korvel-cli export a.qnd --ch|is|--charset'
+  'korvel-cli dump --charset koi|is|koi8-r koi8-u'
+  'korvel-cli diff a.qnd B.QND --charset windows-125|is|windows-1250 windows-1251 windows-1252 windows-1253 windows-1254 windows-1255 windows-1256 windows-1257 windows-1258'
+  'korvel-cli build --charset = iso-8859-1|is|iso-8859-1 iso-8859-10 iso-8859-11 iso-8859-13 iso-8859-14 iso-8859-15 iso-8859-16'
+  'korvel-cli build --charset koi8-r |is|lists model.json'
 )
 failures=0
 for c in "${cases[@]}"; do

@@ -132,8 +132,8 @@ class FindTest : public ::testing::TestWithParam<FindCase> {};
 TEST_P(FindTest, StepsFromTheSelectionWithoutWrapping) {
     const FindCase& c = GetParam();
     ModelBuilder b = FindModel();
-    const Outcome out = c.direction == Direction::Next ? FindNext(*b.db, kListTv, c.selected, c.text)
-                                                       : FindPrev(*b.db, kListTv, c.selected, c.text);
+    const Outcome out = c.direction == Direction::Next ? FindNext(*b.db, kListTv, c.selected, c.text, DefaultCharset())
+                                                       : FindPrev(*b.db, kListTv, c.selected, c.text, DefaultCharset());
     if (c.foundRow >= 0) {
         EXPECT_EQ(out.channelSelection, std::vector<int>{c.foundRow});
         EXPECT_EQ(out.channelScrollTo, c.foundRow);
@@ -155,8 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"WholeSixteenByteName", Direction::Next, {}, "mnop", 5},
                       FindCase{"NothingBehindTheNul", Direction::Next, {5}, "AB", -1},
                       FindCase{"NoWrapAround", Direction::Next, {6}, "AB1", -1},
-                      FindCase{"NonAsciiComparedAsItIs", Direction::Next, {}, "\xC4" "B", -1},
-                      FindCase{"NonAsciiExactBytes", Direction::Next, {}, "\xE4" "B", 7},
+                      FindCase{"NonAsciiComparedAsItIs", Direction::Next, {}, "\xC3\x84" "B", -1},
+                      FindCase{"NonAsciiExactBytes", Direction::Next, {}, "\xC3\xA4" "B", 7},
+                      FindCase{"TextNoNameCanHold", Direction::Next, {}, "\xD0\x96", -1},
+                      FindCase{"TextNotUtf8", Direction::Next, {}, "\xE4" "b", -1},
                       FindCase{"OtherListNotSearched", Direction::Next, {}, "radio", -1},
                       FindCase{"PatternLongerThanAnyName", Direction::Next, {}, "ABCDEFGHIJKLMNOPQ", -1},
                       FindCase{"EmptyTextDoesNothing", Direction::Next, {}, "", -2},
@@ -172,12 +174,41 @@ TEST(FindNext, RepeatedPressesVisitEveryMatchOnce) {
     std::vector<int> selection;
     std::vector<int> visited;
     for (;;) {
-        const Outcome out = FindNext(*b.db, kListTv, selection, "Ab");
+        const Outcome out = FindNext(*b.db, kListTv, selection, "Ab", DefaultCharset());
         if (!out.channelSelection) break;
         selection = *out.channelSelection;
         visited.push_back(selection.front());
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 3, 5}));
 }
+
+struct FindInSetCase {
+    const char* set;
+    const char* text;  // UTF-8
+    int foundRow;      // -1: "Not Found"
+};
+
+class FindInSetTest : public ::testing::TestWithParam<FindInSetCase> {};
+
+// The names are Windows-1251 bytes of "Первый канал" and "НТВ".
+TEST_P(FindInSetTest, SearchesTheTextAsTheSetStoresIt) {
+    ModelBuilder b;
+    const int tp = b.AddTuning(12000, 27500, false);
+    for (const char* n : {"\xCF\xE5\xF0\xE2\xFB\xE9 \xEA\xE0\xED\xE0\xEB", "\xCD\xD2\xC2"}) b.AddChannel(kListTv, n, tp);
+    const FindInSetCase& c = GetParam();
+    const Outcome out = FindNext(*b.db, kListTv, {}, c.text, *FindCharset(c.set));
+    if (c.foundRow >= 0)
+        EXPECT_EQ(out.channelSelection, std::vector<int>{c.foundRow});
+    else
+        EXPECT_EQ(out.messages, (std::vector<Message>{{"Not Found", "Quendro"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, FindInSetTest,
+    ::testing::Values(FindInSetCase{"windows-1251", "\xD0\xBA\xD0\xB0\xD0\xBD", 0},  // "кан"
+                      FindInSetCase{"windows-1251", "\xD0\x9D\xD0\xA2\xD0\x92", 1},  // "НТВ"
+                      FindInSetCase{"koi8-r", "\xD0\x9D\xD0\xA2\xD0\x92", -1},       // other bytes there
+                      FindInSetCase{"windows-1252", "\xC3\x8D\xC3\x92", 1},           // "ÍÒ": the same bytes
+                      FindInSetCase{"windows-1251", "\xC3\xA4", -1}));                   // "ä" is in no name
 
 }  // namespace

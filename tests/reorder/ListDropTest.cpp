@@ -281,8 +281,8 @@ TEST(ReorderArguments, ListsAndTablesOutOfRangeChangeNothing) {
     for (int list : {-1, 2}) {
         EXPECT_FALSE(MoveChannels(*b.db, list, rows, 1).channelSelection.has_value());
         EXPECT_FALSE(GoToLine(*b.db, list, 1).channelSelection.has_value());
-        EXPECT_TRUE(FindNext(*b.db, list, rows, "A").messages.empty());
-        EXPECT_TRUE(FindPrev(*b.db, list, rows, "A").messages.empty());
+        EXPECT_TRUE(FindNext(*b.db, list, rows, "A", DefaultCharset()).messages.empty());
+        EXPECT_TRUE(FindPrev(*b.db, list, rows, "A", DefaultCharset()).messages.empty());
         std::ignore = PasteChannels(clip, *b.db, list, rows);
         std::ignore = CutChannels(clip, *b.db, list, rows);
         std::ignore = DropRows(*b.db, {ListKind::Channel, ListKind::Channel, rows, 3, list, 0});

@@ -15,8 +15,16 @@ using namespace korvel::test;
 
 namespace {
 
+// Text in the bytes of a set, for a name field.
+std::string Bytes(const char* set, const std::string& utf8) {
+    const EncodedText e = EncodeText(*FindCharset(set), utf8);
+    EXPECT_TRUE(e.bytes.has_value()) << utf8 << " in " << set;
+    return e.bytes.value_or("");
+}
+
 struct NameCase {
-    std::string a;
+    const char* set;
+    std::string a;  // UTF-8
     std::string b;
     int expected;  // sign of the comparison
 };
@@ -24,21 +32,74 @@ struct NameCase {
 class FoldedNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FoldedNameTest, ComparesAsExpected) {
+    const NameCase& c = GetParam();
+    const Charset& set = *FindCharset(c.set);
     Name a{};
     Name b{};
-    SetName(a, GetParam().a);
-    SetName(b, GetParam().b);
-    EXPECT_EQ(CompareFoldedNames(FoldName(a), FoldName(b)), GetParam().expected);
-    EXPECT_EQ(CompareFoldedNames(FoldName(b), FoldName(a)), -GetParam().expected);
+    SetName(a, Bytes(c.set, c.a));
+    SetName(b, Bytes(c.set, c.b));
+    EXPECT_EQ(CompareFoldedNames(FoldName(set, a), FoldName(set, b)), c.expected);
+    EXPECT_EQ(CompareFoldedNames(FoldName(set, b), FoldName(set, a)), -c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FoldedNameTest,
-                         ::testing::Values(NameCase{"Kanal 2", "Kanal 10", -1}, NameCase{"Kanal 07", "kanal 7", 0},
-                                           NameCase{"RTL9", "RTL 9", 1}, NameCase{"\xC4rger", "arger", 0},
-                                           NameCase{"\xE9t\xE9", "ETE", 0}, NameCase{"Stra\xDF" "e", "STRASSE", 0},
-                                           NameCase{"\xD6l", "Pa", -1}, NameCase{"ZDF", "zdf neo", -1},
-                                           NameCase{"9", "10", -1}, NameCase{"", "A", -1},
-                                           NameCase{"100000000000009", "99999999999999", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, FoldedNameTest,
+    ::testing::Values(NameCase{"windows-1252", "Kanal 2", "Kanal 10", -1},
+                      NameCase{"windows-1252", "Kanal 07", "kanal 7", 0}, NameCase{"windows-1252", "RTL9", "RTL 9", 1},
+                      NameCase{"windows-1252", "Ärger", "arger", 0}, NameCase{"windows-1252", "été", "ETE", 0},
+                      NameCase{"windows-1252", "Straße", "STRASSE", 0}, NameCase{"windows-1252", "Öl", "Pa", -1},
+                      NameCase{"windows-1252", "ZDF", "zdf neo", -1}, NameCase{"windows-1252", "9", "10", -1},
+                      NameCase{"windows-1252", "", "A", -1},
+                      NameCase{"windows-1252", "100000000000009", "99999999999999", 1},
+                      NameCase{"windows-1252", "Škoda", "SKODA", 0},
+                      NameCase{"windows-1250", "Łódź", "LODZ", 0}, NameCase{"iso-8859-2", "Świat", "swiat", 0},
+                      NameCase{"windows-1251", "ёлка", "ЕЛКА", 0}, NameCase{"windows-1251", "Звезда", "звезда", 0},
+                      NameCase{"windows-1251", "Я", "а", 1}, NameCase{"windows-1251", "Ж", "Ё", 1},
+                      NameCase{"windows-1251", "Zeta", "Альфа", -1}, NameCase{"koi8-r", "россия 24", "РОССИЯ 3", 1},
+                      NameCase{"windows-1253", "Άλφα", "ΑΛΦΑ", 0}, NameCase{"windows-1253", "κόσμος", "ΚΟΣΜΟΣ", 0},
+                      NameCase{"iso-8859-7", "Ωμέγα", "άλφα", 1},
+                      NameCase{"windows-1254", "istanbul", "İSTANBUL", 0},
+                      NameCase{"windows-1254", "ılık", "ILIK", 0}, NameCase{"windows-1254", "ISIK", "isik", -1},
+                      NameCase{"windows-1254", "İz", "Iz", 1}, NameCase{"windows-1254", "İ", "J", -1},
+                      NameCase{"windows-1252", "istanbul", "ISTANBUL", 0},
+                      NameCase{"windows-1258", "Vi\xC3\xAA\xCC\xA3t", "VIET", 0}));
+
+struct AlphabetCase {
+    const char* set;
+    std::vector<std::string> names;  // UTF-8, in list order
+    std::vector<std::string> sorted;
+};
+
+class AlphabetSortTest : public ::testing::TestWithParam<AlphabetCase> {};
+
+TEST_P(AlphabetSortTest, SortsByNameInTheSetsAlphabet) {
+    const AlphabetCase& c = GetParam();
+    ModelBuilder b = TwoSatModel();
+    std::vector<Ch> chs;
+    for (std::size_t i = 0; i < c.names.size(); ++i) chs.push_back({Bytes(c.set, c.names[i]), static_cast<int>(i + 1), 0});
+    AddChs(b, kListTv, chs);
+    std::string expected;
+    for (const std::string& n : c.sorted) expected += (expected.empty() ? "" : ",") + Bytes(c.set, n);
+
+    EXPECT_TRUE(SortChannels(*b.db, kListTv, {}, ChannelSortKey::Name, *FindCharset(c.set)).changed);
+    EXPECT_EQ(Names(*b.db, kListTv), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, AlphabetSortTest,
+    ::testing::Values(AlphabetCase{"windows-1251",
+                                   {"Первый канал", "Россия 1", "НТВ", "Культура"},
+                                   {"Культура", "НТВ", "Первый канал", "Россия 1"}},
+                      AlphabetCase{"windows-1251",
+                                   {"юмор", "Ёлки", "Дом", "ерунда", "Жара", "Россия 24", "Россия 3"},
+                                   {"Дом", "Ёлки", "ерунда", "Жара", "Россия 3", "Россия 24", "юмор"}},
+                      AlphabetCase{"windows-1253",
+                                   {"Σκάι", "ΕΡΤ 10", "Άλφα", "ωμέγα", "Βουλή", "ερτ 3", "ς"},
+                                   {"Άλφα", "Βουλή", "ερτ 3", "ΕΡΤ 10", "ς", "Σκάι", "ωμέγα"}},
+                      AlphabetCase{"windows-1254",
+                                   {"İz TV", "Jet", "Ilık", "ışık", "Habertürk", "iz"},
+                                   {"Habertürk", "Ilık", "ışık", "iz", "İz TV", "Jet"}}),
+    [](const auto& info) { return std::string(info.param.set).substr(8) + "_" + std::to_string(info.index); });
 
 struct SortCase {
     const char* label;
@@ -62,7 +123,7 @@ TEST_P(SortTest, OrdersAndKeepsFavourites) {
     const std::string before = Names(*b.db, kListTv);
     const std::string radio = Names(*b.db, kListRadio);
 
-    const Outcome out = SortChannels(*b.db, kListTv, c.selected, c.key);
+    const Outcome out = SortChannels(*b.db, kListTv, c.selected, c.key, DefaultCharset());
 
     EXPECT_EQ(Names(*b.db, kListTv), c.expected);
     EXPECT_EQ(Names(*b.db, kListRadio), radio);
@@ -120,7 +181,7 @@ TEST(SortChannelsTest, SatelliteFrequencyThenPolarisation) {
     const int horizontal = b.AddTuning(11778, 27500, true, 5);
     const int otherRate = b.AddTuning(11778, 22000, false, 5);
     AddChs(b, kListTv, {{"a", 1, horizontal}, {"b", 2, 0}, {"c", 3, otherRate}, {"d", 4, 3}, {"e", 5, 2}});
-    EXPECT_TRUE(SortChannels(*b.db, kListTv, {}, ChannelSortKey::SatelliteFrequency).changed);
+    EXPECT_TRUE(SortChannels(*b.db, kListTv, {}, ChannelSortKey::SatelliteFrequency, DefaultCharset()).changed);
     EXPECT_EQ(Names(*b.db, kListTv), "b,c,d,a,e");
     EXPECT_EQ(FindInvariantViolation(*b.db), "");
 }
@@ -129,8 +190,8 @@ TEST(SortChannelsTest, RadioListAndBadListLeaveTheOtherAlone) {
     ModelBuilder b = TwoSatModel();
     AddChs(b, kListTv, {{"b", 1, 0}, {"a", 2, 0}});
     AddChs(b, kListRadio, {{"R2", 2, 0}, {"R1", 1, 0}});
-    EXPECT_FALSE(SortChannels(*b.db, 7, {}, ChannelSortKey::Name).changed);
-    EXPECT_TRUE(SortChannels(*b.db, kListRadio, {}, ChannelSortKey::Name).changed);
+    EXPECT_FALSE(SortChannels(*b.db, 7, {}, ChannelSortKey::Name, DefaultCharset()).changed);
+    EXPECT_TRUE(SortChannels(*b.db, kListRadio, {}, ChannelSortKey::Name, DefaultCharset()).changed);
     EXPECT_EQ(Names(*b.db, kListRadio), "r0,r1,R1,r2,R2,r3");
     EXPECT_EQ(Names(*b.db, kListTv), "b,a");
 }

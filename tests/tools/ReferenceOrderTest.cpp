@@ -38,7 +38,7 @@ TEST_P(ReferenceOrderTest, TakesTheReferenceOrder) {
     ModelBuilder ref = TwoSatModel();
     AddChs(ref, kListTv, c.reference);
 
-    const ReferenceOrderResult r = ApplyReferenceOrder(*b.db, kListTv, std::vector<int>{0}, *ref.db);
+    const ReferenceOrderResult r = ApplyReferenceOrder(*b.db, kListTv, std::vector<int>{0}, *ref.db, DefaultCharset());
 
     EXPECT_EQ(Names(*b.db, kListTv), c.expected);
     EXPECT_EQ(r.matched, c.matched);
@@ -69,6 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"B", 2, 0}, {"C", 3, 0}, {"B", 2, 0}}, "B,C,B,A", 3},
         RefCase{"EmptyReference", kOurs, {}, "A,B,C,D,E,F", 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+struct SetMatchCase {
+    const char* set;
+    int matched;
+};
+
+class ReferenceNameInSetTest : public ::testing::TestWithParam<SetMatchCase> {};
+
+// "чайка" and "ЧАЙКА" in Windows-1251 bytes: one name in Cyrillic, two (÷ and ×) in Western.
+TEST_P(ReferenceNameInSetTest, FoldsTheNameInTheSet) {
+    const std::string lower = *EncodeText(*FindCharset("windows-1251"), "чайка").bytes;
+    const std::string upper = *EncodeText(*FindCharset("windows-1251"), "ЧАЙКА").bytes;
+    ModelBuilder b = TwoSatModel();
+    AddChs(b, kListTv, {{"A", 1, 0}, {lower, 0xFFFF, 0}});
+    ModelBuilder ref = TwoSatModel();
+    AddChs(ref, kListTv, {{upper, 0xFFFF, 0}});
+    const ReferenceOrderResult r = ApplyReferenceOrder(*b.db, kListTv, {}, *ref.db, *FindCharset(GetParam().set));
+    EXPECT_EQ(r.matched, GetParam().matched);
+    EXPECT_EQ(Names(*b.db, kListTv), GetParam().matched ? lower + ",A" : "A," + lower);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ReferenceNameInSetTest,
+                         ::testing::Values(SetMatchCase{"windows-1251", 1}, SetMatchCase{"windows-1252", 0}));
 
 TEST(ReferenceSummaryTest, Texts) {
     EXPECT_EQ(ReferenceSummaryText(812, 950), "Matched 812 of 950 channels; the other 138 keep their order after them.");

@@ -3,104 +3,124 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "core/Utf8.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr std::array<char32_t, 256> Latin1Table() {
-    std::array<char32_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = static_cast<char32_t>(b);
-    return t;
-}
+#include "core/charset/CharsetTables.inc"
 
-constexpr std::array<char32_t, 256> Windows1252Table() {
-    std::array<char32_t, 256> t = Latin1Table();
-    constexpr char32_t kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i) t[0x80 + i] = kHigh[i] ? kHigh[i] : kUndefinedByteBase + 0x80 + i;
-    return t;
-}
+using S = CharsetScript;
 
-constexpr Charset kWindows1252{"windows-1252", "Western (Windows-1252)", CharsetScript::Western, Windows1252Table()};
-constexpr Charset kIso88591{"iso-8859-1", "Western (ISO-8859-1)", CharsetScript::Western, Latin1Table()};
-
-struct Alias {
-    std::string_view alias;
-    const Charset* set;
+constexpr Charset kSets[] = {
+    {"windows-1252", "Western (Windows-1252)", S::Western, kWindows1252Table},
+    {"iso-8859-1", "Western (ISO-8859-1)", S::Western, kIso8859_1Table},
+    {"iso-8859-15", "Western (ISO-8859-15)", S::Western, kIso8859_15Table},
+    {"iso-8859-10", "Nordic (ISO-8859-10)", S::Western, kIso8859_10Table},
+    {"iso-8859-14", "Celtic (ISO-8859-14)", S::Western, kIso8859_14Table},
+    {"windows-1250", "Central European (Windows-1250)", S::CentralEuropean, kWindows1250Table},
+    {"iso-8859-2", "Central European (ISO-8859-2)", S::CentralEuropean, kIso8859_2Table},
+    {"iso-8859-16", "South-Eastern European (ISO-8859-16)", S::CentralEuropean, kIso8859_16Table},
+    {"windows-1251", "Cyrillic (Windows-1251)", S::Cyrillic, kWindows1251Table},
+    {"iso-8859-5", "Cyrillic (ISO-8859-5)", S::Cyrillic, kIso8859_5Table},
+    {"koi8-r", "Cyrillic (KOI8-R)", S::Cyrillic, kKoi8RTable},
+    {"koi8-u", "Cyrillic/Ukrainian (KOI8-U)", S::Cyrillic, kKoi8UTable},
+    {"windows-1253", "Greek (Windows-1253)", S::Greek, kWindows1253Table},
+    {"iso-8859-7", "Greek (ISO-8859-7)", S::Greek, kIso8859_7Table},
+    {"windows-1254", "Turkish (Windows-1254)", S::Turkish, kWindows1254Table},
+    {"iso-8859-9", "Turkish (ISO-8859-9)", S::Turkish, kIso8859_9Table},
+    {"windows-1257", "Baltic (Windows-1257)", S::Baltic, kWindows1257Table},
+    {"iso-8859-13", "Baltic (ISO-8859-13)", S::Baltic, kIso8859_13Table},
+    {"iso-8859-4", "Baltic (ISO-8859-4)", S::Baltic, kIso8859_4Table},
+    {"windows-1255", "Hebrew (Windows-1255)", S::Hebrew, kWindows1255Table},
+    {"iso-8859-8", "Hebrew (ISO-8859-8)", S::Hebrew, kIso8859_8Table},
+    {"windows-1256", "Arabic (Windows-1256)", S::Arabic, kWindows1256Table},
+    {"iso-8859-6", "Arabic (ISO-8859-6)", S::Arabic, kIso8859_6Table},
+    {"windows-1258", "Vietnamese (Windows-1258)", S::Vietnamese, kWindows1258Table},
+    {"iso-8859-3", "South European (ISO-8859-3)", S::Other, kIso8859_3Table},
+    {"iso-8859-11", "Thai (ISO-8859-11)", S::Other, kIso8859_11Table},
 };
-constexpr Alias kAliases[] = {
-    {"windows-1252", &kWindows1252}, {"cp1252", &kWindows1252},  {"iso-8859-1", &kIso88591},
-    {"iso8859-1", &kIso88591},       {"latin1", &kIso88591},     {"latin-1", &kIso88591},
-};
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+const Charset* ByName(std::string_view name) {
+    for (const Charset& set : kSets)
+        if (set.name == name) return &set;
+    return nullptr;
 }
 
-// The next character of utf8 from i; U+FFFD (and i past the bad byte) when malformed.
-char32_t NextUtf8(std::string_view utf8, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(utf8[i++]);
-    if (b < 0x80) return b;
-    int extra = 0;
-    char32_t c = 0;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    if (i + extra > utf8.size()) return 0xFFFD;
-    for (int k = 0; k < extra; ++k) {
-        const auto cont = static_cast<unsigned char>(utf8[i]);
-        if ((cont & 0xC0) != 0x80) return 0xFFFD;
-        c = (c << 6) | (cont & 0x3F);
-        ++i;
-    }
-    constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
-    return c;
+// The other usual spellings of the sets' names, lower case, '_' read as '-'.
+constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+    {"latin1", "iso-8859-1"},  {"latin2", "iso-8859-2"},  {"latin3", "iso-8859-3"},   {"latin4", "iso-8859-4"},
+    {"latin5", "iso-8859-9"},  {"latin6", "iso-8859-10"}, {"latin7", "iso-8859-13"},  {"latin8", "iso-8859-14"},
+    {"latin9", "iso-8859-15"}, {"latin10", "iso-8859-16"}, {"koi8r", "koi8-r"},       {"koi8u", "koi8-u"},
+};
+
+// "windows-1251" from "cp1251", "win1251", "windows1251", "cp-1251"; "iso-8859-5" from
+// "iso8859-5", "iso88595", "iso-8859_5" (already '_' -> '-'); "latin-1" as "latin1".
+std::string Canonical(std::string lower) {
+    for (const std::string_view prefix : {"windows-", "windows", "win-", "win", "cp-", "cp"})
+        if (lower.starts_with(prefix) && lower.size() == prefix.size() + 4 && lower.compare(prefix.size(), 3, "125") == 0)
+            return "windows-" + lower.substr(prefix.size());
+    for (const std::string_view prefix : {"iso-8859-", "iso8859-", "iso-8859", "iso8859"})
+        if (lower.starts_with(prefix) && lower.size() > prefix.size())
+            return "iso-8859-" + lower.substr(prefix.size());
+    if (lower.starts_with("latin-")) lower.erase(5, 1);
+    for (const auto& [alias, name] : kAliases)
+        if (alias == lower) return std::string(name);
+    return lower;
 }
 
 }  // namespace
 
 const std::vector<const Charset*>& AllCharsets() {
-    static const std::vector<const Charset*> all{&kWindows1252, &kIso88591};
+    static const std::vector<const Charset*> all = [] {
+        std::vector<const Charset*> v;
+        for (const Charset& set : kSets) v.push_back(&set);
+        return v;
+    }();
     return all;
 }
 
 const Charset* FindCharset(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const Alias& a : kAliases)
-        if (a.alias == lower) return a.set;
-    return nullptr;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return c == '_' ? '-' : static_cast<char>(std::tolower(c));
+    });
+    if (lower.empty() || lower.size() > 32) return nullptr;
+    return ByName(Canonical(std::move(lower)));
 }
 
-const Charset& DefaultCharset() { return kWindows1252; }
+const Charset& DefaultCharset() { return *ByName("windows-1252"); }
+
+const Charset& ByteForByteCharset() { return *ByName("iso-8859-1"); }
+
+std::string_view CharsetLabel(const Charset& set) {
+    const std::size_t open = set.title.rfind('(');
+    if (open == std::string_view::npos || !set.title.ends_with(')')) return set.title;
+    return set.title.substr(open + 1, set.title.size() - open - 2);
+}
+
+std::string CharacterText(char32_t c) {
+    std::string out;
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacementChar || c > 0x10FFFF ||
+                         (c >= 0xD800 && c <= 0xDFFF) || (c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100);
+    if (!control) {
+        out += '"';
+        AppendUtf8(out, c);
+        out += "\" ";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return out + "(" + code + ")";
+}
+
+std::string UnstorableText(const Charset& set, char32_t c) {
+    if (c == kReplacementChar) return "the text is not valid UTF-8";
+    return CharacterText(c) + " cannot be stored in " + std::string(CharsetLabel(set));
+}
 
 std::string DecodeText(const Charset& set, std::string_view bytes) {
     std::string out;
@@ -117,7 +137,7 @@ EncodedText EncodeText(const Charset& set, std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t c = NextUtf8(utf8, i);
         const auto* hit = std::find(set.table.begin(), set.table.end(), c);
-        if (c == 0xFFFD || hit == set.table.end()) return {std::nullopt, c};
+        if (c == kReplacementChar || hit == set.table.end()) return {std::nullopt, c};
         out += static_cast<char>(hit - set.table.begin());
     }
     return {std::move(out), 0};

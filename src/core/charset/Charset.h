@@ -46,6 +46,17 @@ const std::vector<const Charset*>& AllCharsets();
 const Charset* FindCharset(std::string_view name);
 // Windows-1252: what names showed on a Western PC.
 const Charset& DefaultCharset();
+// ISO-8859-1: each byte b is the character U+00bb, the form of names in files
+// written before a set could be chosen (korvel-cli without --charset).
+const Charset& ByteForByteCharset();
+// The set's name as the title shows it: "Windows-1251", "KOI8-R".
+std::string_view CharsetLabel(const Charset& set);
+
+// A character for a message: "ä" (U+00E4); a control or undefined one as (U+0007) alone.
+std::string CharacterText(char32_t c);
+// "ä" (U+00E4) cannot be stored in Windows-1251; for text that is not UTF-8 (U+FFFD)
+// "the text is not valid UTF-8".
+std::string UnstorableText(const Charset& set, char32_t c);
 
 // Bytes as UTF-8 text.
 std::string DecodeText(const Charset& set, std::string_view bytes);

@@ -40,15 +40,15 @@ std::string FavouriteListsText(unsigned favMask) {
     return text;
 }
 
-ChannelCsvFields ChannelCsvRow(const Database& db, int list, int row) {
+ChannelCsvFields ChannelCsvRow(const Database& db, int list, int row, const Charset& set) {
     const ChannelRow r = ChannelRowOf(db, list, row);
     const ServiceRecord& s = db.m_Service[r.service];
     ChannelCsvFields f;
     f[kCsvList] = kChannelCsvLists[list == kListTv ? 0 : 1];
     f[kCsvNumber] = std::to_string(row + 1);
-    f[kCsvName] = NameToUtf8(s.name);
+    f[kCsvName] = DecodeName(set, s.name);
     if (const ServiceTpRecord* tp = r.tuning) {
-        if (r.satellite >= 0) f[kCsvSatellite] = NameToUtf8(db.m_Sat[r.satellite].name);
+        if (r.satellite >= 0) f[kCsvSatellite] = DecodeName(set, db.m_Sat[r.satellite].name);
         f[kCsvFrequency] = std::to_string(tp->freq);
         f[kCsvPolarisation] = tp->polarH ? "H" : "V";
         f[kCsvSymbolRate] = std::to_string(tp->symbolRate);
@@ -63,7 +63,7 @@ ChannelCsvFields ChannelCsvRow(const Database& db, int list, int row) {
     return f;
 }
 
-std::string ChannelsCsv(const Database& db) {
+std::string ChannelsCsv(const Database& db, const Charset& set) {
     std::string out;
     AppendRow(out, std::span<const char* const>(kChannelCsvHeader));
     for (int list = 0; list < 2; ++list) {
@@ -71,7 +71,7 @@ std::string ChannelsCsv(const Database& db) {
         for (int j = 0; j < table.count; ++j) {
             const ChannelRow row = ChannelRowOf(db, list, j);
             if (row.service < 0 || row.service >= db.m_nServiceCount) continue;
-            AppendRow(out, ChannelCsvRow(db, list, j));
+            AppendRow(out, ChannelCsvRow(db, list, j, set));
         }
     }
     return out;

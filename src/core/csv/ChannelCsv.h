@@ -2,13 +2,14 @@
 #pragma once
 // The channels of both lists as CSV for spreadsheets (RFC 4180: CRLF line ends,
 // fields with a comma, quote or line break in quotes, quotes doubled). Text is UTF-8,
-// names one character per byte of the name.
+// names read in the character set the caller gives.
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/Database.h"
+#include "core/charset/Charset.h"
 
 namespace korvel {
 
@@ -44,14 +45,14 @@ std::string CsvField(std::string_view text);
 
 // Row `row` of channel list `list` as the export writes it; satellite, frequency,
 // polarisation, symbol rate and FEC are empty for a channel without a tuning record.
-// The row must name a service (ChannelRowOf's service is not -1).
-ChannelCsvFields ChannelCsvRow(const Database& db, int list, int row);
+// The row must name a service (ChannelRowOf's service is not -1). Names are read in `set`.
+ChannelCsvFields ChannelCsvRow(const Database& db, int list, int row, const Charset& set);
 
 // "1 3 7": the favourite lists of a membership mask, numbered from 1.
 std::string FavouriteListsText(unsigned favMask);
 
 // A header row, then one row per channel: the TV list, then the Radio list,
-// each in channel-number order.
-std::string ChannelsCsv(const Database& db);
+// each in channel-number order; names read in `set`.
+std::string ChannelsCsv(const Database& db, const Charset& set);
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 
 #include "core/ChannelText.h"
 #include "core/FileAccess.h"
+#include "core/Utf8.h"
 #include "core/csv/ChannelCsv.h"
 #include "core/csv/CsvReader.h"
 #include "core/editing/Channels.h"
@@ -37,6 +38,7 @@ enum class Text {
     SummaryDeleted,
     DeleteQuestion,
     TooLarge,
+    NameUnstorable,
 };
 
 struct TextEntry {
@@ -65,6 +67,7 @@ constexpr TextEntry kTexts[] = {
     {Text::SummaryDeleted, "; %1 TV and %2 radio channels the file does not list were deleted"},
     {Text::TooLarge, "%1: too large for a channel list (more than %2 MB)"},
     {Text::DeleteQuestion, "Delete the %1 %2 the file does not list (%3 TV, %4 radio)?"},
+    {Text::NameUnstorable, "line %1: channel %2 %3: the name \"%4\": %5"},
 };
 
 std::string Format(Text id, std::initializer_list<std::string> args) {
@@ -213,7 +216,8 @@ bool IsExportedRow(const Database& db, int list, int position) {
 
 }  // namespace
 
-CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const CsvImportOptions& options) {
+CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const CsvImportOptions& options,
+                            const Charset& set) {
     CsvImportPlan plan;
     const CsvText csv = ReadCsv(csvBytes);
     if (!csv.error.empty()) {
@@ -280,7 +284,7 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
         if (const int earlier = lineOf[row.list][row.position]; earlier != 0)
             return fail(Format(Text::Twice, {line, listWord, channel, Num(earlier)}));
 
-        const ChannelCsvFields here = ChannelCsvRow(db, row.list, row.position);
+        const ChannelCsvFields here = ChannelCsvRow(db, row.list, row.position, set);
         const auto differs = [&](int column) {
             const std::optional<std::string_view> value = field(column);
             if (!value) return false;
@@ -302,12 +306,15 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
         }
 
         if (const std::optional<std::string_view> name = field(kCsvName)) {
-            const std::optional<std::string> latin1 = Utf8ToLatin1(*name);
-            if (!latin1 || latin1->find('\0') != std::string::npos)
+            const EncodedText bytes = EncodeText(set, *name);
+            if (!bytes.bytes && bytes.unstorable != kReplacementChar)
+                return fail(Format(Text::NameUnstorable, {line, listWord, channel, Shown(*name),
+                                                          Utf8ToLatin1Lossy(UnstorableText(set, bytes.unstorable))}));
+            if (!bytes.bytes || bytes.bytes->find('\0') != std::string::npos)
                 return fail(Format(Text::NameCharacters, {line, Shown(*name)}));
-            if (latin1->size() > static_cast<std::size_t>(kNameMaxChars))
+            if (bytes.bytes->size() > static_cast<std::size_t>(kNameMaxChars))
                 return fail(Format(Text::NameTooLong, {line, Shown(*name), Num(kNameMaxChars)}));
-            row.name = *latin1;
+            row.name = *bytes.bytes;
         }
         if (const std::optional<std::string_view> locked = field(kCsvLocked)) {
             row.locked = ParseYesNo(*locked);
@@ -334,9 +341,10 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
     return plan;
 }
 
-CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const CsvImportOptions& options) {
+CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const CsvImportOptions& options,
+                                  const Charset& set) {
     CsvImportResult result;
-    const CsvImportPlan plan = PlanCsvImport(db, csvBytes, options);
+    const CsvImportPlan plan = PlanCsvImport(db, csvBytes, options, set);
     if (!plan.error.empty()) {
         result.error = plan.error;
         result.outcome.messages.push_back({plan.error, kCaptionError});

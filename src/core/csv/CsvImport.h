@@ -12,6 +12,7 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/charset/Charset.h"
 
 namespace korvel {
 
@@ -25,7 +26,7 @@ struct CsvImportRow {
     int line = 0;
     int list = kListTv;
     int position = 0;                 // row of the list, from 0
-    std::optional<std::string> name;  // Latin-1, at most 15 bytes
+    std::optional<std::string> name;  // in the set's bytes, at most 15
     std::optional<bool> locked;
     std::optional<unsigned> favMask;
 };
@@ -41,10 +42,11 @@ struct CsvImportPlan {
 // Reads the file's columns by their header names (any order, any case, others
 // ignored; "list" and "number" required) and checks every row against the model:
 // a known list, a number of that list not named before, the satellite, frequency
-// and polarisation the channel has here, a name that fits the record in Latin-1,
+// and polarisation the channel has here, a name that `set` can store in the record,
 // "yes" or "no" for locked, lists 1 to 7 for favourites, and no favourite list
 // growing past 150. The first failure refuses the whole file, naming its line.
-CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const CsvImportOptions& options);
+CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const CsvImportOptions& options,
+                            const Charset& set);
 
 struct CsvImportResult {
     Outcome outcome;
@@ -58,8 +60,9 @@ struct CsvImportResult {
 // order or are deleted. Favourite entries keep naming the same channels; a channel
 // put on a favourite list is appended to it. On refusal the model is untouched and
 // the outcome carries the error under "ERROR"; otherwise it carries
-// CsvImportSummary under the application title.
-CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const CsvImportOptions& options);
+// CsvImportSummary under the application title. Names are read and written in `set`.
+CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const CsvImportOptions& options,
+                                  const Charset& set);
 
 // "Imported 240 TV and 90 radio channels." with "; 3 TV and 0 radio channels deleted"
 // or "; 3 TV and 0 radio channels kept after them" when some were not listed.

@@ -66,9 +66,10 @@ Outcome GoToLine(const Database& db, int list, int number) {
     return Select(number - 1);
 }
 
-std::string MakeFindPattern(std::string_view searchText) {
-    std::string pattern(searchText);
-    for (char& c : pattern) c = AsciiUpper(c);
+std::optional<std::string> MakeFindPattern(std::string_view searchText, const Charset& set) {
+    std::optional<std::string> pattern = EncodeText(set, searchText).bytes;
+    if (pattern)
+        for (char& c : *pattern) c = AsciiUpper(c);
     return pattern;
 }
 
@@ -82,23 +83,27 @@ bool NameMatchesPattern(const Name& name, std::string_view pattern) {
     return std::string_view(text, n).find(pattern) != std::string_view::npos;
 }
 
-Outcome FindNext(const Database& db, int list, std::span<const int> selectedRows, std::string_view searchText) {
+Outcome FindNext(const Database& db, int list, std::span<const int> selectedRows, std::string_view searchText,
+                 const Charset& set) {
     if (searchText.empty() || !IsChannelList(list)) return {};
-    const std::string pattern = MakeFindPattern(searchText);
+    const std::optional<std::string> pattern = MakeFindPattern(searchText, set);
+    if (!pattern) return NotFound();
     const ServiceTable& table = db.m_ServiceTable[list];
     const int first = FirstSelected(selectedRows, table.count).value_or(-1);
     for (int i = first + 1; i < table.count; ++i)
-        if (NameMatchesPattern(db.m_Service[table.entry[i]].name, pattern)) return Select(i);
+        if (NameMatchesPattern(db.m_Service[table.entry[i]].name, *pattern)) return Select(i);
     return NotFound();
 }
 
-Outcome FindPrev(const Database& db, int list, std::span<const int> selectedRows, std::string_view searchText) {
+Outcome FindPrev(const Database& db, int list, std::span<const int> selectedRows, std::string_view searchText,
+                 const Charset& set) {
     if (searchText.empty() || !IsChannelList(list)) return {};
-    const std::string pattern = MakeFindPattern(searchText);
+    const std::optional<std::string> pattern = MakeFindPattern(searchText, set);
+    if (!pattern) return NotFound();
     const ServiceTable& table = db.m_ServiceTable[list];
     const int first = FirstSelected(selectedRows, table.count).value_or(-1);
     for (int i = first - 1; i >= 0; --i)
-        if (NameMatchesPattern(db.m_Service[table.entry[i]].name, pattern)) return Select(i);
+        if (NameMatchesPattern(db.m_Service[table.entry[i]].name, *pattern)) return Select(i);
     return NotFound();
 }
 

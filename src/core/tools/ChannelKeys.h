@@ -13,21 +13,27 @@
 #include "core/Database.h"
 #include "core/Outcome.h"
 #include "core/Tuning.h"
+#include "core/charset/Charset.h"
 
 namespace korvel {
 
 // Receivers give channels made in the editor this id; it identifies nothing.
 inline constexpr std::uint16_t kEditorServiceId = 0xFFFF;
 
-// The name's Latin-1 text with letters upper-cased and accents dropped
-// ("Ä" and "ä" give "A", "ß" gives "SS"); other bytes stay as they are.
-std::string FoldName(const Name& name);
+// The name's text in `set`, as UTF-8, with letters upper-cased and accents dropped:
+// "Ä" and "ä" give "A", "ß" gives "SS", "ё" gives "Е", "ά" and "ς" give "Α" and "Σ".
+// In a Turkish set "i" and "İ" fold together, apart from "ı" and "I" (after them).
+// Other characters stay as they are.
+std::string FoldName(const Charset& set, const Name& name);
 // FoldName without the spaces before and after the name: how the name sorts.
 // Empty for a channel without a name (empty or only spaces).
-std::string SortingName(const Name& name);
+std::string SortingName(const Charset& set, const Name& name);
 
-// Orders folded names as text, except that runs of digits compare as numbers
-// ("KANAL 2" before "KANAL 10"; "07" equals "7"). Negative, zero or positive.
+// Whether the name is empty or only spaces, in every set.
+bool NameIsBlank(const Name& name);
+
+// Orders folded names by their characters, except that runs of digits compare as
+// numbers ("KANAL 2" before "KANAL 10"; "07" equals "7"). Negative, zero or positive.
 int CompareFoldedNames(std::string_view a, std::string_view b);
 
 // Puts the table of `list` into `order` (order[i] = old row of new row i), keeping

@@ -38,7 +38,8 @@ bool SatFreqLess(const RowKey& a, const RowKey& b) {
 
 }  // namespace
 
-Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, ChannelSortKey key) {
+Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, ChannelSortKey key,
+                     const Charset& set) {
     if (!IsChannelList(list)) return {};
     const ServiceTable& table = db.m_ServiceTable[list];
     const int count = table.count;
@@ -55,7 +56,7 @@ Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, 
         const ServiceRecord& s = db.m_Service[table.entry[r]];
         RowKey k;
         k.row = r;
-        if (key == ChannelSortKey::Name || key == ChannelSortKey::SatelliteFrequency) k.name = SortingName(s.name);
+        if (key == ChannelSortKey::Name || key == ChannelSortKey::SatelliteFrequency) k.name = SortingName(set, s.name);
         if (key == ChannelSortKey::SatelliteFrequency) {
             k.sat = db.SatIndexOf(s);
             const ServiceTpRecord* t = db.TuningOf(s);

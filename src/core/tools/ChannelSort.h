@@ -6,12 +6,13 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/charset/Charset.h"
 
 namespace korvel {
 
 enum class ChannelSortKey {
-    // Folded name, numbers by value, spaces around it ignored; channels without a
-    // name (empty or only spaces) last.
+    // Name folded in the set's alphabet (FoldName), numbers by value, spaces around
+    // it ignored; channels without a name (empty or only spaces) last.
     Name,
     // Satellite list order, then frequency, then polarisation (vertical first), then name.
     SatelliteFrequency,
@@ -23,6 +24,8 @@ enum class ChannelSortKey {
 // positions, and stay selected; otherwise the whole list is sorted and the
 // selection follows its channels. Equal keys keep their order. Favourite
 // entries keep naming the same channels. Nothing to change gives an empty outcome.
-Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, ChannelSortKey key);
+// Names are read in `set`.
+Outcome SortChannels(Database& db, int list, std::span<const int> selectedRows, ChannelSortKey key,
+                     const Charset& set);
 
 }  // namespace korvel

@@ -15,8 +15,6 @@ namespace korvel {
 
 namespace {
 
-bool Unnamed(const Name& name) { return SortingName(name).empty(); }
-
 // For each row, the earliest row that stays and has its name or service id on the
 // same tuning data, or -1 when the row stays. Only rows that stay are remembered:
 // a copy that goes takes its name and id with it.
@@ -29,7 +27,7 @@ std::vector<int> KeptRowOf(const Database& db, const ServiceTable& table) {
         const TuningKey tuning = TuningKeyOf(db, s);
         if (!tuning.present) continue;
         std::optional<std::tuple<TuningKey, Name>> nameKey;
-        if (!Unnamed(s.name)) {
+        if (!NameIsBlank(s.name)) {
             Name name{};
             for (std::size_t i = 0; i < name.size() && s.name[i] != 0; ++i) name[i] = s.name[i];
             nameKey.emplace(tuning, name);
@@ -106,7 +104,7 @@ std::vector<int> FindTidyRows(const Database& db, int list, TidyKind kind) {
     std::vector<int> rows;
     for (int r = 0; r < table.count; ++r) {
         const ServiceRecord& s = db.m_Service[table.entry[r]];
-        if (kind == TidyKind::Unnamed ? Unnamed(s.name) : s.scrambled != 0) rows.push_back(r);
+        if (kind == TidyKind::Unnamed ? NameIsBlank(s.name) : s.scrambled != 0) rows.push_back(r);
     }
     return rows;
 }

@@ -65,8 +65,11 @@ std::string TpText(int freq, int polarH, int symbolRate) {
 
 struct Side {
     const Database& db;
+    const Charset& set;
     std::vector<int> satIdentity;  // per satellite index: a number shared with its match
 };
+
+std::string TextOf(const Side& side, const Name& name) { return DecodeName(side.set, name); }
 
 struct ChannelView {
     const ServiceRecord* s = nullptr;
@@ -81,7 +84,7 @@ ChannelView ViewOf(const Side& side, int list, int row) {
     const int index = side.db.m_ServiceTable[list].entry[row];
     if (index < 0 || index >= kMaxService) return v;
     v.s = &side.db.m_Service[index];
-    v.name = NameText(v.s->name);
+    v.name = TextOf(side, v.s->name);
     if (const ServiceTpRecord* t = side.db.TuningOf(*v.s)) {
         const int satIndex = side.db.FindSatById(t->satId);
         if (satIndex < static_cast<int>(side.satIdentity.size())) v.sat = side.satIdentity[satIndex];
@@ -91,9 +94,9 @@ ChannelView ViewOf(const Side& side, int list, int row) {
     return v;
 }
 
-std::string SatNameOf(const Database& db, const ServiceRecord& s) {
-    const int i = db.SatIndexOf(s);
-    return i < db.m_nSatCount ? NameText(db.m_Sat[i].name) : std::string();
+std::string SatNameOf(const Side& side, const ServiceRecord& s) {
+    const int i = side.db.SatIndexOf(s);
+    return i < side.db.m_nSatCount ? TextOf(side, side.db.m_Sat[i].name) : std::string();
 }
 
 std::string TuningText(const Database& db, const ServiceRecord& s) {
@@ -108,7 +111,7 @@ std::vector<FieldChange> ChannelFields(const Side& sa, const ChannelView& va, co
     const ServiceRecord& x = *va.s;
     const ServiceRecord& y = *vb.s;
     std::vector<FieldChange> f;
-    Compare(f, "name", NameText(x.name), NameText(y.name));
+    Compare(f, "name", TextOf(sa, x.name), TextOf(sb, y.name));
     Compare(f, "serviceId", x.serviceId, y.serviceId);
     Compare(f, "videoPid", x.videoPid & kPidMask, y.videoPid & kPidMask);
     Compare(f, "audioPid", x.audioPid & kPidMask, y.audioPid & kPidMask);
@@ -116,7 +119,7 @@ std::vector<FieldChange> ChannelFields(const Side& sa, const ChannelView& va, co
     Compare(f, "pcrPid", x.pcrPid & kPidMask, y.pcrPid & kPidMask);
     Compare(f, "scrambled", x.scrambled, y.scrambled);
     Compare(f, "parentalLock", x.parentalLock, y.parentalLock);
-    if (va.sat != vb.sat) f.push_back({"satellite", SatNameOf(a, x), SatNameOf(b, y), {}});
+    if (va.sat != vb.sat) f.push_back({"satellite", SatNameOf(sa, x), SatNameOf(sb, y), {}});
     Compare(f, "tp", TuningText(a, x), TuningText(b, y));
     return f;
 }
@@ -150,8 +153,8 @@ void DiffSatellites(const Database& a, const Database& b, Side& sa, Side& sb, Mo
     const int na = SatCount(a);
     const int nb = SatCount(b);
     Matcher m(na, nb);
-    m.pass([&](int i) { return std::optional(NameText(a.m_Sat[i].name)); },
-           [&](int j) { return std::optional(NameText(b.m_Sat[j].name)); });
+    m.pass([&](int i) { return std::optional(TextOf(sa, a.m_Sat[i].name)); },
+           [&](int j) { return std::optional(TextOf(sb, b.m_Sat[j].name)); });
     m.pass([&](int i) { return std::optional(static_cast<int>(a.m_Sat[i].id)); },
            [&](int j) { return std::optional(static_cast<int>(b.m_Sat[j].id)); });
 
@@ -163,7 +166,7 @@ void DiffSatellites(const Database& a, const Database& b, Side& sa, Side& sb, Mo
 
     for (int i = 0; i < na; ++i) {
         const int j = m.match()[i];
-        const std::string name = NameText(a.m_Sat[i].name);
+        const std::string name = TextOf(sa, a.m_Sat[i].name);
         if (j < 0) {
             diff.entries.push_back({"satellite", DiffKind::Removed, name, 0, 0, {}});
             continue;
@@ -171,7 +174,7 @@ void DiffSatellites(const Database& a, const Database& b, Side& sa, Side& sb, Mo
         const AntennaRecord& x = a.m_Antenna[i];
         const AntennaRecord& y = b.m_Antenna[j];
         std::vector<FieldChange> f;
-        Compare(f, "name", name, NameText(b.m_Sat[j].name));
+        Compare(f, "name", name, TextOf(sb, b.m_Sat[j].name));
         Compare(f, "lnbFreqLow", x.lnbFreqLow, y.lnbFreqLow);
         Compare(f, "lnbFreqHigh", x.lnbFreqHigh, y.lnbFreqHigh);
         Compare(f, "lnbPower", x.lnbPower, y.lnbPower);
@@ -187,7 +190,7 @@ void DiffSatellites(const Database& a, const Database& b, Side& sa, Side& sb, Mo
         }
     }
     for (int j = 0; j < nb; ++j)
-        if (!m.takenB(j)) diff.entries.push_back({"satellite", DiffKind::Added, NameText(b.m_Sat[j].name), 0, 0, {}});
+        if (!m.takenB(j)) diff.entries.push_back({"satellite", DiffKind::Added, TextOf(sb, b.m_Sat[j].name), 0, 0, {}});
 
     // Transponders of the satellites found in both.
     for (int i = 0; i < na; ++i) {
@@ -202,22 +205,22 @@ void DiffSatellites(const Database& a, const Database& b, Side& sa, Side& sb, Mo
         Matcher tm(ta, tb);
         tm.pass([&](int k) { return std::optional(std::pair<int, int>(tpA(k).freq, tpA(k).polarH)); },
                 [&](int k) { return std::optional(std::pair<int, int>(tpB(k).freq, tpB(k).polarH)); });
-        auto label = [](const SatRecord& sat, const TpRecord& t) {
-            return NameText(sat.name) + " " + TpText(t.freq, t.polarH, t.symbolRate);
+        auto label = [](const Side& side, const SatRecord& sat, const TpRecord& t) {
+            return TextOf(side, sat.name) + " " + TpText(t.freq, t.polarH, t.symbolRate);
         };
         for (int k = 0; k < ta; ++k) {
             const int l = tm.match()[k];
             if (l < 0) {
-                diff.entries.push_back({"transponder", DiffKind::Removed, label(x, tpA(k)), 0, 0, {}});
+                diff.entries.push_back({"transponder", DiffKind::Removed, label(sa, x, tpA(k)), 0, 0, {}});
                 continue;
             }
             std::vector<FieldChange> f;
             Compare(f, "symbolRate", tpA(k).symbolRate, tpB(l).symbolRate);
             Compare(f, "fec", tpA(k).fec, tpB(l).fec);
-            if (!f.empty()) diff.entries.push_back({"transponder", DiffKind::Changed, label(x, tpA(k)), 0, 0, std::move(f)});
+            if (!f.empty()) diff.entries.push_back({"transponder", DiffKind::Changed, label(sa, x, tpA(k)), 0, 0, std::move(f)});
         }
         for (int l = 0; l < tb; ++l)
-            if (!tm.takenB(l)) diff.entries.push_back({"transponder", DiffKind::Added, label(y, tpB(l)), 0, 0, {}});
+            if (!tm.takenB(l)) diff.entries.push_back({"transponder", DiffKind::Added, label(sb, y, tpB(l)), 0, 0, {}});
     }
 }
 
@@ -272,8 +275,9 @@ std::vector<int> DiffChannels(const Side& sa, const Side& sb, int list, ModelDif
     return m.match();
 }
 
-void DiffFavourites(const Database& a, const Database& b, const std::array<std::vector<int>, 2>& match,
-                    ModelDiff& diff) {
+void DiffFavourites(const Side& sa, const Side& sb, const std::array<std::vector<int>, 2>& match, ModelDiff& diff) {
+    const Database& a = sa.db;
+    const Database& b = sb.db;
     // An entry of either side as (list, row in the second database); a channel of
     // the first without a match gets a row no channel of the second has.
     constexpr int kGone = 1 << 20;
@@ -290,13 +294,13 @@ void DiffFavourites(const Database& a, const Database& b, const std::array<std::
             const auto& rows = match[list];
             const int mapped = row < static_cast<int>(rows.size()) && rows[row] >= 0 ? rows[row] : kGone + row;
             ea.emplace_back(list, mapped);
-            nameA.push_back(v >= 0 && v < kMaxService ? NameText(a.m_Service[v].name) : std::string());
+            nameA.push_back(v >= 0 && v < kMaxService ? TextOf(sa, a.m_Service[v].name) : std::string());
         }
         for (int k = 0; k < nb; ++k) {
             const FavEntry e = b.m_FavEntry[f][k];
             eb.emplace_back(FavEntryList(e), FavEntryPosition(e));
             const int v = b.ResolveFavEntry(e);
-            nameB.push_back(v >= 0 && v < kMaxService ? NameText(b.m_Service[v].name) : std::string());
+            nameB.push_back(v >= 0 && v < kMaxService ? TextOf(sb, b.m_Service[v].name) : std::string());
         }
         if (ea == eb) continue;
         std::vector<std::string> added, removed;
@@ -314,14 +318,14 @@ void DiffFavourites(const Database& a, const Database& b, const std::array<std::
 
 }  // namespace
 
-ModelDiff DiffModels(const Database& a, const Database& b) {
+ModelDiff DiffModels(const Database& a, const Database& b, const Charset& set) {
     ModelDiff diff;
-    Side sa{a, {}};
-    Side sb{b, {}};
+    Side sa{a, set, {}};
+    Side sb{b, set, {}};
     DiffSatellites(a, b, sa, sb, diff);
     std::array<std::vector<int>, 2> match;
     for (int list : {kListTv, kListRadio}) match[list] = DiffChannels(sa, sb, list, diff);
-    DiffFavourites(a, b, match, diff);
+    DiffFavourites(sa, sb, match, diff);
     return diff;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "core/charset/Charset.h"
 
 namespace korvel {
 
@@ -33,7 +34,7 @@ struct FieldChange {
 struct DiffEntry {
     std::string area;  // "satellite", "transponder", "tv", "radio", "favourite"
     DiffKind kind = DiffKind::Changed;
-    // As in the first database; for an added item as in the second (an added
+    // UTF-8. As in the first database; for an added item as in the second (an added
     // transponder is named with the second database's name of its satellite).
     std::string name;
     int oldNumber = 0;  // channel number in the first database, 0 when none
@@ -48,7 +49,8 @@ struct ModelDiff {
     bool Same() const { return entries.empty(); }
 };
 
-ModelDiff DiffModels(const Database& a, const Database& b);
+// Names are read in `set`; by default each byte b is the character U+00bb.
+ModelDiff DiffModels(const Database& a, const Database& b, const Charset& set = ByteForByteCharset());
 
 const char* DiffKindText(DiffKind kind);  // "added", "removed", "renamed", "changed", "moved"
 

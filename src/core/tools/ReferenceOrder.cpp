@@ -21,9 +21,9 @@ using NameKey = std::tuple<std::string, bool, int, int>;
 
 IdKey IdKeyOf(const Database& db, const ServiceRecord& s) { return {s.serviceId, CarrierKeyOf(db, s)}; }
 
-NameKey NameKeyOf(const Database& db, const ServiceRecord& s) {
+NameKey NameKeyOf(const Database& db, const ServiceRecord& s, const Charset& set) {
     const CarrierKey r = CarrierKeyOf(db, s);
-    return {FoldName(s.name), r.present, r.freq, r.polarH};
+    return {FoldName(set, s.name), r.present, r.freq, r.polarH};
 }
 
 // Takes the first row of `key` in `rows` that `used` does not mark yet.
@@ -42,7 +42,7 @@ int TakeRow(std::map<Key, std::deque<int>>& rows, const Key& key, const std::vec
 }  // namespace
 
 ReferenceOrderResult ApplyReferenceOrder(Database& db, int list, std::span<const int> selectedRows,
-                                         const Database& reference) {
+                                         const Database& reference, const Charset& set) {
     ReferenceOrderResult result;
     if (!IsChannelList(list)) return result;
     const ServiceTable& table = db.m_ServiceTable[list];
@@ -55,7 +55,7 @@ ReferenceOrderResult ApplyReferenceOrder(Database& db, int list, std::span<const
     for (int r = 0; r < count; ++r) {
         const ServiceRecord& s = db.m_Service[table.entry[r]];
         if (s.serviceId != kEditorServiceId) byId[IdKeyOf(db, s)].push_back(r);
-        byName[NameKeyOf(db, s)].push_back(r);
+        byName[NameKeyOf(db, s, set)].push_back(r);
     }
 
     const int refCount = std::clamp(refTable.count, 0, kServiceTableCapacity);
@@ -73,7 +73,7 @@ ReferenceOrderResult ApplyReferenceOrder(Database& db, int list, std::span<const
     for (int j = 0; j < refCount; ++j) {
         const ServiceRecord* s = refService(j);
         if (!s || match[j] >= 0) continue;
-        if ((match[j] = TakeRow(byName, NameKeyOf(reference, *s), used)) >= 0) used[match[j]] = 1;
+        if ((match[j] = TakeRow(byName, NameKeyOf(reference, *s, set), used)) >= 0) used[match[j]] = 1;
     }
 
     std::vector<int> order;

@@ -7,6 +7,7 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/charset/Charset.h"
 
 namespace korvel {
 
@@ -20,11 +21,11 @@ struct ReferenceOrderResult {
 // first, in the reference's order; the others follow in their present order.
 // A reference channel is matched first by service id (not the editor's 0xFFFF)
 // with frequency, polarisation and symbol rate, then, among the channels still
-// unmatched, by folded name with frequency and polarisation. Each channel and
+// unmatched, by name folded in `set` (FoldName) with frequency and polarisation. Each channel and
 // each reference entry is matched at most once, so duplicates pair up in order.
 // The outcome carries ReferenceSummaryText under the application title.
 ReferenceOrderResult ApplyReferenceOrder(Database& db, int list, std::span<const int> selectedRows,
-                                         const Database& reference);
+                                         const Database& reference, const Charset& set);
 
 // "Matched 812 of 950 channels; the other 138 keep their order after them."
 std::string ReferenceSummaryText(int matched, int count);
