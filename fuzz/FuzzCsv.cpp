@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a channel list from a spreadsheet, imported into a small
-// list (the first byte asks for the channels the file leaves out to be deleted):
+// list (in the first byte, bit 0 asks for the channels the file leaves out to be
+// deleted and bit 1 reads names as Windows-1251 instead of byte for byte):
 // the reader gives well-formed UTF-8 records in line order; a refusal leaves
 // every byte of the model as it was; an import keeps the model within its rules
 // and holds what the plan said it would.
@@ -14,6 +15,7 @@
 #include "FuzzSupport.h"
 #include "RandomModel.h"
 #include "core/Invariants.h"
+#include "core/charset/Charset.h"
 #include "core/csv/CsvImport.h"
 #include "core/csv/CsvReader.h"
 #include "core/lang/TextDecoding.h"
@@ -59,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(static_cast<void*>(db), &BaseModel(), sizeof(Database));
     CsvImportOptions options;
     options.deleteMissing = (data[0] & 1) != 0;
-    const CsvImportPlan plan = PlanCsvImport(*db, bytes, options);
-    const CsvImportResult result = ImportChannelsCsv(*db, bytes, options);
+    const Charset& set = (data[0] & 2) != 0 ? *FindCharset("windows-1251") : ByteForByteCharset();
+    const CsvImportPlan plan = PlanCsvImport(*db, bytes, options, set);
+    const CsvImportResult result = ImportChannelsCsv(*db, bytes, options, set);
     Check(plan.error.empty() == result.error.empty(), "plan and import disagree", plan.error + " / " + result.error);
     if (!result.error.empty()) {
         Check(std::memcmp(db, &BaseModel(), sizeof(Database)) == 0, "a refused import changed the model");

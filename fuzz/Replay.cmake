@@ -28,4 +28,4 @@ korvel_fuzz_replay(fuzz_tuning_replay FuzzTuningData.cpp corpus-tuning)
 target_link_libraries(fuzz_tuning_replay PRIVATE korvel_test_models korvel_import korvel_editing korvel_core)
 
 korvel_fuzz_replay(fuzz_csv_replay FuzzCsv.cpp corpus-csv)
-target_link_libraries(fuzz_csv_replay PRIVATE korvel_test_models korvel_csv korvel_lang korvel_core)
+target_link_libraries(fuzz_csv_replay PRIVATE korvel_test_models korvel_csv korvel_charset korvel_lang korvel_core)
