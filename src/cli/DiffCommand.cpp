@@ -34,38 +34,9 @@ constexpr const char* kDiffHelp =
     "frequency and polarisation, then by name there, then by name alone. A channel is moved when it\n"
     "leaves the longest run of channels that kept their relative order.";
 
-// A name (UTF-8) in double quotes for the terminal: a quote and a backslash are
-// escaped, and a control character (C0, DEL and C1, which a terminal may obey) is
-// written as \n, \r, \t or \xHH, so no name can send an escape sequence or split a
-// line; so is a byte the set leaves undefined.
-std::string Quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = NextUtf8(utf8, i);
-        const bool undefined = c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100;
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || undefined) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(undefined ? c - kUndefinedByteBase : c));
-            out += hex;
-        } else {
-            AppendUtf8(out, c);
-        }
-    }
-    return out + "\"";
-}
-
 std::string QuotedList(const std::vector<std::string>& names) {
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + Quoted(n);
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + QuotedText(n);
     return out;
 }
 
@@ -78,13 +49,13 @@ std::string EntryLine(const DiffEntry& e) {
     line << mark << ' ' << e.area << ' ';
     if (e.area == "tv" || e.area == "radio") {
         if (e.kind == DiffKind::Moved)
-            line << Quoted(e.name) << " moved A:" << e.oldNumber << " -> B:" << e.newNumber;
+            line << QuotedText(e.name) << " moved A:" << e.oldNumber << " -> B:" << e.newNumber;
         else
             line << (e.oldNumber ? "A:" + std::to_string(e.oldNumber) + ' ' : "")
                  << (e.newNumber ? "B:" + std::to_string(e.newNumber) + ' ' : "")
-                 << Quoted(e.name);
+                 << QuotedText(e.name);
     } else {
-        line << Quoted(e.name);
+        line << QuotedText(e.name);
     }
     for (std::size_t k = 0; k < e.fields.size(); ++k) {
         const FieldChange& f = e.fields[k];
@@ -94,7 +65,7 @@ std::string EntryLine(const DiffEntry& e) {
         else if (f.field == "added" || f.field == "removed")
             line << f.field << ' ' << QuotedList(f.channels);
         else
-            line << f.field << ' ' << Quoted(f.before) << " -> " << Quoted(f.after);
+            line << f.field << ' ' << QuotedText(f.before) << " -> " << QuotedText(f.after);
     }
     return line.str();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Utf8.h"
 
+#include <cstdio>
+
 namespace korvel {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -53,6 +55,33 @@ char32_t NextUtf8(std::string_view utf8, std::size_t& i) {
         return kReplacementChar;
     }
     return c;
+}
+
+std::string QuotedText(std::string_view utf8, std::size_t maxChars) {
+    std::string out = "\"";
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++chars) {
+        if (chars == maxChars) return out + "\"...";
+        const char32_t c = NextUtf8(utf8, i);
+        const bool undefined = c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || undefined) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(undefined ? c - kUndefinedByteBase : c));
+            out += hex;
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out + "\"";
 }
 
 }  // namespace korvel

@@ -10,11 +10,22 @@ namespace korvel {
 
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
+// Bytes a character set leaves undefined travel as U+F700 + byte (private use), so
+// every byte survives decoding and encoding unchanged.
+inline constexpr char32_t kUndefinedByteBase = 0xF700;
+
 // Appends the code point c as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 
 // The character of utf8 at i, moving i past it; kReplacementChar (and i past the
 // first byte) for a malformed, overlong or surrogate sequence. i must be < size.
 char32_t NextUtf8(std::string_view utf8, std::size_t& i);
+
+// Text (UTF-8) in double quotes, safe on one line of a terminal or a message: a quote
+// and a backslash are escaped, and a control character (C0, DEL and C1, which a
+// terminal may obey) is written as \n, \r, \t or \xHH, so no text can send an escape
+// sequence or split a line; so is a byte a character set leaves undefined. Text of
+// more than maxChars characters is cut there, with "..." after the closing quote.
+std::string QuotedText(std::string_view utf8, std::size_t maxChars = std::string_view::npos);
 
 }  // namespace korvel

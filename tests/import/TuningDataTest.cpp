@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "in:2: symbol rate 45000500 is outside the record's 1..45000 kS/s"},
         ErrorCase{"symbol_rate_zero", "[D]\nSYMBOL_RATE = 0\n", "in:2: symbol rate 0 is outside..."},
         ErrorCase{"polarisation", kGoodBlock + "POLARIZATION = CIRCULAR\n",
-                  "in:5: POLARIZATION CIRCULAR is not HORIZONTAL, VERTICAL, LEFT or RIGHT"},
-        ErrorCase{"terrestrial", "[D]\nDELIVERY_SYSTEM = DVBT\n", "in:2: DELIVERY_SYSTEM DVBT is not DVBS or DVBS2"},
+                  "in:5: POLARIZATION \"CIRCULAR\" is not HORIZONTAL, VERTICAL, LEFT or RIGHT"},
+        ErrorCase{"terrestrial", "[D]\nDELIVERY_SYSTEM = DVBT\n", "in:2: DELIVERY_SYSTEM \"DVBT\" is not DVBS or DVBS2"},
         ErrorCase{"key_before_block", "FREQUENCY = 11000000\n" + kGoodBlock,
                   "in:1: KEY = VALUE before the first [NAME] block"},
         ErrorCase{"bad_line", kGoodBlock + "garbage\n", "in:5: expected [NAME] or KEY = VALUE"},
@@ -210,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"not_number", kXmlHead + "<sat name=\"A\" position=\"1\">\n<transponder frequency=\"11 GHz\" "
                                            "symbol_rate=\"1000\" polarization=\"0\"/></sat></satellites>",
                   "in:4: frequency \"11 GHz\" is not a whole number"},
+        // A value may hold line breaks and controls, and be long: the error stays one line.
+        ErrorCase{"value_with_line_breaks",
+                  kXmlHead + "<sat name=\"A\" position=\"1\">\n<transponder frequency=\"1\n2&#27;[2J" +
+                      std::string(60, '9') + "\" symbol_rate=\"1000\" polarization=\"0\"/></sat></satellites>",
+                  "in:4: frequency \"1\\n2\\x1b[2J" + std::string(33, '9') + "\"... is not a whole number"},
         ErrorCase{"children_in_transponder",
                   kXmlHead + "<sat name=\"A\" position=\"1\">\n<transponder frequency=\"1000\" symbol_rate=\"1000\" "
                              "polarization=\"0\"><x/></transponder></sat></satellites>",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "core/Utf8.h"
 
 namespace korvel {
 
@@ -28,9 +29,6 @@ enum class CharsetScript {
     Other,
 };
 
-// Bytes a set leaves undefined decode to U+F700 + byte (private use), so every byte
-// survives decode and encode unchanged.
-inline constexpr char32_t kUndefinedByteBase = 0xF700;
 
 struct Charset {
     std::string_view name;   // canonical, lower case: "windows-1251", "iso-8859-5", "koi8-r"

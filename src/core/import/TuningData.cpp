@@ -11,6 +11,7 @@
 
 #include "core/ChannelText.h"
 #include "core/FileAccess.h"
+#include "core/Utf8.h"
 #include "core/editing/EditValues.h"
 #include "core/lang/TextDecoding.h"
 
@@ -69,6 +70,9 @@ std::optional<std::pair<int, unsigned>> FindBinaryByte(std::string_view text) {
     }
     return std::nullopt;
 }
+
+// A value of the file in an error, which stays one line whatever the file holds.
+std::string Shown(std::string_view value) { return QuotedText(value, 40); }
 
 // The record's ranges, as the transponder dialog checks them; a value is checked
 // before rounding so that no large number wraps.
@@ -167,7 +171,7 @@ TuningDataResult ParseScanTable(std::string_view text, const std::string& fileNa
         const std::string upper = Upper(value);
         if (key == "DELIVERY_SYSTEM") {
             if (upper != "DVBS" && upper != "DVBS2")
-                return fail(lineNo, "DELIVERY_SYSTEM " + std::string(value) + " is not DVBS or DVBS2");
+                return fail(lineNo, "DELIVERY_SYSTEM " + Shown(value) + " is not DVBS or DVBS2");
             block->dvbS2 = upper == "DVBS2";
         } else if (key == "FREQUENCY") {
             const std::optional<long long> kHz = ParseInteger(value);
@@ -188,7 +192,7 @@ TuningDataResult ParseScanTable(std::string_view text, const std::string& fileNa
             else if (upper == "VERTICAL" || upper == "RIGHT")
                 block->polarH = 0;
             else
-                return fail(lineNo, "POLARIZATION " + std::string(value) +
+                return fail(lineNo, "POLARIZATION " + Shown(value) +
                                         " is not HORIZONTAL, VERTICAL, LEFT or RIGHT");
         } else if (key == "INNER_FEC") {
             block->fec = FecCode(value);
@@ -371,7 +375,7 @@ private:
             return true;
         }
         const std::optional<long long> v = ParseInteger(Trim(*text));
-        if (!v) return fail(std::string(key) + " \"" + *text + "\" is not a whole number", line);
+        if (!v) return fail(std::string(key) + " " + Shown(*text) + " is not a whole number", line);
         out = *v;
         return true;
     }
