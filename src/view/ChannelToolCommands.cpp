@@ -109,8 +109,15 @@ void ChannelToolCommands::onChannelSort(ChannelSortKey key) {
 void ChannelToolCommands::onChannelSelectTidy(TidyKind kind) {
     const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
                                  [kind](const TidyCommand& t) { return t.kind == kind; });
-    m_view.execute(QString::fromLatin1(c->selectLabel),
-                   [this, kind](korvel::Database& db) { return korvel::SelectTidyRows(db, m_view.curList(), kind); });
+    // The note that there is none, in the language, in place of the core's English one.
+    std::vector<korvel::Message> none;
+    m_view.execute(QString::fromLatin1(c->selectLabel), [&](korvel::Database& db) {
+        korvel::Outcome outcome = korvel::SelectTidyRows(db, m_view.curList(), kind);
+        if (std::erase(outcome.messages, korvel::Message{korvel::TidyNothingText(kind), korvel::kAppTitle}) > 0)
+            none.push_back({korvel::MessageText(m_view.languageTable(), c->none), korvel::kAppTitle});
+        return outcome;
+    });
+    m_view.showUtf8Messages(none);
 }
 
 void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {

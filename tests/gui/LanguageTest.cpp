@@ -579,6 +579,11 @@ private slots:
         const QString said = m_prompt.messages.isEmpty() ? m_prompt.questions[0].text : m_prompt.messages[0].text;
         QVERIFY2(said.startsWith(QStringLiteral("Keine verschlüsselten")) || said.endsWith(QStringLiteral("löschen?")),
                  qPrintable(said));
+        // Select Duplicates finds none in the small model and says so.
+        m_prompt = ScriptedPrompt();
+        m_frame->action(cmd::kChannelSelectDuplicates)->trigger();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Keine doppelten Kanäle."));
         // A dialog's choices.
         QStringList polar;
         m_prompt.dialogActions.push_back([&](QDialog& d) {
