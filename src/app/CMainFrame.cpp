@@ -294,7 +294,7 @@ bool CMainFrame::saveTo(const QString& path) { return reportOrRemember(m_doc->sa
 
 bool CMainFrame::reportOrRemember(const QString& error, const QString& path) {
     if (!error.isEmpty()) {
-        m_prompt.showMessage(this, error, kAppTitle);
+        m_prompt.showMessage(this, FileErrorMessage(error.toStdString(), m_pView->languageTable()), kAppTitle);
         return false;
     }
     m_recent.add(path);

@@ -66,7 +66,9 @@ QString CMainFrame::loadLanguage(const QString& path, korvel::ReadFailure& failu
     const std::string notRemembered = korvel::WriteSettingFile(FileNameBytes(m_settingsDir), file);
     m_language->apply(std::move(read.table));
     if (!notRemembered.empty())
-        statusBar()->showMessage(languageMessage(korvel::lang::kMsgLanguageNotRemembered, {notRemembered}));
+        statusBar()->showMessage(languageMessage(
+            korvel::lang::kMsgLanguageNotRemembered,
+            {FileErrorMessage(notRemembered, m_pView->languageTable()).toStdString()}));
     return {};
 }
 
@@ -88,7 +90,9 @@ void CMainFrame::LoadLanguageFromSettings() {
 void CMainFrame::openLanguageFile(const QString& path) {
     const QString error = LoadLanguage(path);
     if (!error.isEmpty()) {
-        statusBar()->showMessage(languageMessage(korvel::lang::kMsgLanguageNotLoaded, {error.toStdString()}));
+        statusBar()->showMessage(languageMessage(
+            korvel::lang::kMsgLanguageNotLoaded,
+            {FileErrorMessage(error.toStdString(), m_pView->languageTable()).toStdString()}));
         return;
     }
     m_pView->refreshAll();

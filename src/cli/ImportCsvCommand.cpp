@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 
-#include "core/ChannelText.h"
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
 #include "core/csv/CsvImport.h"
@@ -21,9 +20,9 @@ int RunImportCsv(const std::string& inPath, const std::string& csvPath, const st
     if (std::string e = ReadChannelCsvFile(csvPath, csv); !e.empty()) return ReportFailure(e);
     const CsvImportResult result =
         ImportChannelsCsv(*file.database, csv, CsvImportOptions{.deleteMissing = deleteMissing}, set);
-    if (!result.error.empty()) return ReportFailure(csvPath + ": " + Latin1ToUtf8(result.error));
+    if (!result.error.empty()) return ReportFailure(csvPath + ": " + result.error);
     if (std::string e = WriteQndFile(outPath, EncodeImage(*file.database)); !e.empty()) return ReportFailure(e);
-    for (const Message& m : result.outcome.messages) std::cout << Latin1ToUtf8(m.text) << "\n";
+    for (const Message& m : result.outcome.messages) std::cout << m.text << "\n";
     return kExitSuccess;
 }
 

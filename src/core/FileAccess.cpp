@@ -15,6 +15,11 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "core/TextTable.h"
 
 namespace korvel {
 
@@ -28,8 +33,32 @@ constexpr char kTemporaryPrefix[] = ".korvel-save-";
 // A temporary file younger than this may belong to a save under way.
 constexpr time_t kLeftoverSeconds = 60;
 
-std::string ErrnoText(const std::string& what, const std::string& path, int error = errno) {
-    return what + " " + path + ": " + std::strerror(error);
+using T = FileErrorText;
+
+const char* EnglishOf(FileErrorText t) { return kFileErrorTexts[static_cast<std::size_t>(t)]; }
+
+// A link that cannot be read while a save follows it: rare enough to stay English.
+constexpr char kFollowLinkForm[] = "cannot follow the link %1: %2";
+
+// "cannot <do> <path>: <why>" in the form of `form`.
+std::string ErrorText(std::string_view form, const std::string& path, const std::string& why) {
+    return FillFields(form, {path, why});
+}
+
+std::string ErrorText(FileErrorText form, const std::string& path, const std::string& why) {
+    return ErrorText(EnglishOf(form), path, why);
+}
+
+std::string ErrorText(FileErrorText form, const std::string& path, FileErrorText why) {
+    return ErrorText(EnglishOf(form), path, EnglishOf(why));
+}
+
+std::string ErrnoText(std::string_view form, const std::string& path, int error = errno) {
+    return ErrorText(form, path, std::strerror(error));
+}
+
+std::string ErrnoText(FileErrorText form, const std::string& path, int error = errno) {
+    return ErrnoText(EnglishOf(form), path, error);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -51,8 +80,8 @@ std::string PlaceOf(const std::string& path) {
     return name + " in " + dir;
 }
 
-std::string PlaceError(const std::string& what, const std::string& path, int error) {
-    return what + " " + PlaceOf(path) + ": " + std::strerror(error);
+std::string PlaceError(FileErrorText form, const std::string& path, int error) {
+    return ErrnoText(form, PlaceOf(path), error);
 }
 
 // Closes the descriptor on every way out.
@@ -101,8 +130,8 @@ private:
 };
 
 std::string WriteError(const std::string& path, int error) {
-    if (error == EFBIG) return "cannot save " + path + ": the file would exceed the file-size limit";
-    return ErrnoText("cannot write", path, error);
+    if (error == EFBIG) return ErrorText(T::Save, path, T::SizeLimit);
+    return ErrnoText(T::Write, path, error);
 }
 
 // Writes all bytes; returns 0 or the errno of the failing write.
@@ -143,12 +172,12 @@ std::string KeepAttributes(int fd, const std::string& target, const struct stat*
     if (!old) return {};
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
         if (old->st_uid != ::geteuid())
-            return "cannot save " + target + ": it belongs to another user, and replacing it would change its owner";
+            return ErrorText(T::Save, target, T::OtherOwner);
         // Outside that group the new file keeps the user's own group.
         [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     }
     // After fchown, which may clear the set-id bits.
-    if (::fchmod(fd, old->st_mode & 07777) != 0) return ErrnoText("cannot set the permissions of", target);
+    if (::fchmod(fd, old->st_mode & 07777) != 0) return ErrnoText(T::SetPermissions, target);
     return {};
 }
 
@@ -159,7 +188,7 @@ std::string FillTemporary(int fd, const std::string& target, std::span<const std
         IgnoreFileSizeSignal guard;
         if (const int e = WriteAll(fd, bytes)) return WriteError(target, e);
     }
-    if (::fsync(fd) != 0) return ErrnoText("cannot write", target);
+    if (::fsync(fd) != 0) return ErrnoText(T::Write, target);
     return {};
 }
 
@@ -179,7 +208,7 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
     Fd fd(::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.Valid()) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return TmpfileResult::Unsupported;
-        error = PlaceError("cannot create", target, errno);
+        error = PlaceError(T::Create, target, errno);
         return TmpfileResult::Failed;
     }
     error = FillTemporary(fd.Get(), target, bytes, old);
@@ -197,7 +226,7 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
         if (linkTo(target)) return TmpfileResult::Done;
         if (unlinkable()) return TmpfileResult::Unsupported;
         if (errno != EEXIST) {
-            error = PlaceError("cannot create", target, errno);
+            error = PlaceError(T::Create, target, errno);
             return TmpfileResult::Failed;
         }
     }
@@ -206,17 +235,17 @@ TmpfileResult SaveViaUnnamedFile(const std::string& target, const std::string& d
         if (!linkTo(name)) {
             if (errno == EEXIST) continue;
             if (unlinkable()) return TmpfileResult::Unsupported;
-            error = PlaceError("cannot create", target, errno);
+            error = PlaceError(T::Create, target, errno);
             return TmpfileResult::Failed;
         }
         if (::rename(name.c_str(), target.c_str()) != 0) {
-            error = PlaceError("cannot replace", target, errno);
+            error = PlaceError(T::Replace, target, errno);
             ::unlink(name.c_str());
             return TmpfileResult::Failed;
         }
         return TmpfileResult::Done;
     }
-    error = "cannot create " + PlaceOf(target) + ": no free temporary name";
+    error = ErrorText(T::Create, PlaceOf(target), T::NoTemporaryName);
     return TmpfileResult::Failed;
 }
 
@@ -226,7 +255,7 @@ std::string SaveViaNamedFile(const std::string& target, const std::string& dir, 
                              const struct stat* old) {
     std::string tmpl = dir + "/" + kTemporaryPrefix + "XXXXXX";
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (!fd.Valid()) return PlaceError("cannot create", target, errno);
+    if (!fd.Valid()) return PlaceError(T::Create, target, errno);
     std::string error;
     if (old) {
         error = FillTemporary(fd.Get(), target, bytes, old);
@@ -234,11 +263,11 @@ std::string SaveViaNamedFile(const std::string& target, const std::string& dir, 
         // mkostemp creates 0600; a new file gets what open would have given it.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        if (::fchmod(fd.Get(), 0666 & ~mask) != 0) error = ErrnoText("cannot set the permissions of", target);
+        if (::fchmod(fd.Get(), 0666 & ~mask) != 0) error = ErrnoText(T::SetPermissions, target);
         if (error.empty()) error = FillTemporary(fd.Get(), target, bytes, nullptr);
     }
-    if (fd.Close() != 0 && error.empty()) error = ErrnoText("cannot write", target);
-    if (error.empty() && ::rename(tmpl.c_str(), target.c_str()) != 0) error = PlaceError("cannot replace", target, errno);
+    if (fd.Close() != 0 && error.empty()) error = ErrnoText(T::Write, target);
+    if (error.empty() && ::rename(tmpl.c_str(), target.c_str()) != 0) error = PlaceError(T::Replace, target, errno);
     if (!error.empty()) ::unlink(tmpl.c_str());
     return error;
 }
@@ -248,14 +277,14 @@ std::string SaveViaNamedFile(const std::string& target, const std::string& dir, 
 // (its rename would fail) and looks no further.
 std::string CheckTarget(const std::string& target, bool replaceName, struct stat& old, bool& exists) {
     exists = ::lstat(target.c_str(), &old) == 0;
-    if (!exists) return errno == ENOENT ? std::string() : ErrnoText("cannot save", target);
-    if (S_ISDIR(old.st_mode)) return "cannot save " + target + ": it is a directory";
+    if (!exists) return errno == ENOENT ? std::string() : ErrnoText(T::Save, target);
+    if (S_ISDIR(old.st_mode)) return ErrorText(T::Save, target, T::Directory);
     if (replaceName) {
         exists = S_ISREG(old.st_mode);
         return {};
     }
-    if (!S_ISREG(old.st_mode)) return "cannot save " + target + ": not a regular file";
-    if (!MayWrite(target, old)) return "cannot save " + target + ": permission denied";
+    if (!S_ISREG(old.st_mode)) return ErrorText(T::Save, target, T::NotRegular);
+    if (!MayWrite(target, old)) return ErrorText(T::Save, target, T::PermissionDenied);
     return {};
 }
 
@@ -326,12 +355,12 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
         if (errno == ENOENT) why = ReadFailure::Missing;
-        return ErrnoText("cannot open", path);
+        return ErrnoText(T::Open, path);
     }
     struct stat st{};
-    if (::fstat(fd.Get(), &st) != 0) return ErrnoText("cannot open", path);
-    if (S_ISDIR(st.st_mode)) return "cannot open " + path + ": it is a directory";
-    if (!S_ISREG(st.st_mode)) return "cannot open " + path + ": not a regular file";
+    if (::fstat(fd.Get(), &st) != 0) return ErrnoText(T::Open, path);
+    if (S_ISDIR(st.st_mode)) return ErrorText(T::Open, path, T::Directory);
+    if (!S_ISREG(st.st_mode)) return ErrorText(T::Open, path, T::NotRegular);
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) (void)::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
 
@@ -348,7 +377,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::
             if (errno == EINTR) continue;
             const int e = errno;
             out.clear();
-            return ErrnoText("cannot read", path, e);
+            return ErrnoText(T::Read, path, e);
         }
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
@@ -356,7 +385,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes, std::
     if (got > maxBytes) {
         out.clear();
         why = ReadFailure::TooLarge;
-        return "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return ErrorText(T::Read, path, FillFields(EnglishOf(T::Larger), {std::to_string(maxBytes)}));
     }
     out.resize(got);
     why = ReadFailure::None;
@@ -375,12 +404,12 @@ std::string ResolveSaveTarget(const std::string& path, std::string& target) {
         }
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-        if (n < 0) return ErrnoText("cannot follow the link", current);
-        if (static_cast<std::size_t>(n) >= link.size()) return "cannot follow the link " + current + ": it changed";
+        if (n < 0) return ErrnoText(kFollowLinkForm, current);
+        if (static_cast<std::size_t>(n) >= link.size()) return ErrorText(kFollowLinkForm, current, "it changed");
         link.resize(static_cast<std::size_t>(n));
         current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
     }
-    return ErrnoText("cannot save", path, ELOOP);
+    return ErrnoText(T::Save, path, ELOOP);
 }
 
 std::string BackupPathOf(const std::string& path) {
@@ -400,13 +429,68 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
     if (std::string e = CheckTarget(target, options.replaceName, old, exists); !e.empty()) return e;
     if (options.keepBackup && exists) {
         if (std::string e = MakeBackup(target, old, options.replaceName); !e.empty())
-            return "cannot keep a backup of " + target + " (nothing was saved): " + e;
+            return ErrorText(T::KeepBackup, target, e);
     }
     // Replacing the name, the new file is the user's own, whatever stood there.
     if (std::string e = WriteResolved(target, bytes, exists && !options.replaceName ? &old : nullptr); !e.empty())
         return e;
     RemoveOldLeftovers(DirectoryOf(target));
     return {};
+}
+
+namespace {
+
+// The file and the reason of an error in the form of `form`: the reason follows the
+// last ": " (a file name may hold one, a reason never does), a backup's error the
+// form's own words.
+std::optional<std::pair<std::string_view, std::string_view>> SplitError(std::string_view error, std::string_view form) {
+    const std::size_t file = form.find("%1");
+    const std::size_t why = form.find("%2");
+    const std::string_view before = form.substr(0, file);
+    const std::string_view between = form.substr(file + 2, why - file - 2);
+    if (!error.starts_with(before)) return std::nullopt;
+    error.remove_prefix(before.size());
+    const std::size_t at = between == ": " ? error.rfind(between) : error.find(between);
+    if (at == std::string_view::npos) return std::nullopt;
+    return std::pair{error.substr(0, at), error.substr(at + between.size())};
+}
+
+// The limit a "larger than N bytes" reason names.
+std::optional<std::string> LargerLimit(std::string_view why) {
+    const std::string_view form = EnglishOf(FileErrorText::Larger);
+    const std::string_view before = form.substr(0, form.find("%1"));
+    const std::string_view after = form.substr(form.find("%1") + 2);
+    if (why.size() <= before.size() + after.size() || !why.starts_with(before) || !why.ends_with(after))
+        return std::nullopt;
+    return std::string(why.substr(before.size(), why.size() - before.size() - after.size()));
+}
+
+}  // namespace
+
+std::string FileErrorIn(std::string_view error, const FileErrorFormats& texts) {
+    // A translation without the English's fields gives the English.
+    const auto text = [&texts](FileErrorText t) -> std::string_view {
+        const std::string& translated = texts[static_cast<std::size_t>(t)];
+        return NumberedFieldsMatch(translated, EnglishOf(t)) ? std::string_view(translated) : EnglishOf(t);
+    };
+    for (const FileErrorText form : {T::Create, T::Replace, T::Write, T::Save, T::Open, T::Read, T::SetPermissions,
+                                     T::KeepBackup}) {
+        const auto parts = SplitError(error, EnglishOf(form));
+        if (!parts) continue;
+        std::string why(parts->second);
+        if (form == T::KeepBackup) {
+            why = FileErrorIn(why, texts);
+        } else if (const auto limit = LargerLimit(why)) {
+            why = FillFields(text(T::Larger), {*limit});
+        } else {
+            for (const FileErrorText reason : {T::Directory, T::NotRegular, T::PermissionDenied, T::SizeLimit,
+                                               T::NoTemporaryName, T::OtherOwner}) {
+                if (why == EnglishOf(reason)) why = text(reason);
+            }
+        }
+        return FillFields(text(form), {std::string(parts->first), why});
+    }
+    return std::string(error);
 }
 
 }  // namespace korvel

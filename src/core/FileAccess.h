@@ -5,10 +5,12 @@
 // keeping its owner, group and mode, and refuses what writing in place would refuse;
 // or it replaces the name itself, never following a link there.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
@@ -68,5 +70,51 @@ std::string ResolveSaveTarget(const std::string& path, std::string& target);
 // absolute: "cannot create NAME in DIR: reason".
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 const WriteOptions& options = {});
+
+// The errors above read "cannot <do> <file>: <why>"; the forms (%1 the file, %2 why)
+// and the reasons of our own, for an interface that shows them in its language.
+enum class FileErrorText : std::size_t {
+    Create,
+    Replace,
+    Write,
+    Save,
+    Open,
+    Read,
+    SetPermissions,
+    KeepBackup,  // %2 the error that stopped the backup
+    Directory,
+    NotRegular,
+    PermissionDenied,
+    SizeLimit,
+    NoTemporaryName,
+    OtherOwner,
+    Larger,  // %1 the limit in bytes
+    Count
+};
+
+inline constexpr std::array<const char*, static_cast<std::size_t>(FileErrorText::Count)> kFileErrorTexts{
+    "cannot create %1: %2",
+    "cannot replace %1: %2",
+    "cannot write %1: %2",
+    "cannot save %1: %2",
+    "cannot open %1: %2",
+    "cannot read %1: %2",
+    "cannot set the permissions of %1: %2",
+    "cannot keep a backup of %1 (nothing was saved): %2",
+    "it is a directory",
+    "not a regular file",
+    "permission denied",
+    "the file would exceed the file-size limit",
+    "no free temporary name",
+    "it belongs to another user, and replacing it would change its owner",
+    "larger than %1 bytes",
+};
+
+using FileErrorFormats = std::array<std::string, static_cast<std::size_t>(FileErrorText::Count)>;
+
+// An error of the functions above in the language of texts: its form and our reasons
+// translated, the file and the system's reason as they are. Any other text is
+// returned as it is.
+std::string FileErrorIn(std::string_view error, const FileErrorFormats& texts);
 
 }  // namespace korvel

@@ -142,6 +142,7 @@ void CCommDlg::setLanguage(const korvel::LanguageTable& table) {
     DialogLanguage::ApplyControlTexts(table, lang::kSerialDialog,
                                       {{1036, m_portGroup}, {1037, m_statusGroup}, {1026, m_transferGroup},
                                        {1018, m_connect}, {1025, m_send}, {1017, m_receive}, {2, m_cancel}});
+    m_session.setLanguage(table);
 }
 
 void CCommDlg::setDirectionsEnabled(bool on) {

@@ -54,6 +54,7 @@ void CUrlDown::setLanguage(const korvel::LanguageTable& table) {
     using namespace korvel::lang;
     DialogLanguage::ApplyControlTexts(table, kInternetDialog, {{1039, m_label}, {3, m_connect}, {2, m_exit}});
     setWindowTitle(DialogLanguage::Caption(table, kInternetDialog, kCaptionOnly));
+    m_download.setLanguage(table);
 }
 
 void CUrlDown::onConnectClicked() {

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FileAccess.h"
+#include "core/lang/LanguageSlots.h"
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -79,6 +82,10 @@ QString DisplayFileName(const QString& name) {
             c = QChar(static_cast<char16_t>(c.unicode() - kEscapeBase));
     }
     return QDir::toNativeSeparators(shown);
+}
+
+QString FileErrorMessage(const std::string& error, const korvel::LanguageTable& language) {
+    return DisplayFileName(FileNameFromBytes(korvel::FileErrorIn(error, korvel::FileErrorTextsIn(language))));
 }
 
 QString LocalFileOfUrl(const QUrl& url) {

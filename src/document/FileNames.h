@@ -10,6 +10,9 @@
 #include <string>
 
 class QUrl;
+namespace korvel {
+class LanguageTable;
+}
 
 QString DecodeFileName(const QByteArray& bytes);
 QByteArray EncodeFileName(const QString& name);
@@ -19,6 +22,10 @@ QString FileNameFromBytes(const std::string& bytes);
 
 // The name for the user's eye: a byte that is not UTF-8 shows as its Latin-1 letter.
 QString DisplayFileName(const QString& name);
+
+// An error of the core's file functions (FileAccess) for the user's eye: in the
+// language, the file shown as DisplayFileName shows it.
+QString FileErrorMessage(const std::string& error, const korvel::LanguageTable& language);
 
 // The local file a dropped URL names, its percent-encoded bytes kept; empty when not local.
 QString LocalFileOfUrl(const QUrl& url);

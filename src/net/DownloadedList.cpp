@@ -10,17 +10,18 @@
 #include "core/FileAccess.h"
 #include "core/ImageFormat.h"
 #include "core/QndFile.h"
+#include "core/lang/LanguageSlots.h"
 #include "document/FileNames.h"
 
 namespace korvel::net {
 
-DownloadedList ReadDownloadedList(const QString& path) {
+DownloadedList ReadDownloadedList(const QString& path, const LanguageTable& language) {
     DownloadedList result;
     const QFileInfo info(AbsoluteFileName(path));
     const std::string encoded = FileNameBytes(info.filePath());
     std::vector<std::uint8_t> bytes;
     if (const std::string error = ReadRegularFile(encoded, image::kQndFileSize, bytes); !error.empty()) {
-        result.message = QStringLiteral("File Error...\n\n") + DisplayFileName(FileNameFromBytes(error));
+        result.message = QStringLiteral("File Error...\n\n") + FileErrorMessage(error, language);
         return result;
     }
     QndReadResult parsed = ParseQnd(bytes);
@@ -30,16 +31,17 @@ DownloadedList ReadDownloadedList(const QString& path) {
         return result;
     }
     if (bytes.size() < image::kQndFileSize) {
-        result.shortNote = QStringLiteral("The downloaded list holds %1 of %2 bytes; the rest is read as empty.")
-                               .arg(bytes.size())
-                               .arg(image::kQndFileSize);
+        result.shortNote = QString::fromStdString(NoticeTextIn(
+            language, NoticeText::DownloadShort, {std::to_string(bytes.size()), std::to_string(image::kQndFileSize)}));
     }
     // A file someone else took away meanwhile is gone all the same.
     if (::unlink(encoded.c_str()) != 0 && errno != ENOENT) {
         const int error = errno;
-        result.deleteFailure = QStringLiteral("The list was loaded, but %1 in %2 could not be deleted: %3")
-                                   .arg(DisplayFileName(info.fileName()), DisplayFileName(info.path()),
-                                        QString::fromLocal8Bit(std::strerror(error)));
+        // The system's reason stays as the system gives it.
+        result.deleteFailure = QString::fromStdString(
+            NoticeTextIn(language, NoticeText::DownloadNotDeleted,
+                         {DisplayFileName(info.fileName()).toStdString(), DisplayFileName(info.path()).toStdString(),
+                          QString::fromLocal8Bit(std::strerror(error)).toStdString()}));
     }
     result.status = DownloadedList::Status::Loaded;
     result.image = std::move(parsed.image);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/lang/LanguageFile.h"
+
 namespace korvel::net {
 
 inline constexpr const char* kDownloadFileName = "Temp.QND";
@@ -25,6 +27,7 @@ struct DownloadedList {
 // Reads only a regular file, without waiting in open() (a FIFO is refused). Bytes
 // past the end of a short file take the empty image's pattern; bytes past the
 // image are ignored.
-DownloadedList ReadDownloadedList(const QString& path);
+// The notes of our own are in the language.
+DownloadedList ReadDownloadedList(const QString& path, const LanguageTable& language = LanguageTable());
 
 }  // namespace korvel::net

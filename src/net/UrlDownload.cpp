@@ -82,9 +82,7 @@ UrlDownload::UrlDownload(QObject* parent) : QObject(parent), m_manager(new QNetw
     m_headerDeadline.setInterval(kHeaderDeadlineMs);
     connect(&m_headerDeadline, &QTimer::timeout, this, [this] {
         if (m_reply) CutOffServer(m_reply->url());
-        fail(kErrorNoBody, QStringLiteral("The download was cut off: the server's answer did not get past its "
-                                          "headers within %1 seconds.")
-                               .arg(kHeaderDeadlineMs / 1000));
+        fail(kErrorNoBody, cutOffText(NoticeText::CutOffHeaders, {std::to_string(kHeaderDeadlineMs / 1000)}));
     });
     m_localDone.setSingleShot(true);
     m_localDone.setInterval(0);
@@ -128,11 +126,10 @@ void UrlDownload::startLocal(const QUrl& url) {
     m_localText.clear();
     if (!error.empty()) {
         m_localCode = kErrorFileUnreadable;
-        m_localText = DisplayFileName(FileNameFromBytes(error));
+        m_localText = FileErrorMessage(error, m_language);
     } else if (static_cast<qint64>(bytes.size()) > kMaxBodyBytes) {
         m_localCode = kErrorTooLarge;
-        m_localText = QStringLiteral("The download was cut off: the file holds more than 16 MiB, far more than a "
-                                     "channel list holds.");
+        m_localText = cutOffText(NoticeText::CutOffFile);
     } else {
         m_body = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
@@ -160,8 +157,7 @@ void UrlDownload::dropReply() {
 void UrlDownload::onReadyRead() {
     const qint64 available = m_reply->bytesAvailable();
     if (m_body.size() + available > kMaxBodyBytes) {
-        fail(kErrorTooLarge, QStringLiteral("The download was cut off: more than 16 MiB arrived, far more than a "
-                                            "channel list holds."));
+        fail(kErrorTooLarge, cutOffText(NoticeText::CutOffArrived));
         return;
     }
     m_body.append(m_reply->read(available));
@@ -169,8 +165,7 @@ void UrlDownload::onReadyRead() {
 
 void UrlDownload::onProgress(qint64 received, qint64 total) {
     if (total > kMaxBodyBytes) {
-        fail(kErrorTooLarge, QStringLiteral("The download was cut off: the server announced more than 16 MiB, far "
-                                            "more than a channel list holds."));
+        fail(kErrorTooLarge, cutOffText(NoticeText::CutOffAnnounced));
         return;
     }
     int percent = 0;
@@ -196,11 +191,16 @@ void UrlDownload::complete() {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(body.constData()), static_cast<std::size_t>(body.size()));
     const std::string error = WriteFileAtomically(FileNameBytes(m_targetPath), bytes, {.replaceName = true});
     if (!error.empty()) {
-        emit finished(false, kErrorWriteFailed, DisplayFileName(FileNameFromBytes(error)));
+        emit finished(false, kErrorWriteFailed, FileErrorMessage(error, m_language));
         return;
     }
     emit progress(100);
     emit finished(true, 0, QString());
+}
+
+QString UrlDownload::cutOffText(NoticeText reason, std::initializer_list<std::string> args) const {
+    return QString::fromStdString(
+        NoticeTextIn(m_language, NoticeText::DownloadCutOff, {NoticeTextIn(m_language, reason, args)}));
 }
 
 void UrlDownload::fail(quint32 code, const QString& text) {

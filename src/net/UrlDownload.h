@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "core/lang/LanguageSlots.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -44,6 +46,8 @@ public:
     bool running() const { return m_reply != nullptr || m_localDone.isActive(); }
     // Abandons the running download at once: no further signal, the target untouched.
     void abort();
+    // The language of the failure texts of our own (English until set).
+    void setLanguage(const LanguageTable& table) { m_language = table; }
 
 signals:
     // 0 while the server has sent no total.
@@ -54,6 +58,8 @@ signals:
 
 private:
     void startLocal(const QUrl& url);
+    // "The download was cut off: " and the reason, in the language.
+    QString cutOffText(NoticeText reason, std::initializer_list<std::string> args = {}) const;
     void onReadyRead();
     void onProgress(qint64 received, qint64 total);
     void onReplyFinished();
@@ -70,6 +76,7 @@ private:
     QTimer m_localDone;
     quint32 m_localCode = 0;
     QString m_localText;
+    LanguageTable m_language;
 };
 
 }  // namespace korvel::net

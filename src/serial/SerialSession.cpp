@@ -3,6 +3,7 @@
 
 #include <QThread>
 
+#include "core/lang/LanguageSlots.h"
 #include "core/protocol/Frame.h"
 
 namespace korvel::serial {
@@ -10,8 +11,9 @@ namespace korvel::serial {
 namespace {
 
 // The status while a transfer waits for an answer it has asked for again.
-QString RetryingStatus(const QString& status) {
-    return status.isEmpty() ? QStringLiteral("Retrying") : status + QStringLiteral(" \u2014 retrying");
+QString RetryingStatus(const LanguageTable& language, const QString& status) {
+    if (status.isEmpty()) return QString::fromStdString(NoticeTextIn(language, NoticeText::Retrying));
+    return QString::fromStdString(NoticeTextIn(language, NoticeText::RetryingAfter, {status.toStdString()}));
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ SerialSession::SerialSession(EncodeFn encode, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_engine.Resend();
         // A transfer that gets no answer says so until the next frame is handled.
-        if (m_transferring) emit statusChanged(RetryingStatus(m_status));
+        if (m_transferring) emit statusChanged(RetryingStatus(m_language, m_status));
     });
 }
 

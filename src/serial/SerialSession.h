@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lang/LanguageFile.h"
 #include "core/protocol/BlockTable.h"
 #include "core/protocol/TransferEngine.h"
 #include "serial/ReaderThread.h"
@@ -44,6 +45,8 @@ public:
     bool isOpen() const { return m_open; }
     // The receiver has reported the terrestrial kind.
     bool boxTerrestrial() const { return m_engine.BoxTerrestrial(); }
+    // The language of the retry note (English until set).
+    void setLanguage(const LanguageTable& table) { m_language = table; }
 
     // Over an open connection: sends the list encoded now, or receives the receiver's.
     void startSending();
@@ -78,6 +81,7 @@ private:
     std::atomic<int> m_session{0};  // requests queued by a reader stopped since (connection or direction) are dropped
     bool m_open = false;
     bool m_transferring = false;  // a direction was chosen: retries show in the status
+    LanguageTable m_language;
     QString m_status;           // the engine's last status text
 };
 

@@ -285,14 +285,23 @@ void CQuendroView::execute(const StepName& name, const Operation& op) {
     emit commandExecuted(label, outcome.changed);
 }
 
-QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many) {
-    if (count == 1) return QStringLiteral("%1 %2").arg(QLatin1String(verb), QLatin1String(one));
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(verb)).arg(count).arg(QLatin1String(many));
+void CQuendroView::showUtf8Messages(const std::vector<korvel::Message>& messages) {
+    for (const korvel::Message& message : messages)
+        m_prompt.showMessage(this, QString::fromStdString(message.text), Latin1QString(message.caption));
 }
 
-CQuendroView::StepName CountedStepName(const char* verb, const char* one, const char* many) {
-    return [verb, one, many](const korvel::Outcome& outcome) {
-        return StepLabel(verb, static_cast<std::size_t>(std::max(0, outcome.doneCount.value_or(0))), one, many);
+QString StepLabel(const korvel::LanguageTable& table, korvel::StepText text, std::initializer_list<std::string> args) {
+    return QString::fromStdString(korvel::StepTextIn(table, text, args));
+}
+
+QString StepLabel(const korvel::LanguageTable& table, std::size_t count, korvel::StepText one, korvel::StepText many) {
+    return count == 1 ? StepLabel(table, one) : StepLabel(table, many, {std::to_string(count)});
+}
+
+CQuendroView::StepName CountedStepName(const CQuendroView& view, korvel::StepText one, korvel::StepText many) {
+    return [&view, one, many](const korvel::Outcome& outcome) {
+        return StepLabel(view.languageTable(), static_cast<std::size_t>(std::max(0, outcome.doneCount.value_or(0))),
+                         one, many);
     };
 }
 

@@ -18,6 +18,7 @@
 #include "core/Outcome.h"
 #include "core/history/UndoHistory.h"
 #include "core/lang/LanguageFile.h"
+#include "core/lang/LanguageSlots.h"
 #include "view/ListModels.h"
 #include "view/ListSelection.h"
 #include "view/ReportList.h"
@@ -81,6 +82,9 @@ public:
     // The step is named from the operation's outcome: what it did, not what was asked.
     using StepName = std::function<QString(const korvel::Outcome&)>;
     void execute(const StepName& name, const Operation& op);
+    // Shows messages whose texts are UTF-8 (translated ones, the CSV import's), which
+    // an operation takes out of its outcome so that they are not read as Latin-1.
+    void showUtf8Messages(const std::vector<korvel::Message>& messages);
     // Edit > Undo and Redo: the model goes back (forward) one step and the lists
     // show it, with the rows the step touched selected and in view; a list the
     // step did not touch keeps its selection and scroll position. Nothing happens
@@ -179,8 +183,10 @@ private:
     bool m_bLanguageLoaded = false;
 };
 
-// An undo step's name: "Delete channel", "Delete 3 channels".
-QString StepLabel(const char* verb, std::size_t count, const char* one, const char* many);
+// An undo step's name in the language: "Add satellite", "Order channels like a.qnd".
+QString StepLabel(const korvel::LanguageTable& table, korvel::StepText text, std::initializer_list<std::string> args = {});
+// The name for count rows: "Delete channel" (one) or "Delete 3 channels" (many, %1 the count).
+QString StepLabel(const korvel::LanguageTable& table, std::size_t count, korvel::StepText one, korvel::StepText many);
 // The step name of a command that can stop part way: StepLabel with the count of
-// rows its operation acted on (Outcome::doneCount).
-CQuendroView::StepName CountedStepName(const char* verb, const char* one, const char* many);
+// rows its operation acted on (Outcome::doneCount), in the view's language.
+CQuendroView::StepName CountedStepName(const CQuendroView& view, korvel::StepText one, korvel::StepText many);

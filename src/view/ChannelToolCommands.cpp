@@ -26,20 +26,21 @@ namespace {
 using korvel::ChannelSortKey;
 using korvel::TidyKind;
 
+using korvel::StepText;
+
 struct SortCommand {
     int id;
     const char* text;
-    const char* label;
+    StepText step;
     ChannelSortKey key;
 };
 
 constexpr SortCommand kSortCommands[] = {
-    {cmd::kChannelSortByName, "By Name", "Sort channels by name", ChannelSortKey::Name},
-    {cmd::kChannelSortBySatellite, "By Satellite and Frequency", "Sort channels by satellite and frequency",
+    {cmd::kChannelSortByName, "By Name", StepText::SortByName, ChannelSortKey::Name},
+    {cmd::kChannelSortBySatellite, "By Satellite and Frequency", StepText::SortBySatellite,
      ChannelSortKey::SatelliteFrequency},
-    {cmd::kChannelSortByServiceId, "By Service ID", "Sort channels by service id", ChannelSortKey::ServiceId},
-    {cmd::kChannelSortFreeFirst, "Free-to-Air First", "Sort channels free-to-air first",
-     ChannelSortKey::FreeToAirFirst},
+    {cmd::kChannelSortByServiceId, "By Service ID", StepText::SortByServiceId, ChannelSortKey::ServiceId},
+    {cmd::kChannelSortFreeFirst, "Free-to-Air First", StepText::SortFreeFirst, ChannelSortKey::FreeToAirFirst},
 };
 
 namespace lang = korvel::lang;
@@ -53,18 +54,20 @@ struct TidyCommand {
     TidyKind kind;
     // The question for one channel and for more, and the note that there is none.
     lang::MessageId askOne, askMany, none;
+    // The delete's undo step for one channel and for more.
+    StepText stepOne, stepMany;
 };
 
 constexpr TidyCommand kTidyCommands[] = {
     {cmd::kChannelSelectDuplicates, "Select Duplicates", cmd::kChannelDeleteDuplicates, "Delete Duplicates",
      "Select duplicate channels", TidyKind::Duplicates, lang::kMsgDeleteDuplicateOne, lang::kMsgDeleteDuplicateMany,
-     lang::kMsgNoDuplicate},
+     lang::kMsgNoDuplicate, StepText::DeleteDuplicate, StepText::DeleteDuplicates},
     {cmd::kChannelSelectUnnamed, "Select Unnamed", cmd::kChannelDeleteUnnamed, "Delete Unnamed",
      "Select unnamed channels", TidyKind::Unnamed, lang::kMsgDeleteUnnamedOne, lang::kMsgDeleteUnnamedMany,
-     lang::kMsgNoUnnamed},
+     lang::kMsgNoUnnamed, StepText::DeleteUnnamed, StepText::DeleteUnnamedMany},
     {cmd::kChannelSelectScrambled, "Select Scrambled", cmd::kChannelDeleteScrambled, "Delete Scrambled",
      "Select scrambled channels", TidyKind::Scrambled, lang::kMsgDeleteScrambledOne, lang::kMsgDeleteScrambledMany,
-     lang::kMsgNoScrambled},
+     lang::kMsgNoScrambled, StepText::DeleteScrambled, StepText::DeleteScrambledMany},
 };
 
 const QString kQndFilter = QString::fromLatin1(korvel::kQndFileFilter);
@@ -99,7 +102,7 @@ ChannelToolCommands::ChannelToolCommands(CQuendroView& view) : QObject(&view), m
 void ChannelToolCommands::onChannelSort(ChannelSortKey key) {
     const auto* c = std::find_if(std::begin(kSortCommands), std::end(kSortCommands),
                                  [key](const SortCommand& s) { return s.key == key; });
-    m_view.execute(QString::fromLatin1(c->label), [this, key](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), c->step), [this, key](korvel::Database& db) {
         return korvel::SortChannels(db, m_view.curList(), SelectedRows(*m_view.channelList()), key,
                                     m_view.document().charset());
     });
@@ -108,22 +111,27 @@ void ChannelToolCommands::onChannelSort(ChannelSortKey key) {
 void ChannelToolCommands::onChannelSelectTidy(TidyKind kind) {
     const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
                                  [kind](const TidyCommand& t) { return t.kind == kind; });
-    m_view.execute(QString::fromLatin1(c->selectLabel),
-                   [this, kind](korvel::Database& db) { return korvel::SelectTidyRows(db, m_view.curList(), kind); });
+    // The note that there is none, in the language, in place of the core's English one.
+    std::vector<korvel::Message> none;
+    m_view.execute(QString::fromLatin1(c->selectLabel), [&](korvel::Database& db) {
+        korvel::Outcome outcome = korvel::SelectTidyRows(db, m_view.curList(), kind);
+        if (std::erase(outcome.messages, korvel::Message{korvel::TidyNothingText(kind), korvel::kAppTitle}) > 0)
+            none.push_back({korvel::MessageText(m_view.languageTable(), c->none), korvel::kAppTitle});
+        return outcome;
+    });
+    m_view.showUtf8Messages(none);
 }
 
 void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {
     const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
                                  [kind](const TidyCommand& t) { return t.kind == kind; });
     const int count = static_cast<int>(korvel::FindTidyRows(m_view.database(), m_view.curList(), kind).size());
-    // The question without its mark: "Delete 12 duplicate channels".
-    const QString question = QString::fromStdString(korvel::TidyQuestionText(kind, count));
     const korvel::LanguageTable& table = m_view.languageTable();
     const auto text = [&table](lang::MessageId id, int n) {
         return QString::fromStdString(korvel::MessageText(table, id, {std::to_string(n)}));
     };
     const QString caption = QString::fromLatin1(korvel::kAppTitle);
-    m_view.execute(question.chopped(1), [&](korvel::Database& db) {
+    m_view.execute(StepLabel(table, static_cast<std::size_t>(count), c->stepOne, c->stepMany), [&](korvel::Database& db) {
         if (count == 0) {
             m_view.prompt().showMessage(&m_view, text(c->none, 0), caption);
             return korvel::Outcome{};
@@ -139,16 +147,28 @@ void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {
 void ChannelToolCommands::onChannelOrderLike() {
     const QString path = m_view.prompt().openFileName(&m_view, QStringLiteral("Order Like"), kQndFilter);
     if (path.isEmpty()) return;
-    const QString label = QStringLiteral("Order channels like %1").arg(QFileInfo(path).fileName());
-    m_view.execute(label, [this, path](korvel::Database& db) {
+    const QString label =
+        StepLabel(m_view.languageTable(), StepText::OrderLike, {QFileInfo(path).fileName().toStdString()});
+    std::vector<korvel::Message> summary;  // or why the reference could not be read
+    m_view.execute(label, [&](korvel::Database& db) {
         const korvel::QndLoadResult reference = korvel::LoadQndFile(FileNameBytes(path));
         if (!reference.ok) {
-            korvel::Outcome failed;
-            failed.messages.push_back({reference.error, korvel::kAppTitle});
-            return failed;
+            summary.push_back({FileErrorMessage(reference.error, m_view.languageTable()).toStdString(), korvel::kAppTitle});
+            return korvel::Outcome{};
         }
-        return korvel::ApplyReferenceOrder(db, m_view.curList(), SelectedRows(*m_view.channelList()),
-                                           *reference.database, m_view.document().charset())
-            .outcome;
+        korvel::ReferenceOrderResult result = korvel::ApplyReferenceOrder(
+            db, m_view.curList(), SelectedRows(*m_view.channelList()), *reference.database, m_view.document().charset());
+        // The summary in the language, in place of the core's English one.
+        const int rest = result.count - result.matched;
+        if (std::erase(result.outcome.messages, korvel::Message{korvel::ReferenceSummaryText(result.matched, result.count),
+                                                                korvel::kAppTitle}) > 0)
+            summary.push_back({korvel::NoticeTextIn(m_view.languageTable(),
+                                                rest > 0 ? korvel::NoticeText::OrderMatchedRest
+                                                         : korvel::NoticeText::OrderMatched,
+                                                {std::to_string(result.matched), std::to_string(result.count),
+                                                 std::to_string(rest)}),
+                           korvel::kAppTitle});
+        return result.outcome;
     });
+    m_view.showUtf8Messages(summary);
 }

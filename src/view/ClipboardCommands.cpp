@@ -70,7 +70,7 @@ void ClipboardCommands::onCtrlLetter(int key) {
 }
 
 void ClipboardCommands::onChannelMoveTo() {
-    m_view.execute(QStringLiteral("Move channels"), [this](korvel::Database& db) -> korvel::Outcome {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::MoveChannels), [this](korvel::Database& db) -> korvel::Outcome {
         NumberEntryDialog dialog(NumberEntryDialog::Kind::MoveTo, m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
         if (m_view.prompt().execDialog(dialog) != QDialog::Accepted) return {};
@@ -134,13 +134,13 @@ korvel::ClipboardTarget ClipboardCommands::clipboardTarget(std::vector<int>& cha
     return target;
 }
 
-QString ClipboardCommands::clipboardLabel(const char* verb) const {
+QString ClipboardCommands::clipboardLabel(korvel::StepText channels, korvel::StepText favourites) const {
     const bool fav = m_view.focusedList() == korvel::ListKind::Favourite;
-    return QStringLiteral("%1 %2").arg(QLatin1String(verb), fav ? QStringLiteral("favourites") : QStringLiteral("channels"));
+    return StepLabel(m_view.languageTable(), fav ? favourites : channels);
 }
 
 void ClipboardCommands::onClipboardCut() {
-    m_view.execute(clipboardLabel("Cut"), [this](korvel::Database& db) {
+    m_view.execute(clipboardLabel(korvel::StepText::CutChannels, korvel::StepText::CutFavourites), [this](korvel::Database& db) {
         std::vector<int> channelRows, favRows;
         return korvel::ClipboardCut(m_clipboard, db, clipboardTarget(channelRows, favRows));
     });
@@ -154,7 +154,7 @@ void ClipboardCommands::onClipboardCopy() {
 }
 
 void ClipboardCommands::onClipboardPaste() {
-    m_view.execute(clipboardLabel("Paste"), [this](korvel::Database& db) {
+    m_view.execute(clipboardLabel(korvel::StepText::PasteChannels, korvel::StepText::PasteFavourites), [this](korvel::Database& db) {
         std::vector<int> channelRows, favRows;
         return korvel::ClipboardPaste(m_clipboard, db, clipboardTarget(channelRows, favRows));
     });

@@ -10,6 +10,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/lang/LanguageSlots.h"
 #include "core/reorder/Clipboard.h"
 
 class CFineChDlg;
@@ -45,7 +46,7 @@ public:
 private:
     void onCtrlLetter(int key);
     // "Cut channels", "Paste favourites": named after the list with the focus.
-    QString clipboardLabel(const char* verb) const;
+    QString clipboardLabel(korvel::StepText channels, korvel::StepText favourites) const;
     korvel::ClipboardTarget clipboardTarget(std::vector<int>& channelRows, std::vector<int>& favRows) const;
 
     CQuendroView& m_view;

@@ -46,7 +46,7 @@ void ConnectionCommands::onInternetConnection() {
     m_view.prompt().execDialog(dlg);
     if (!dlg.downloaded()) return;
     korvel::net::DownloadedList list =
-        korvel::net::ReadDownloadedList(QString::fromLatin1(korvel::net::kDownloadFileName));
+        korvel::net::ReadDownloadedList(QString::fromLatin1(korvel::net::kDownloadFileName), m_view.languageTable());
     if (list.status != korvel::net::DownloadedList::Status::Loaded) {
         // Unlike the old loader, the lists are not redrawn from the image here: that
         // would throw away every edit made since the image was loaded.
@@ -60,11 +60,11 @@ void ConnectionCommands::onInternetConnection() {
 }
 
 void ConnectionCommands::receiveList(const std::vector<std::uint8_t>& image) {
-    replaceList(QStringLiteral("Receive list from Tarvio"), image);
+    replaceList(StepLabel(m_view.languageTable(), korvel::StepText::ReceiveList), image);
 }
 
 void ConnectionCommands::loadListFromUrl(const std::vector<std::uint8_t>& image) {
-    replaceList(QStringLiteral("Load list from URL"), image);
+    replaceList(StepLabel(m_view.languageTable(), korvel::StepText::LoadFromUrl), image);
 }
 
 // A list from outside replaces the model: a change like any other, one undo step.

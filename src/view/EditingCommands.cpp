@@ -67,7 +67,7 @@ EditingCommands::EditingCommands(CQuendroView& view) : QObject(&view), m_view(vi
 }
 
 void EditingCommands::onSatAdd() {
-    m_view.execute(QStringLiteral("Add satellite"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::AddSatellite), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
         return korvel::AddSatellite(
@@ -77,7 +77,7 @@ void EditingCommands::onSatAdd() {
 }
 
 void EditingCommands::onSatEdit() {
-    m_view.execute(QStringLiteral("Edit satellite"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::EditSatellite), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
         const std::vector<int> tpRows = SelectedRows(*m_view.tpList());
@@ -91,7 +91,7 @@ void EditingCommands::onSatEdit() {
 }
 
 void EditingCommands::onSatDelete() {
-    m_view.execute(QStringLiteral("Delete satellite"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::DeleteSatellite), [this](korvel::Database& db) {
         return korvel::DeleteSatellite(db, SelectedRows(*m_view.satList()));
     });
 }
@@ -102,13 +102,13 @@ void EditingCommands::onSatImportTransponders() {
                        korvel::ImportTextsIn(m_view.languageTable()));
     const std::optional<TpImportChoice> choice = dialog.run();
     if (!choice) return;
-    m_view.execute(QStringLiteral("Import transponders"), [&](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::ImportTransponders), [&](korvel::Database& db) {
         return korvel::ImportTransponders(db, satRows, choice->source, choice->request).outcome;
     });
 }
 
 void EditingCommands::onTpAdd() {
-    m_view.execute(QStringLiteral("Add transponder"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::AddTransponder), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
         return korvel::AddTransponder(
@@ -118,7 +118,7 @@ void EditingCommands::onTpAdd() {
 }
 
 void EditingCommands::onTpEdit() {
-    m_view.execute(QStringLiteral("Edit transponder"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::EditTransponder), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
         return korvel::EditTransponder(
@@ -129,13 +129,13 @@ void EditingCommands::onTpEdit() {
 
 // A delete stops at the first transponder that channels use: the step counts what went.
 void EditingCommands::onTpDelete() {
-    m_view.execute(CountedStepName("Delete", "transponder", "transponders"), [this](korvel::Database& db) {
+    m_view.execute(CountedStepName(m_view, korvel::StepText::DeleteTransponder, korvel::StepText::DeleteTransponders), [this](korvel::Database& db) {
         return korvel::DeleteTransponders(db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()));
     });
 }
 
 void EditingCommands::onChannelAdd() {
-    m_view.execute(QStringLiteral("Add channel"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::AddChannel), [this](korvel::Database& db) {
         return korvel::AddChannel(
             db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()), m_view.curList(),
             SelectedRows(*m_view.channelList()), m_chEditValues,
@@ -145,7 +145,7 @@ void EditingCommands::onChannelAdd() {
 
 // The dialog edits the first selected channel alone, however many rows are selected.
 void EditingCommands::onChannelEdit() {
-    m_view.execute(QStringLiteral("Edit channel"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::EditChannel), [this](korvel::Database& db) {
         return korvel::EditChannel(
             db, m_view.curList(), SelectedRows(*m_view.channelList()), m_chEditValues,
             [this](korvel::ChEditValues& v) { return m_view.chEditDlg().run(v); }, Teller(m_view.prompt(), &m_view));
@@ -153,19 +153,19 @@ void EditingCommands::onChannelEdit() {
 }
 
 void EditingCommands::onChannelDelete() {
-    m_view.execute(CountedStepName("Delete", "channel", "channels"), [this](korvel::Database& db) {
+    m_view.execute(CountedStepName(m_view, korvel::StepText::DeleteChannel, korvel::StepText::DeleteChannels), [this](korvel::Database& db) {
         return korvel::DeleteChannels(db, m_view.curList(), SelectedRows(*m_view.channelList()));
     });
 }
 
 void EditingCommands::onAddSelectionToFav(int table) {
-    m_view.execute(QStringLiteral("Add to favourite list"), [this, table](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::AddToFavourites), [this, table](korvel::Database& db) {
         return korvel::AddSelectionToFav(db, table, m_view.curList(), SelectedRows(*m_view.channelList()));
     });
 }
 
 void EditingCommands::onFavDelete() {
-    m_view.execute(QStringLiteral("Delete from favourite list"), [this](korvel::Database& db) {
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::DeleteFromFavourites), [this](korvel::Database& db) {
         return korvel::DeleteSelectedFavEntries(db, m_view.shownFav(), SelectedRows(*m_view.favList()));
     });
 }

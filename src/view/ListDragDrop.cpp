@@ -256,17 +256,18 @@ void ListDragDrop::EndListDrag(const QPoint& globalPos) {
 namespace {
 
 // The undo step of a drop: a reorder inside one list, or channels put on a favourite list.
-QString DropLabel(const korvel::DropRequest& request) {
+korvel::StepText DropStep(const korvel::DropRequest& request) {
     using korvel::ListKind;
+    using korvel::StepText;
     if (request.target == ListKind::Favourite && request.source != ListKind::Favourite)
-        return QStringLiteral("Add to favourite list");
+        return StepText::AddToFavourites;
     switch (request.source) {
-    case ListKind::Satellite: return QStringLiteral("Drag satellites");
-    case ListKind::Transponder: return QStringLiteral("Drag transponders");
-    case ListKind::Favourite: return QStringLiteral("Drag favourites");
+    case ListKind::Satellite: return StepText::DragSatellites;
+    case ListKind::Transponder: return StepText::DragTransponders;
+    case ListKind::Favourite: return StepText::DragFavourites;
     case ListKind::Channel: break;
     }
-    return QStringLiteral("Drag channels");
+    return StepText::DragChannels;
 }
 
 }  // namespace
@@ -285,7 +286,7 @@ void ListDragDrop::DropRows(QTableView& source, QTableView& target, int aimedRow
     request.aimedRow = aimedRow;
     request.curList = m_view.curList();
     request.favTable = m_view.shownFav();
-    m_view.execute(DropLabel(request), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
+    m_view.execute(StepLabel(m_view.languageTable(), DropStep(request)), [&request](korvel::Database& db) { return korvel::DropRows(db, request); });
     // The dropped satellites are selected one by one from the top, so the transponder
     // list ends up showing the first of them even when several stay selected.
     const std::vector<int> satRows = SelectedRows(*m_view.satList());

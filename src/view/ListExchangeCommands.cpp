@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <array>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "core/AppInfo.h"
 #include "core/CommandIds.h"
@@ -28,7 +30,6 @@
 #include "view/CQuendroView.h"
 #include "view/ChannelListPrint.h"
 #include "view/CommandActions.h"
-#include "view/Latin1Text.h"
 #include "view/ListExchangeTexts.h"
 
 namespace {
@@ -58,7 +59,8 @@ bool AskDeleteMissing(CQuendroView& view, const std::array<int, 2>& missing, boo
     if (view.prompt().execDialog(dialog) != QDialog::Accepted) return false;
     deleteMissing = box->isChecked();
     if (!deleteMissing) return true;
-    const QString question = Latin1QString(korvel::CsvDeleteMissingQuestion(missing));
+    const QString question =
+        QString::fromStdString(korvel::CsvDeleteMissingQuestion(missing, korvel::CsvImportTextsIn(view.languageTable())));
     return view.prompt().askYesNo(&view, question, kAppTitle) == UserPrompt::Answer::Yes;
 }
 
@@ -83,21 +85,26 @@ void ListExchangeCommands::onImportCsv() {
         m_view.prompt().openFileName(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::ImportCaption),
                                      ExchangeString(m_view.languageTable(), ExchangeText::CsvFilter));
     if (path.isEmpty()) return;
+    korvel::CsvImportOptions options;
+    options.texts = korvel::CsvImportTextsIn(m_view.languageTable());
     std::string bytes;
-    if (const std::string e = korvel::ReadChannelCsvFile(FileNameBytes(path), bytes); !e.empty()) {
-        m_view.prompt().showMessage(&m_view, QString::fromStdString(e), kAppTitle);
+    if (const std::string e = korvel::ReadChannelCsvFile(FileNameBytes(path), bytes, options.texts); !e.empty()) {
+        m_view.prompt().showMessage(&m_view, FileErrorMessage(e, m_view.languageTable()), kAppTitle);
         return;
     }
-    korvel::CsvImportOptions options;
     // A refused file goes straight to the command, which shows why and changes nothing.
     const korvel::CsvImportPlan plan = korvel::PlanCsvImport(m_view.database(), bytes, options, m_view.document().charset());
     if (plan.error.empty() && plan.missing[0] + plan.missing[1] > 0 &&
         !AskDeleteMissing(m_view, plan.missing, options.deleteMissing))
         return;
     const korvel::Charset& set = m_view.document().charset();
-    m_view.execute(ExchangeString(ExchangeText::ImportStep), [&bytes, options, &set](korvel::Database& db) {
-        return korvel::ImportChannelsCsv(db, bytes, options, set).outcome;
+    std::vector<korvel::Message> said;
+    m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::ImportChannelList), [&](korvel::Database& db) {
+        korvel::Outcome outcome = korvel::ImportChannelsCsv(db, bytes, options, set).outcome;
+        said = std::exchange(outcome.messages, {});
+        return outcome;
     });
+    m_view.showUtf8Messages(said);
 }
 
 void ListExchangeCommands::onExportCsv() {
@@ -114,7 +121,7 @@ void ListExchangeCommands::onExportCsv() {
     const auto* data = reinterpret_cast<const std::uint8_t*>(csv.data());
     if (const std::string e = korvel::WriteFileAtomically(FileNameBytes(path), std::span(data, csv.size())); !e.empty())
         m_view.prompt().showMessage(
-            &m_view, ExchangeString(m_view.languageTable(), ExchangeText::ExportFailed).arg(QString::fromStdString(e)),
+            &m_view, ExchangeString(m_view.languageTable(), ExchangeText::ExportFailed).arg(FileErrorMessage(e, m_view.languageTable())),
             kAppTitle);
 }
 

@@ -17,9 +17,6 @@ QString ExchangeString(const korvel::LanguageTable& table, ExchangeText id) {
         return menu(cmd::kFilePrint);
     case ExchangeText::PreviewMenu:
         return menu(cmd::kFilePrintPreview);
-    // Undo steps are not translated.
-    case ExchangeText::ImportStep:
-        return QStringLiteral("Import channel list");
     default:
         return QString::fromStdString(korvel::ExchangeTextIn(table, id));
     }

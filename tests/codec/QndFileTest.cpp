@@ -12,14 +12,17 @@
 #include <functional>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/FileAccess.h"
 #include "core/ImageCodec.h"
 #include "core/QndFile.h"
+#include "core/TextTable.h"
 
 using namespace korvel;
 using namespace korvel::image;
@@ -107,6 +110,40 @@ TEST(QndRead, MissingOrWrongTagIsAnError) {
         EXPECT_FALSE(r.ok) << f.size();
         EXPECT_NE(r.error.find("V001"), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+// An error in the language of its texts: the form and our reasons translated, the file
+// (even one holding ": ") and the system's reason as they are, a backup's cause in the
+// language too. A translation without the English's fields gives the English form;
+// any other text stays as it is.
+TEST(FileErrors, InTheLanguageOfTheirTexts) {
+    FileErrorFormats german = TextStrings(kFileErrorTexts);
+    const auto set = [&german](FileErrorText t, const char* text) { german[static_cast<std::size_t>(t)] = text; };
+    set(FileErrorText::Open, "%1 kann nicht ge\xC3\xB6" "ffnet werden: %2");
+    set(FileErrorText::Create, "%1 kann nicht angelegt werden: %2");
+    set(FileErrorText::Read, "%1 nicht lesbar: %2");
+    set(FileErrorText::KeepBackup, "Keine Sicherung von %1: %2");
+    set(FileErrorText::Directory, "ein Ordner");
+    set(FileErrorText::Larger, "gr\xC3\xB6\xC3\x9F" "er als %1 Bytes");
+    set(FileErrorText::Save, "%1 nicht gespeichert");  // the reason left out
+    TempDir dir;
+    const std::string missing = (dir.Path() / "a: b.qnd").string();
+    Bytes bytes;
+    const std::pair<std::string, std::string> cases[] = {
+        {ReadRegularFile(missing, 10, bytes),
+         missing + " kann nicht ge\xC3\xB6" "ffnet werden: " + std::strerror(ENOENT)},
+        {ReadRegularFile(dir.Path().string(), 10, bytes), dir.Path().string() + " kann nicht ge\xC3\xB6" "ffnet werden: ein Ordner"},
+        {"cannot read /d/a.qnd: larger than 10 bytes", "/d/a.qnd nicht lesbar: gr\xC3\xB6\xC3\x9F" "er als 10 Bytes"},
+        {"cannot keep a backup of /d/a.qnd (nothing was saved): cannot create a.qnd~ in /d: Permission denied",
+         "Keine Sicherung von /d/a.qnd: a.qnd~ in /d kann nicht angelegt werden: Permission denied"},
+        {"cannot save /d/a.qnd: it is a directory", "cannot save /d/a.qnd: ein Ordner"},
+        {"/d/a.qnd: not a channel database", "/d/a.qnd: not a channel database"},
+        {"cannot follow the link /d/a: it changed", "cannot follow the link /d/a: it changed"},
+    };
+    for (const auto& [error, shown] : cases) {
+        EXPECT_EQ(FileErrorIn(error, german), shown);
+        EXPECT_EQ(FileErrorIn(error, TextStrings(kFileErrorTexts)), error);
     }
 }
 

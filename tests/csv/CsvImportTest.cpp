@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CsvFixture.h"
@@ -180,9 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"name_too_long", [](CsvRows& r) { RowOf(r, kListTv, 1)[kCsvName] = "Sixteen letters!"; },
                 "line 2: the name \"Sixteen letters!\" is longer than 15 characters"},
         Refusal{"name_beyond_the_set", [](CsvRows& r) { RowOf(r, kListTv, 1)[kCsvName] = "Euro \xE2\x82\xAC \xCE\xA9"; },
-                "line 2: channel TV 1: the name \"Euro ? ?\": \"?\" (U+03A9) cannot be stored in Windows-1252"},
+                "line 2: channel TV 1: the name \"Euro \xE2\x82\xAC \xCE\xA9\": \"\xCE\xA9\" (U+03A9) cannot be stored in Windows-1252"},
         Refusal{"unknown_list", [](CsvRows& r) { RowOf(r, kListRadio, 1)[kCsvList] = "Data"; },
                 "line 7: unknown list \"Data\" (TV or Radio)"},
+        // A long value is cut after 40 characters, never inside one.
+        Refusal{"unknown_list_cut",
+                [](CsvRows& r) {
+                    std::string& list = RowOf(r, kListRadio, 1)[kCsvList];
+                    list.clear();
+                    for (int i = 0; i < 45; ++i) list += "\xC3\xA9";
+                },
+                [] {
+                    std::string cut;
+                    for (int i = 0; i < 40; ++i) cut += "\xC3\xA9";
+                    return "line 7: unknown list \"" + cut + "...\" (TV or Radio)";
+                }()},
         Refusal{"too_few_fields", [](CsvRows& r) { r[3].resize(5); },
                 "line 4: malformed line: 5 fields where the header has 14"},
         Refusal{"no_number_column", [](CsvRows& r) { r[0][kCsvNumber] = "position"; },
@@ -194,6 +207,54 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"favourite_list_twelve", [](CsvRows& r) { RowOf(r, kListTv, 5)[kCsvFavourites] = "12"; },
                 "line 6: favourite lists \"12\": the lists are numbered 1 to 7"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
+
+// The editor passes the messages in its language: a text with the English's fields
+// is used, any other gives the English; a message in two parts takes each part's.
+TEST(CsvImport, MessagesInTheEditorsLanguage) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<CsvImportText, const char*>> texts;
+        std::function<void(CsvRows&)> edit;
+        std::string error;
+    };
+    const auto otherSatellite = [](CsvRows& r) { RowOf(r, kListTv, 4)[kCsvSatellite] = "Astra"; };
+    const auto noRadio4 = [](CsvRows& r) { RowOf(r, kListRadio, 3)[kCsvNumber] = "4"; };
+    const Case cases[] = {
+        {"translated", {{CsvImportText::NoSuchChannel, "Zeile %1: hier gibt es keinen Kanal %2 %3"}}, noRadio4,
+         "Zeile 9: hier gibt es keinen Kanal Radio 4"},
+        {"fields in another order", {{CsvImportText::NoSuchChannel, "Zeile %1: %3 (%2) fehlt"}}, noRadio4,
+         "Zeile 9: 4 (Radio) fehlt"},
+        {"a field left out", {{CsvImportText::NoSuchChannel, "Zeile %1: kein Kanal %3"}}, noRadio4,
+         "line 9: there is no channel Radio 4 here"},
+        {"a field too many", {{CsvImportText::NoSuchChannel, "Zeile %1: kein Kanal %2 %3 %4"}}, noRadio4,
+         "line 9: there is no channel Radio 4 here"},
+        {"second part", {{CsvImportText::OtherList, "; aus einer anderen Liste?"}}, otherSatellite,
+         "line 5: channel TV 4 is \"D\" on Hot Bird 10971/H here, the file says Astra 10971/H; aus einer anderen "
+         "Liste?"},
+        {"both parts",
+         {{CsvImportText::OtherTuning, "Zeile %1: %2 %3 ist \"%4\" auf %5, die Datei sagt %6"},
+          {CsvImportText::OtherList, ": aus einer anderen Liste?"}},
+         otherSatellite,
+         "Zeile 5: TV 4 ist \"D\" auf Hot Bird 10971/H, die Datei sagt Astra 10971/H: aus einer anderen Liste?"},
+        {"a value beyond Latin-1 stays UTF-8",
+         {{CsvImportText::NameTooLong, "Zeile %1: \"%2\" hat mehr als %3 Zeichen"}},
+         [](CsvRows& r) { RowOf(r, kListTv, 1)[kCsvName] = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln!!!"; },
+         "Zeile 2: \"Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln!!!\" hat mehr als 15 Zeichen"},
+    };
+    for (const Case& c : cases) {
+        ModelBuilder b = CsvModel();
+        CsvRows rows = ExportRows(*b.db);
+        c.edit(rows);
+        CsvImportOptions options;
+        for (const auto& [id, text] : c.texts) options.texts[static_cast<std::size_t>(id)] = text;
+        EXPECT_EQ(PlanCsvImport(*b.db, CsvTextOf(rows), options).error, c.error) << c.label;
+    }
+    CsvImportTextFormats german = EnglishCsvImportTexts();
+    german[static_cast<std::size_t>(CsvImportText::DeleteOne)] = "%1 Kanal l\xC3\xB6schen (%2 TV, %3 Radio)?";
+    german[static_cast<std::size_t>(CsvImportText::Summary)] = "%2 Radio- und %1 TV-Kan\xC3\xA4le importiert";
+    EXPECT_EQ(CsvDeleteMissingQuestion({0, 1}, german), "1 Kanal l\xC3\xB6schen (0 TV, 1 Radio)?");
+    EXPECT_EQ(CsvImportSummary({5, 3}, {0, 0}, false, german), "3 Radio- und 5 TV-Kan\xC3\xA4le importiert.");
+}
 
 TEST(CsvImport, MalformedQuotingIsRefusedWithItsLine) {
     ModelBuilder b = CsvModel();

@@ -4,6 +4,7 @@
 // applied again at start, New and Open.
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include "GuiFixtures.h"
 #include "QtTestRegistry.h"
@@ -132,6 +136,13 @@ class LanguageTest : public QObject {
         QVERIFY(m_frame->processCommandLine({}));
     }
 
+    // The small model open under the bundled German.
+    void openSmallInGerman() {
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
+        m_frame->menuBarMenu(lang::kLanguageMenu)->actions().at(2)->trigger();  // Deutsch
+    }
+
     // The text an element shows now, found by the slot entry that names it.
     QString shown(const LangSlotEntry& e) {
         switch (e.kind) {
@@ -209,7 +220,9 @@ class LanguageTest : public QObject {
             if (e.kind == LangTarget::DialogControl || e.kind == LangTarget::DialogCaption ||
                 e.kind == LangTarget::CaptionPrefix || e.kind == LangTarget::DialogChoice ||
                 e.kind == LangTarget::Message || e.kind == LangTarget::LanguageName ||
-                e.kind == LangTarget::ImportText || e.kind == LangTarget::ExchangeText)
+                e.kind == LangTarget::ImportText || e.kind == LangTarget::ExchangeText ||
+                e.kind == LangTarget::StepName || e.kind == LangTarget::Notice || e.kind == LangTarget::CsvImportText ||
+                e.kind == LangTarget::FileError)
                 continue;
             // Headers and the Undo and Redo verbs show their text without the blank loading appends.
             QString expected = text(e);
@@ -551,9 +564,7 @@ private slots:
     // The texts beyond the original's take their slots: a bundled language shows them
     // translated (menus, dialog choices, messages), a file from the original leaves them English.
     void textsBeyondTheOriginalsInOneLanguage() {
-        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
-        QVERIFY(m_frame->openDocumentFile(m_smallPath));
-        m_frame->menuBarMenu(lang::kLanguageMenu)->actions().at(2)->trigger();  // Deutsch
+        openSmallInGerman();
         QCOMPARE(m_frame->menuBarMenu(lang::kEditMenu)->title(), QStringLiteral("&Bearbeiten "));
         QCOMPARE(view().sortMenu()->title(), QStringLiteral("Sortieren "));
         QCOMPARE(view().tidyMenu()->title(), QStringLiteral("Aufräumen "));
@@ -568,6 +579,11 @@ private slots:
         const QString said = m_prompt.messages.isEmpty() ? m_prompt.questions[0].text : m_prompt.messages[0].text;
         QVERIFY2(said.startsWith(QStringLiteral("Keine verschlüsselten")) || said.endsWith(QStringLiteral("löschen?")),
                  qPrintable(said));
+        // Select Duplicates finds none in the small model and says so.
+        m_prompt = ScriptedPrompt();
+        m_frame->action(cmd::kChannelSelectDuplicates)->trigger();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Keine doppelten Kanäle."));
         // A dialog's choices.
         QStringList polar;
         m_prompt.dialogActions.push_back([&](QDialog& d) {
@@ -705,6 +721,94 @@ private slots:
         m_frame->action(cmd::kFileImportCsv)->trigger();
         QCOMPARE(csvTexts, csvDialog);
         QCOMPARE(m_prompt.messages.size(), 1);
+    }
+
+    // Edit > Undo and Redo name the step in the language loaded, a counted one with its
+    // number; a file from the original leaves the names English.
+    void undoStepNames_data() {
+        QTest::addColumn<QString>("language");  // "Deutsch" or "original"
+        QTest::addColumn<int>("command");
+        QTest::addColumn<std::vector<int>>("rows");  // of the transponder or the channel list
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("redo");
+        // Astra's first transponder carries a channel, the other two none.
+        QTest::newRow("one transponder") << "Deutsch" << cmd::kTpDelete << std::vector<int>{1}
+                                         << "Rückgängig Transponder löschen" << "Wiederholen Transponder löschen";
+        QTest::newRow("two transponders") << "Deutsch" << cmd::kTpDelete << std::vector<int>{1, 2}
+                                          << "Rückgängig 2 Transponder löschen"
+                                          << "Wiederholen 2 Transponder löschen";
+        QTest::newRow("two channels") << "Deutsch" << cmd::kChannelDelete << std::vector<int>{0, 1}
+                                      << "Rückgängig 2 Kanäle löschen" << "Wiederholen 2 Kanäle löschen";
+        QTest::newRow("sort") << "Deutsch" << cmd::kChannelSortByName << std::vector<int>{}
+                              << "Rückgängig Kanäle nach Namen sortieren"
+                              << "Wiederholen Kanäle nach Namen sortieren";
+        QTest::newRow("original file") << "original" << cmd::kTpDelete << std::vector<int>{1}
+                                       << "Undo Delete transponder" << "Redo Delete transponder";
+    }
+    void undoStepNames() {
+        QFETCH(QString, language);
+        QFETCH(int, command);
+        QFETCH(std::vector<int>, rows);
+        QFETCH(QString, undo);
+        QFETCH(QString, redo);
+        makeFrame(m_dir->path(), QStringLiteral(KORVEL_SOURCE_LANG_DIR));
+        QVERIFY(m_frame->openDocumentFile(m_smallPath));
+        if (language == "Deutsch") {
+            m_frame->menuBarMenu(lang::kLanguageMenu)->actions().at(2)->trigger();
+        } else {
+            QByteArray bytes = NumberedLanguage(QStringLiteral("O"));
+            bytes.truncate(bytes.indexOf(QByteArray("STRING 113")));
+            QVERIFY(WriteBytes(path(QStringLiteral("original.lng")), bytes));
+            QCOMPARE(m_frame->LoadLanguage(path(QStringLiteral("original.lng"))), QString());
+        }
+        if (command == cmd::kTpDelete) {
+            SelectRows(*view().satList(), {0});
+            SelectRows(*view().tpList(), rows);
+        } else if (!rows.empty()) {
+            SelectRows(*view().channelList(), rows);
+        }
+        m_frame->action(command)->trigger();
+        QVERIFY(m_prompt.messages.isEmpty());
+        QCOMPARE(m_frame->action(cmd::kEditUndo)->text(), undo);
+        m_frame->action(cmd::kEditUndo)->trigger();
+        QCOMPARE(m_frame->action(cmd::kEditRedo)->text(), redo);
+    }
+
+    // File > Import CSV... refuses a file in the language loaded, naming the line; the
+    // value from the file and the German letters come through whole.
+    void csvRefusalInTheLanguage() {
+        openSmallInGerman();
+        const QString csv = path(QStringLiteral("list.csv"));
+        m_prompt.fileNames = {csv};
+        m_frame->action(cmd::kFileExportCsv)->trigger();
+        QByteArray rows = ReadBytes(csv);
+        QVERIFY(rows.contains("\r\nTV,2,"));
+        rows.replace("\r\nTV,2,", "\r\nTV,zwei\xC3\xA9,");
+        QVERIFY(WriteBytes(csv, rows));
+        m_prompt.fileNames = {csv};
+        m_frame->action(cmd::kFileImportCsv)->trigger();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Zeile 3: \"zweié\" ist keine Kanalnummer"));
+        QCOMPARE(m_prompt.messages[0].caption, QString::fromLatin1(korvel::kCaptionError));
+        QVERIFY(!m_frame->action(cmd::kEditUndo)->isEnabled());
+    }
+
+    // File > Open and Save As say what failed in the language loaded; the file and the
+    // system's reason stay as they are.
+    void fileErrorsInTheLanguage() {
+        openSmallInGerman();
+        const QString missing = path(QStringLiteral("fehlt.qnd"));
+        m_prompt.fileNames = {missing};
+        m_frame->action(cmd::kFileOpen)->trigger();
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text,
+                 missing + QStringLiteral(" kann nicht geöffnet werden: ") + QString::fromLocal8Bit(std::strerror(ENOENT)));
+        const QString folder = path(QStringLiteral("ordner.qnd"));
+        QVERIFY(QDir().mkdir(folder));
+        m_prompt.fileNames = {folder};
+        m_frame->action(cmd::kFileSaveAs)->trigger();
+        QCOMPARE(m_prompt.messages.size(), 2);
+        QCOMPARE(m_prompt.messages[1].text, folder + QStringLiteral(" kann nicht gespeichert werden: es ist ein Ordner"));
     }
 
     // At 1,280 pixels every header of every list shows its whole text in every bundled

@@ -140,14 +140,26 @@ private slots:
     }
     void cleanupTestCase() { QDir::setCurrent(m_oldCwd); }
 
-    // A list shorter than an image loads, and the status bar says how much it held.
+    // A list shorter than an image loads, and the status bar says how much it held, in
+    // the language loaded; the original's message box stays English.
+    void shortListSaysSoOnTheStatusBar_data() {
+        QTest::addColumn<QString>("language");  // a bundled file, or none
+        QTest::addColumn<QString>("note");
+        QTest::newRow("built-in") << QString()
+                                  << "The downloaded list holds 300000 of 720900 bytes; the rest is read as empty.";
+        QTest::newRow("German") << "Deutsch.lng"
+                                << "Die geladene Liste hat 300000 von 720900 Bytes; der Rest wird als leer gelesen.";
+    }
     void shortListSaysSoOnTheStatusBar() {
+        QFETCH(QString, language);
+        QFETCH(QString, note);
+        if (!language.isEmpty())
+            QCOMPARE(m_frame->LoadLanguage(QStringLiteral(KORVEL_SOURCE_LANG_DIR "/") + language), QString());
         answerLoaderWith(m_server->url(QStringLiteral("/short.qnd")));
         m_frame->action(cmd::kInternetConnection)->trigger();
         QCOMPARE(m_prompt.messages.size(), 1);
         QCOMPARE(m_prompt.messages[0].text, QString("Download completed successfully!"));
-        QCOMPARE(m_frame->statusBar()->currentMessage(),
-                 QString("The downloaded list holds 300000 of 720900 bytes; the rest is read as empty."));
+        QCOMPARE(m_frame->statusBar()->currentMessage(), note);
     }
 
     void download_data() {

@@ -51,6 +51,23 @@ TEST_P(BundledLanguageTest, FillsEveryUsedSlotWithinThirtyCharacters) {
     }
 }
 
+// A translation keeps the fields of every English text that has some (%1, %2 or %d,
+// %s), so the editor shows it and never falls back to the English.
+TEST_P(BundledLanguageTest, KeepsTheFieldsOfEveryText) {
+    const LanguageReadResult r = ReadLanguageFile(std::string(KORVEL_LANG_SOURCE_DIR) + "/" + GetParam() + ".lng");
+    ASSERT_TRUE(r.ok) << r.error;
+    for (const LangSlotEntry& e : LanguageSlotEntries()) {
+        const std::string* filled = r.table.text(e.slot);
+        ASSERT_NE(filled, nullptr) << "slot " << e.slot;
+        const std::string text = filled->substr(0, filled->size() - 1);  // without the blank loading appends
+        if (e.kind == LangTarget::ImportText) {
+            EXPECT_TRUE(PrintfFieldsMatch(text, e.english)) << "slot " << e.slot << ": " << text;
+        } else {
+            EXPECT_TRUE(NumberedFieldsMatch(text, e.english)) << "slot " << e.slot << ": " << text;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BundledLanguageTest, testing::ValuesIn(kBundled));
 
 TEST(BundledLanguages, EnglishReproducesTheBuiltInTexts) {

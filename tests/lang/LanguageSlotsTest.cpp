@@ -114,7 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SatelliteEditCaption", LangTarget::DialogCaption, kSatelliteDialog, kCaptionEdit, 102,
                    "Satellite Edit"},
         TargetCase{"InternetCaption", LangTarget::DialogCaption, kInternetDialog, kCaptionOnly, 86,
-                   "Internet Channel Data Loader"}),
+                   "Internet Channel Data Loader"},
+        TargetCase{"StepDeleteTransponders", LangTarget::StepName, kMessages,
+                   static_cast<int>(StepText::DeleteTransponders), 223, "Delete %1 transponders"},
+        TargetCase{"NoticeRetrying", LangTarget::Notice, kMessages, static_cast<int>(NoticeText::Retrying), 262,
+                   "Retrying"},
+        TargetCase{"CsvSecondPart", LangTarget::CsvImportText, kMessages, static_cast<int>(CsvImportText::OtherList),
+                   272, ": was it exported from another list?"},
+        TargetCase{"FileErrorLarger", LangTarget::FileError, kMessages, static_cast<int>(FileErrorText::Larger), 299,
+                   "larger than %1 bytes"}),
     [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 TEST(LanguageSlots, GroupTextsFollowColumnOrderAndFallBackPerSlot) {
@@ -207,7 +215,41 @@ TEST(LanguageSlots, ExchangeTextsKeepTheEnglishFields) {
         EXPECT_EQ(ExchangeTextIn(table, ExchangeText::PrintPage), shown) << text;
     }
     EXPECT_EQ(ExchangeTextIn(LanguageTable(), ExchangeText::PrintPage), "Page %1 of %2");
-    EXPECT_EQ(ExchangeTextIn(LanguageTable(), ExchangeText::ImportStep), "");  // no slot: undo steps stay English
+}
+
+// Undo steps, notices and the CSV import's messages keep the English's %1, %2 fields,
+// in any order; any other text gives the English.
+TEST(LanguageSlots, StepsNoticesAndCsvTextsKeepTheEnglishFields) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    };
+    const int step = FindLanguageSlot(LangTarget::StepName, kMessages, static_cast<int>(StepText::OrderLike))->slot;
+    for (const Case& c : {Case{"Ordnen wie %1 ", "Ordnen wie a.qnd"}, Case{"Ordnen ", "Order channels like a.qnd"},
+                          Case{"Ordnen wie %2 ", "Order channels like a.qnd"}}) {
+        LanguageTable table;
+        table.fill(step, c.line, step);
+        EXPECT_EQ(StepTextIn(table, StepText::OrderLike, {"a.qnd"}), c.shown) << c.line;
+    }
+    const int notice =
+        FindLanguageSlot(LangTarget::Notice, kMessages, static_cast<int>(NoticeText::OrderMatchedRest))->slot;
+    for (const Case& c : {Case{"%3 \xC3\xBC" "brig, %1 von %2 ", "1 \xC3\xBC" "brig, 2 von 3"},
+                          Case{"%1 von %2 ", "Matched 2 of 3 channels; the other 1 keep their order after them."}}) {
+        LanguageTable table;
+        table.fill(notice, c.line, notice);
+        EXPECT_EQ(NoticeTextIn(table, NoticeText::OrderMatchedRest, {"2", "3", "1"}), c.shown) << c.line;
+    }
+    const int csv =
+        FindLanguageSlot(LangTarget::CsvImportText, kMessages, static_cast<int>(CsvImportText::NotANumber))->slot;
+    LanguageTable table;
+    table.fill(csv, "Zeile %1: \"%2\" ist keine Kanalnummer ", csv);
+    CsvImportTextFormats texts = CsvImportTextsIn(table);
+    EXPECT_EQ(texts[static_cast<std::size_t>(CsvImportText::NotANumber)], "Zeile %1: \"%2\" ist keine Kanalnummer");
+    EXPECT_EQ(texts[static_cast<std::size_t>(CsvImportText::Twice)], CsvImportTextOf(CsvImportText::Twice));
+    table.fill(csv, "Zeile %1: keine Kanalnummer ", csv);
+    EXPECT_EQ(CsvImportTextsIn(table)[static_cast<std::size_t>(CsvImportText::NotANumber)],
+              CsvImportTextOf(CsvImportText::NotANumber));
+    EXPECT_EQ(StepTextIn(LanguageTable(), StepText::DeleteChannels, {"3"}), "Delete 3 channels");
 }
 
 TEST(LanguageSlots, LanguageOwnNameComesFromItsSlot) {

@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -750,6 +752,19 @@ void UrlLoaderTest::languageTexts() {
     QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("connectButton"))->text(), QStringLiteral("Verbinden"));
     QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("exitButton"))->text(), QStringLiteral("Exit"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Senderliste laden"));
+
+    // Our own reasons after the original's "Download failed" line: a file that cannot be
+    // read, with the system's reason as the system gives it.
+    Loader loader;
+    korvel::LanguageTable german;
+    german.fill(289, "%1 kann nicht ge\xC3\xB6" "ffnet werden: %2 ", 289);
+    loader.dlg->setLanguage(german);
+    const QString missing = m_fixtures.filePath(QStringLiteral("fehlt.qnd"));
+    loader.connectTo(QUrl::fromLocalFile(missing).toString());
+    QVERIFY(loader.waitForMessage());
+    QCOMPARE(loader.prompt.messages[0].text, FailurePrefix(UrlDownload::kErrorFileUnreadable) + missing +
+                                                 QStringLiteral(" kann nicht geöffnet werden: ") +
+                                                 QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 QTEST_MAIN(UrlLoaderTest)

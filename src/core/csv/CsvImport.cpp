@@ -9,6 +9,8 @@
 #include "core/Utf8.h"
 #include "core/csv/ChannelCsv.h"
 #include "core/csv/CsvReader.h"
+#include "core/TextTable.h"
+#include "core/lang/TextDecoding.h"
 #include "core/editing/Channels.h"
 #include "core/editing/Favourites.h"
 #include "core/reorder/TableOrder.h"
@@ -17,83 +19,22 @@ namespace korvel {
 
 namespace {
 
-// Every message of the import, %1.. replaced in order; names and values in Latin-1.
-enum class Text {
-    Malformed,
-    TooFewFields,
-    NoColumn,
-    UnknownList,
-    NotANumber,
-    NoSuchChannel,
-    Twice,
-    OtherTuning,
-    NameTooLong,
-    NameCharacters,
-    NotYesNo,
-    BadFavourites,
-    FavouriteFull,
-    NoTuning,
-    Summary,
-    SummaryKept,
-    SummaryDeleted,
-    DeleteQuestion,
-    TooLarge,
-    NameUnstorable,
-};
-
-struct TextEntry {
-    Text id;
-    const char* text;
-};
-
-constexpr TextEntry kTexts[] = {
-    {Text::Malformed, "line %1: malformed line: %2"},
-    {Text::TooFewFields, "line %1: malformed line: %2 fields where the header has %3"},
-    {Text::NoColumn, "line %1: the header has no \"%2\" column"},
-    {Text::UnknownList, "line %1: unknown list \"%2\" (TV or Radio)"},
-    {Text::NotANumber, "line %1: \"%2\" is not a channel number"},
-    {Text::NoSuchChannel, "line %1: there is no channel %2 %3 here"},
-    {Text::Twice, "line %1: channel %2 %3 is listed twice (also on line %4)"},
-    {Text::OtherTuning,
-     "line %1: channel %2 %3 is \"%4\" on %5 here, the file says %6: was it exported from another list?"},
-    {Text::NameTooLong, "line %1: the name \"%2\" is longer than %3 characters"},
-    {Text::NameCharacters, "line %1: the name \"%2\" has a character that a channel name cannot hold"},
-    {Text::NotYesNo, "line %1: locked is \"%2\", not yes or no"},
-    {Text::BadFavourites, "line %1: favourite lists \"%2\": the lists are numbered 1 to 7"},
-    {Text::FavouriteFull, "line %1: FAV %2 would hold more than %3 channels"},
-    {Text::NoTuning, "no transponder"},
-    {Text::Summary, "Imported %1 TV and %2 radio channels"},
-    {Text::SummaryKept, "; %1 TV and %2 radio channels the file does not list keep their order after them"},
-    {Text::SummaryDeleted, "; %1 TV and %2 radio channels the file does not list were deleted"},
-    {Text::TooLarge, "%1: too large for a channel list (more than %2 MB)"},
-    {Text::DeleteQuestion, "Delete the %1 %2 the file does not list (%3 TV, %4 radio)?"},
-    {Text::NameUnstorable, "line %1: channel %2 %3: the name \"%4\": %5"},
-};
-
-std::string Format(Text id, std::initializer_list<std::string> args) {
-    const auto* entry =
-        std::find_if(std::begin(kTexts), std::end(kTexts), [id](const TextEntry& e) { return e.id == id; });
-    std::string out;
-    for (const char* p = entry->text; *p; ++p) {
-        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
-            const auto n = static_cast<std::size_t>(p[1] - '1');
-            if (n < args.size()) out += *(args.begin() + n);
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
+// The message in texts when its fields are the English's, else the English.
+std::string Format(const CsvImportTextFormats& texts, CsvImportText id, std::initializer_list<std::string> args) {
+    const std::string_view translated = texts[static_cast<std::size_t>(id)];
+    const std::string_view english = CsvImportTextOf(id);
+    return FillFields(NumberedFieldsMatch(translated, english) ? translated : english, args);
 }
 
 std::string Num(int n) { return std::to_string(n); }
 
-// A value from the file for a message: Latin-1, cut short.
+// A value from the file for a message, cut short.
 std::string Shown(std::string_view utf8) {
     constexpr std::size_t kShownChars = 40;
-    std::string text = Utf8ToLatin1Lossy(utf8);
-    if (text.size() > kShownChars) text = text.substr(0, kShownChars) + "...";
-    return text;
+    std::u32string text = DecodeUserText(utf8);
+    if (text.size() <= kShownChars) return EncodeUtf8(text);
+    text.resize(kShownChars);
+    return EncodeUtf8(text) + "...";
 }
 
 std::string_view Trim(std::string_view s) {
@@ -111,8 +52,9 @@ std::string Lower(std::string_view s) {
 const char* ListWord(int list) { return kChannelCsvLists[list]; }
 
 // Where a channel is received, as the refusal names it.
-std::string Where(const std::string& sat, const std::string& freq, const std::string& polar, bool withSatellite) {
-    if (freq.empty()) return Format(Text::NoTuning, {});
+std::string Where(const CsvImportTextFormats& texts, const std::string& sat, const std::string& freq,
+                  const std::string& polar, bool withSatellite) {
+    if (freq.empty()) return Format(texts, CsvImportText::NoTuning, {});
     std::string text = freq + "/" + polar;
     if (withSatellite && !sat.empty()) text = sat + " " + text;
     return text;
@@ -171,7 +113,7 @@ Columns FindColumns(const std::vector<std::string>& header) {
 
 // The favourite lists each channel belongs to after the import, checked against
 // the capacity of every list; "" when all fit.
-std::string CheckFavouriteCapacity(const Database& db, const CsvImportPlan& plan,
+std::string CheckFavouriteCapacity(const Database& db, const CsvImportPlan& plan, const CsvImportTextFormats& texts,
                                    const std::vector<const CsvImportRow*>& fileOrder,
                                    const std::array<std::vector<int>, 2>& rowOf, bool deleteMissing) {
     for (int n = 0; n < kFavLists; ++n) {
@@ -194,7 +136,7 @@ std::string CheckFavouriteCapacity(const Database& db, const CsvImportPlan& plan
             const ServiceRecord& s = db.m_Service[db.m_ServiceTable[row->list].entry[row->position]];
             if ((s.favMask >> n) & 1u) continue;
             if (++count > kFavCapacity)
-                return Format(Text::FavouriteFull, {Num(row->line), Num(n + 1), Num(kFavCapacity)});
+                return Format(texts, CsvImportText::FavouriteFull, {Num(row->line), Num(n + 1), Num(kFavCapacity)});
         }
     }
     return {};
@@ -221,18 +163,18 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
     CsvImportPlan plan;
     const CsvText csv = ReadCsv(csvBytes);
     if (!csv.error.empty()) {
-        plan.error = Format(Text::Malformed, {Num(csv.errorLine), csv.error});
+        plan.error = Format(options.texts, CsvImportText::Malformed, {Num(csv.errorLine), csv.error});
         return plan;
     }
     if (csv.records.empty()) {
-        plan.error = Format(Text::NoColumn, {"1", kChannelCsvHeader[kCsvList]});
+        plan.error = Format(options.texts, CsvImportText::NoColumn, {"1", kChannelCsvHeader[kCsvList]});
         return plan;
     }
     const CsvRecord& header = csv.records.front();
     const Columns columns = FindColumns(header.fields);
     for (const int required : {kCsvList, kCsvNumber}) {
         if (columns[required] < 0) {
-            plan.error = Format(Text::NoColumn, {Num(header.line), kChannelCsvHeader[required]});
+            plan.error = Format(options.texts, CsvImportText::NoColumn, {Num(header.line), kChannelCsvHeader[required]});
             return plan;
         }
     }
@@ -255,7 +197,7 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
             return plan;
         };
         if (static_cast<int>(record.fields.size()) < fieldsNeeded)
-            return fail(Format(Text::TooFewFields, {line, Num(static_cast<int>(record.fields.size())),
+            return fail(Format(options.texts, CsvImportText::TooFewFields, {line, Num(static_cast<int>(record.fields.size())),
                                                     Num(static_cast<int>(header.fields.size()))}));
         const auto field = [&](int column) -> std::optional<std::string_view> {
             if (columns[column] < 0) return std::nullopt;
@@ -270,19 +212,19 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
         } else if (listText == Lower(kChannelCsvLists[kListRadio])) {
             row.list = kListRadio;
         } else {
-            return fail(Format(Text::UnknownList, {line, Shown(*field(kCsvList))}));
+            return fail(Format(options.texts, CsvImportText::UnknownList, {line, Shown(*field(kCsvList))}));
         }
         const std::string_view numberText = Trim(*field(kCsvNumber));
         const std::optional<int> number = ParseNumber(numberText);
-        if (!number) return fail(Format(Text::NotANumber, {line, Shown(numberText)}));
+        if (!number) return fail(Format(options.texts, CsvImportText::NotANumber, {line, Shown(numberText)}));
         const std::string channel = Num(*number);
         const std::string listWord = ListWord(row.list);
         row.position = *number - 1;
         if (*number < 1 || row.position >= static_cast<int>(rowOf[row.list].size()) ||
             !IsExportedRow(db, row.list, row.position))
-            return fail(Format(Text::NoSuchChannel, {line, listWord, channel}));
+            return fail(Format(options.texts, CsvImportText::NoSuchChannel, {line, listWord, channel}));
         if (const int earlier = lineOf[row.list][row.position]; earlier != 0)
-            return fail(Format(Text::Twice, {line, listWord, channel, Num(earlier)}));
+            return fail(Format(options.texts, CsvImportText::Twice, {line, listWord, channel, Num(earlier)}));
 
         const ChannelCsvFields here = ChannelCsvRow(db, row.list, row.position, set);
         const auto differs = [&](int column) {
@@ -298,31 +240,33 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
                 return value ? std::string(Trim(*value)) : here[column];
             };
             const std::string fileWhere =
-                Where(fileValue(kCsvSatellite), fileValue(kCsvFrequency), fileValue(kCsvPolarisation), withSatellite);
+                Where(options.texts, fileValue(kCsvSatellite), fileValue(kCsvFrequency), fileValue(kCsvPolarisation), withSatellite);
             const std::string hereWhere =
-                Where(here[kCsvSatellite], here[kCsvFrequency], here[kCsvPolarisation], withSatellite);
-            return fail(Format(Text::OtherTuning, {line, listWord, channel, Utf8ToLatin1Lossy(here[kCsvName]),
-                                                   Utf8ToLatin1Lossy(hereWhere), Shown(fileWhere)}));
+                Where(options.texts, here[kCsvSatellite], here[kCsvFrequency], here[kCsvPolarisation], withSatellite);
+            return fail(Format(options.texts, CsvImportText::OtherTuning,
+                               {line, listWord, channel, here[kCsvName], hereWhere, Shown(fileWhere)}) +
+                        Format(options.texts, CsvImportText::OtherList, {}));
         }
 
-        if (const std::optional<std::string_view> name = field(kCsvName)) {
+        // A name left as it stands needs no check: a received name may fill all 16 bytes.
+        if (const std::optional<std::string_view> name = field(kCsvName); name && *name != here[kCsvName]) {
             const EncodedText bytes = EncodeText(set, *name);
             if (!bytes.bytes && bytes.unstorable != kReplacementChar)
-                return fail(Format(Text::NameUnstorable, {line, listWord, channel, Shown(*name),
-                                                          Utf8ToLatin1Lossy(UnstorableText(set, bytes.unstorable))}));
+                return fail(Format(options.texts, CsvImportText::NameUnstorable,
+                                   {line, listWord, channel, Shown(*name), UnstorableText(set, bytes.unstorable)}));
             if (!bytes.bytes || bytes.bytes->find('\0') != std::string::npos)
-                return fail(Format(Text::NameCharacters, {line, Shown(*name)}));
+                return fail(Format(options.texts, CsvImportText::NameCharacters, {line, Shown(*name)}));
             if (bytes.bytes->size() > static_cast<std::size_t>(kNameMaxChars))
-                return fail(Format(Text::NameTooLong, {line, Shown(*name), Num(kNameMaxChars)}));
+                return fail(Format(options.texts, CsvImportText::NameTooLong, {line, Shown(*name), Num(kNameMaxChars)}));
             row.name = *bytes.bytes;
         }
         if (const std::optional<std::string_view> locked = field(kCsvLocked)) {
             row.locked = ParseYesNo(*locked);
-            if (!row.locked) return fail(Format(Text::NotYesNo, {line, Shown(*locked)}));
+            if (!row.locked) return fail(Format(options.texts, CsvImportText::NotYesNo, {line, Shown(*locked)}));
         }
         if (const std::optional<std::string_view> favourites = field(kCsvFavourites)) {
             row.favMask = ParseFavourites(*favourites);
-            if (!row.favMask) return fail(Format(Text::BadFavourites, {line, Shown(*favourites)}));
+            if (!row.favMask) return fail(Format(options.texts, CsvImportText::BadFavourites, {line, Shown(*favourites)}));
         }
 
         lineOf[row.list][row.position] = record.line;
@@ -330,7 +274,7 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
         plan.rows[row.list].push_back(std::move(row));
     }
 
-    if (std::string error = CheckFavouriteCapacity(db, plan, InFileOrder(plan), rowOf, options.deleteMissing);
+    if (std::string error = CheckFavouriteCapacity(db, plan, options.texts, InFileOrder(plan), rowOf, options.deleteMissing);
         !error.empty()) {
         plan.error = std::move(error);
         plan.rows = {};
@@ -424,34 +368,36 @@ CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const
         out.channelSelection = std::vector<int>{};
         out.favSelection = std::vector<int>{};
     }
-    out.messages.push_back({CsvImportSummary(result.imported, plan.missing, options.deleteMissing), kAppTitle});
+    out.messages.push_back(
+        {CsvImportSummary(result.imported, plan.missing, options.deleteMissing, options.texts), kAppTitle});
     return result;
 }
 
-std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed, bool deleted) {
-    std::string text = Format(Text::Summary, {Num(imported[kListTv]), Num(imported[kListRadio])});
+std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed, bool deleted,
+                             const CsvImportTextFormats& texts) {
+    std::string text = Format(texts, CsvImportText::Summary, {Num(imported[kListTv]), Num(imported[kListRadio])});
     if (notListed[kListTv] + notListed[kListRadio] > 0)
-        text += Format(deleted ? Text::SummaryDeleted : Text::SummaryKept,
+        text += Format(texts, deleted ? CsvImportText::SummaryDeleted : CsvImportText::SummaryKept,
                        {Num(notListed[kListTv]), Num(notListed[kListRadio])});
     return text + ".";
 }
 
-std::string ReadChannelCsvFile(const std::string& path, std::string& bytes) {
+std::string ReadChannelCsvFile(const std::string& path, std::string& bytes, const CsvImportTextFormats& texts) {
     std::vector<std::uint8_t> data;
     ReadFailure failure = ReadFailure::None;
     if (std::string e = ReadRegularFile(path, kMaxChannelCsvBytes, data, ReadOptions{.refuseLarger = true}, &failure);
         !e.empty()) {
         if (failure != ReadFailure::TooLarge) return e;
-        return Format(Text::TooLarge, {path, Num(static_cast<int>(kMaxChannelCsvBytes / (1024 * 1024)))});
+        return Format(texts, CsvImportText::TooLarge, {path, Num(static_cast<int>(kMaxChannelCsvBytes / (1024 * 1024)))});
     }
     bytes.assign(data.begin(), data.end());
     return {};
 }
 
-std::string CsvDeleteMissingQuestion(const std::array<int, 2>& missing) {
+std::string CsvDeleteMissingQuestion(const std::array<int, 2>& missing, const CsvImportTextFormats& texts) {
     const int total = missing[kListTv] + missing[kListRadio];
-    return Format(Text::DeleteQuestion,
-                  {Num(total), total == 1 ? "channel" : "channels", Num(missing[kListTv]), Num(missing[kListRadio])});
+    return Format(texts, total == 1 ? CsvImportText::DeleteOne : CsvImportText::DeleteMany,
+                  {Num(total), Num(missing[kListTv]), Num(missing[kListRadio])});
 }
 
 }  // namespace korvel

@@ -13,12 +13,15 @@
 #include "core/Database.h"
 #include "core/Outcome.h"
 #include "core/charset/Charset.h"
+#include "core/csv/CsvImportTexts.h"
 
 namespace korvel {
 
 struct CsvImportOptions {
     // Channels the file does not list are deleted instead of kept after the listed ones.
     bool deleteMissing = false;
+    // The messages' language; a text whose fields are not the English's gives the English.
+    CsvImportTextFormats texts = EnglishCsvImportTexts();
 };
 
 // One row of the file: a channel of the list as it stands, and what it becomes.
@@ -50,7 +53,7 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
 
 struct CsvImportResult {
     Outcome outcome;
-    std::string error;  // the refusal (Latin-1), empty when imported
+    std::string error;  // the refusal, empty when imported
     std::array<int, 2> imported{};
     std::array<int, 2> deleted{};
 };
@@ -60,20 +63,24 @@ struct CsvImportResult {
 // order or are deleted. Favourite entries keep naming the same channels; a channel
 // put on a favourite list is appended to it. On refusal the model is untouched and
 // the outcome carries the error under "ERROR"; otherwise it carries
-// CsvImportSummary under the application title. Names are read and written in `set`.
+// CsvImportSummary under the application title; both are UTF-8. Names are read and
+// written in `set`.
 CsvImportResult ImportChannelsCsv(Database& db, std::string_view csvBytes, const CsvImportOptions& options,
                                   const Charset& set);
 
 // "Imported 240 TV and 90 radio channels." with "; 3 TV and 0 radio channels deleted"
 // or "; 3 TV and 0 radio channels kept after them" when some were not listed.
-std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed, bool deleted);
+std::string CsvImportSummary(const std::array<int, 2>& imported, const std::array<int, 2>& notListed, bool deleted,
+                             const CsvImportTextFormats& texts = EnglishCsvImportTexts());
 
 // Reads a CSV file for the import (a regular file of at most kMaxChannelCsvBytes).
 // Returns "" on success, else one line naming the file and the reason.
 inline constexpr std::size_t kMaxChannelCsvBytes = 16 * 1024 * 1024;  // the largest list exports about 1 MB
-std::string ReadChannelCsvFile(const std::string& path, std::string& bytes);
+std::string ReadChannelCsvFile(const std::string& path, std::string& bytes,
+                               const CsvImportTextFormats& texts = EnglishCsvImportTexts());
 
 // "Delete the 12 channels the file does not list (10 TV, 2 radio)?"
-std::string CsvDeleteMissingQuestion(const std::array<int, 2>& missing);
+std::string CsvDeleteMissingQuestion(const std::array<int, 2>& missing,
+                                     const CsvImportTextFormats& texts = EnglishCsvImportTexts());
 
 }  // namespace korvel

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/TextTable.h"
+
 namespace korvel {
 
 enum class ImportText : std::size_t {
@@ -69,11 +71,7 @@ inline constexpr const char* ImportTextOf(ImportText t) { return kImportTexts[st
 // The texts in one language (the editor's; the command line stays English).
 using ImportTextFormats = std::array<std::string, static_cast<std::size_t>(ImportText::Count)>;
 
-inline ImportTextFormats EnglishImportTexts() {
-    ImportTextFormats texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = kImportTexts[i];
-    return texts;
-}
+inline ImportTextFormats EnglishImportTexts() { return TextStrings(kImportTexts); }
 
 // The text in texts when its fields are the English's (the same %d and %s in the
 // same order, no other %), else the English: snprintf never meets a field it lacks.

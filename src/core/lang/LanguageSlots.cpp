@@ -24,6 +24,23 @@ constexpr LangSlotEntry Import(int slot, ImportText t) {
     return {slot, K::ImportText, kMessages, static_cast<int>(t), ImportTextOf(t)};
 }
 
+constexpr LangSlotEntry Step(int slot, StepText t, const char* english) {
+    return {slot, K::StepName, kMessages, static_cast<int>(t), english};
+}
+
+constexpr LangSlotEntry Notice(int slot, NoticeText t, const char* english) {
+    return {slot, K::Notice, kMessages, static_cast<int>(t), english};
+}
+
+constexpr LangSlotEntry FileError(int slot, FileErrorText t) {
+    return {slot, K::FileError, kMessages, static_cast<int>(t), kFileErrorTexts[static_cast<std::size_t>(t)]};
+}
+
+// A CSV import message's row: its id and its English text from kCsvImportTexts.
+constexpr LangSlotEntry Csv(int slot, CsvImportText t) {
+    return {slot, K::CsvImportText, kMessages, static_cast<int>(t), CsvImportTextOf(t)};
+}
+
 // To give a new text a slot, add one row at the end with the next slot number, its
 // target and its English text (a message names what it shows as %1, %2, ...), then
 // add its line to every file in res/lang. A file that lacks the line (every file
@@ -272,6 +289,91 @@ constexpr LangSlotEntry kEntries[] = {
     {213, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintScrambled), "Scrambled"},
     {214, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintYes), "yes"},
     {215, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintPage), "Page %1 of %2"},
+    Step(216, StepText::AddSatellite, "Add satellite"),
+    Step(217, StepText::EditSatellite, "Edit satellite"),
+    Step(218, StepText::DeleteSatellite, "Delete satellite"),
+    Step(219, StepText::ImportTransponders, "Import transponders"),
+    Step(220, StepText::AddTransponder, "Add transponder"),
+    Step(221, StepText::EditTransponder, "Edit transponder"),
+    Step(222, StepText::DeleteTransponder, "Delete transponder"),
+    Step(223, StepText::DeleteTransponders, "Delete %1 transponders"),
+    Step(224, StepText::AddChannel, "Add channel"),
+    Step(225, StepText::EditChannel, "Edit channel"),
+    Step(226, StepText::DeleteChannel, "Delete channel"),
+    Step(227, StepText::DeleteChannels, "Delete %1 channels"),
+    Step(228, StepText::AddToFavourites, "Add to favourite list"),
+    Step(229, StepText::DeleteFromFavourites, "Delete from favourite list"),
+    Step(230, StepText::MoveChannels, "Move channels"),
+    Step(231, StepText::CutChannels, "Cut channels"),
+    Step(232, StepText::CutFavourites, "Cut favourites"),
+    Step(233, StepText::PasteChannels, "Paste channels"),
+    Step(234, StepText::PasteFavourites, "Paste favourites"),
+    Step(235, StepText::SortByName, "Sort channels by name"),
+    Step(236, StepText::SortBySatellite, "Sort channels by satellite and frequency"),
+    Step(237, StepText::SortByServiceId, "Sort channels by service id"),
+    Step(238, StepText::SortFreeFirst, "Sort channels free-to-air first"),
+    Step(239, StepText::DeleteDuplicate, "Delete 1 duplicate channel"),
+    Step(240, StepText::DeleteDuplicates, "Delete %1 duplicate channels"),
+    Step(241, StepText::DeleteUnnamed, "Delete 1 unnamed channel"),
+    Step(242, StepText::DeleteUnnamedMany, "Delete %1 unnamed channels"),
+    Step(243, StepText::DeleteScrambled, "Delete 1 scrambled channel"),
+    Step(244, StepText::DeleteScrambledMany, "Delete %1 scrambled channels"),
+    Step(245, StepText::OrderLike, "Order channels like %1"),
+    Step(246, StepText::DragSatellites, "Drag satellites"),
+    Step(247, StepText::DragTransponders, "Drag transponders"),
+    Step(248, StepText::DragChannels, "Drag channels"),
+    Step(249, StepText::DragFavourites, "Drag favourites"),
+    Step(250, StepText::ImportChannelList, "Import channel list"),
+    Step(251, StepText::ReceiveList, "Receive list from Tarvio"),
+    Step(252, StepText::LoadFromUrl, "Load list from URL"),
+    Notice(253, NoticeText::OrderMatched, "Matched %1 of %2 channels."),
+    Notice(254, NoticeText::OrderMatchedRest, "Matched %1 of %2 channels; the other %3 keep their order after them."),
+    Notice(255, NoticeText::DownloadShort, "The downloaded list holds %1 of %2 bytes; the rest is read as empty."),
+    Notice(256, NoticeText::DownloadNotDeleted, "The list was loaded, but %1 in %2 could not be deleted: %3"),
+    Notice(257, NoticeText::DownloadCutOff, "The download was cut off: %1"),
+    Notice(258, NoticeText::CutOffHeaders, "the server's answer did not get past its headers within %1 seconds."),
+    Notice(259, NoticeText::CutOffFile, "the file holds more than 16 MiB, far more than a channel list holds."),
+    Notice(260, NoticeText::CutOffArrived, "more than 16 MiB arrived, far more than a channel list holds."),
+    Notice(261, NoticeText::CutOffAnnounced,
+           "the server announced more than 16 MiB, far more than a channel list holds."),
+    Notice(262, NoticeText::Retrying, "Retrying"),
+    Notice(263, NoticeText::RetryingAfter, "%1 \u2014 retrying"),
+    Csv(264, CsvImportText::Malformed),
+    Csv(265, CsvImportText::TooFewFields),
+    Csv(266, CsvImportText::NoColumn),
+    Csv(267, CsvImportText::UnknownList),
+    Csv(268, CsvImportText::NotANumber),
+    Csv(269, CsvImportText::NoSuchChannel),
+    Csv(270, CsvImportText::Twice),
+    Csv(271, CsvImportText::OtherTuning),
+    Csv(272, CsvImportText::OtherList),
+    Csv(273, CsvImportText::NameTooLong),
+    Csv(274, CsvImportText::NameCharacters),
+    Csv(275, CsvImportText::NotYesNo),
+    Csv(276, CsvImportText::BadFavourites),
+    Csv(277, CsvImportText::FavouriteFull),
+    Csv(278, CsvImportText::NoTuning),
+    Csv(279, CsvImportText::Summary),
+    Csv(280, CsvImportText::SummaryKept),
+    Csv(281, CsvImportText::SummaryDeleted),
+    Csv(282, CsvImportText::DeleteOne),
+    Csv(283, CsvImportText::DeleteMany),
+    Csv(284, CsvImportText::TooLarge),
+    FileError(285, FileErrorText::Create),
+    FileError(286, FileErrorText::Replace),
+    FileError(287, FileErrorText::Write),
+    FileError(288, FileErrorText::Save),
+    FileError(289, FileErrorText::Open),
+    FileError(290, FileErrorText::Read),
+    FileError(291, FileErrorText::SetPermissions),
+    FileError(292, FileErrorText::KeepBackup),
+    FileError(293, FileErrorText::Directory),
+    FileError(294, FileErrorText::NotRegular),
+    FileError(295, FileErrorText::PermissionDenied),
+    FileError(296, FileErrorText::SizeLimit),
+    FileError(297, FileErrorText::NoTemporaryName),
+    FileError(298, FileErrorText::OtherOwner),
+    FileError(299, FileErrorText::Larger),
 };
 
 }  // namespace
@@ -338,18 +440,12 @@ std::string FieldText(const LanguageTable& table, LangTarget kind, int id,
 
 bool AnyFields(std::string_view, std::string_view) { return true; }
 
-// The %1 to %9 fields in order of their numbers.
-std::string NumberedFields(std::string_view text) {
-    std::string fields;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') fields.push_back(text[++i]);
-    }
-    std::sort(fields.begin(), fields.end());
-    return fields;
-}
-
-bool NumberedFieldsMatch(std::string_view text, std::string_view english) {
-    return NumberedFields(text) == NumberedFields(english);
+// The texts of one kind, in id order, as FieldText gives them.
+template <typename Formats>
+Formats FieldTexts(const LanguageTable& table, LangTarget kind, bool (*sameFields)(std::string_view, std::string_view)) {
+    Formats texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = FieldText(table, kind, static_cast<int>(i), sameFields);
+    return texts;
 }
 
 // The conversions in order ('d', 's'), or nullopt when a % starts anything else.
@@ -371,18 +467,23 @@ bool PrintfFieldsMatch(std::string_view text, std::string_view english) {
 }
 
 std::string MessageText(const LanguageTable& table, MessageId id, std::initializer_list<std::string> args) {
-    const std::string text = FieldText(table, K::Message, id, AnyFields);
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
-        if (text[i] == '%' && n < args.size() && n < 9) {
-            out += args.begin()[n];
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
+    return FillFields(FieldText(table, K::Message, id, AnyFields), args);
+}
+
+std::string StepTextIn(const LanguageTable& table, StepText id, std::initializer_list<std::string> args) {
+    return FillFields(FieldText(table, K::StepName, static_cast<int>(id), NumberedFieldsMatch), args);
+}
+
+std::string NoticeTextIn(const LanguageTable& table, NoticeText id, std::initializer_list<std::string> args) {
+    return FillFields(FieldText(table, K::Notice, static_cast<int>(id), NumberedFieldsMatch), args);
+}
+
+CsvImportTextFormats CsvImportTextsIn(const LanguageTable& table) {
+    return FieldTexts<CsvImportTextFormats>(table, K::CsvImportText, NumberedFieldsMatch);
+}
+
+FileErrorFormats FileErrorTextsIn(const LanguageTable& table) {
+    return FieldTexts<FileErrorFormats>(table, K::FileError, NumberedFieldsMatch);
 }
 
 std::string ExchangeTextIn(const LanguageTable& table, ExchangeText id) {
@@ -390,10 +491,7 @@ std::string ExchangeTextIn(const LanguageTable& table, ExchangeText id) {
 }
 
 ImportTextFormats ImportTextsIn(const LanguageTable& table) {
-    ImportTextFormats texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = FieldText(table, K::ImportText, static_cast<int>(i), PrintfFieldsMatch);
-    return texts;
+    return FieldTexts<ImportTextFormats>(table, K::ImportText, PrintfFieldsMatch);
 }
 
 std::string LanguageOwnName(const LanguageTable& table) {

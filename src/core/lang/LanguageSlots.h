@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextTable.h"
+#include "core/csv/CsvImportTexts.h"
 #include "core/import/ImportTexts.h"
 #include "core/lang/LanguageFile.h"
 
@@ -30,16 +32,19 @@ enum class LangTarget {
     LanguageName,    // group kMessages, id 0: the language's own name in the Language menu
     ImportText,      // group kMessages, id an ImportText; printf fields %d, %s as the English has them
     ExchangeText,    // group kMessages, id an ExchangeText; %1, %2, ... stand for what it names
+    StepName,        // group kMessages, id a StepText: an undo step's name after Edit > Undo
+    Notice,          // group kMessages, id a NoticeText; %1, %2, ... stand for what it names
+    CsvImportText,   // group kMessages, id a CsvImportText; %1, %2, ... as the English has them
+    FileError,       // group kMessages, id a FileErrorText; %1 the file, %2 why
 };
 
 // The texts of File > Import CSV..., Export CSV..., Print... and Print Preview...: the
-// menu items take their commands' slots, the undo step has none, the rest are ExchangeText slots.
+// menu items take their commands' slots, the rest are ExchangeText slots.
 enum class ExchangeText {
     ImportMenu,
     ExportMenu,
     PrintMenu,
     PreviewMenu,
-    ImportStep,
     ImportCaption,
     ExportCaption,
     CsvFilter,
@@ -59,6 +64,62 @@ enum class ExchangeText {
     PrintScrambled,
     PrintYes,
     PrintPage,  // %1 of %2
+};
+
+// The names of the undo steps our commands record; %1 a count or a file name.
+enum class StepText {
+    AddSatellite,
+    EditSatellite,
+    DeleteSatellite,
+    ImportTransponders,
+    AddTransponder,
+    EditTransponder,
+    DeleteTransponder,
+    DeleteTransponders,
+    AddChannel,
+    EditChannel,
+    DeleteChannel,
+    DeleteChannels,
+    AddToFavourites,
+    DeleteFromFavourites,
+    MoveChannels,
+    CutChannels,
+    CutFavourites,
+    PasteChannels,
+    PasteFavourites,
+    SortByName,
+    SortBySatellite,
+    SortByServiceId,
+    SortFreeFirst,
+    DeleteDuplicate,
+    DeleteDuplicates,
+    DeleteUnnamed,
+    DeleteUnnamedMany,
+    DeleteScrambled,
+    DeleteScrambledMany,
+    OrderLike,
+    DragSatellites,
+    DragTransponders,
+    DragChannels,
+    DragFavourites,
+    ImportChannelList,
+    ReceiveList,
+    LoadFromUrl,
+};
+
+// Our messages and notes outside the dialogs' own texts.
+enum class NoticeText {
+    OrderMatched,        // %1 matched of %2
+    OrderMatchedRest,    // %1 matched of %2, %3 the others
+    DownloadShort,       // %1 of %2 bytes
+    DownloadNotDeleted,  // %1 the file, %2 its folder, %3 the system's reason
+    DownloadCutOff,      // %1 one of the four reasons below
+    CutOffHeaders,       // %1 seconds
+    CutOffFile,
+    CutOffArrived,
+    CutOffAnnounced,
+    Retrying,
+    RetryingAfter,       // %1 the status it follows
 };
 
 namespace lang {
@@ -157,6 +218,17 @@ std::string MessageText(const LanguageTable& table, lang::MessageId id, std::ini
 // when the file leaves its slot empty or its %1, %2, ... fields differ from the English's;
 // empty for a text without an ExchangeText slot.
 std::string ExchangeTextIn(const LanguageTable& table, ExchangeText id);
+
+// An undo step's name or a notice, with %1, %2, ... replaced by args; English when the
+// file leaves its slot empty or its fields differ from the English's.
+std::string StepTextIn(const LanguageTable& table, StepText id, std::initializer_list<std::string> args = {});
+std::string NoticeTextIn(const LanguageTable& table, NoticeText id, std::initializer_list<std::string> args = {});
+
+// File > Import CSV...'s messages in the language, for CsvImportOptions::texts.
+CsvImportTextFormats CsvImportTextsIn(const LanguageTable& table);
+
+// The forms and reasons of file errors in the language, for FileErrorIn.
+FileErrorFormats FileErrorTextsIn(const LanguageTable& table);
 
 // Whether text has the printf fields of english: the same %d and %s in the same
 // order and no other %.
