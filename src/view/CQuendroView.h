@@ -28,6 +28,7 @@ class ClipboardCommands;
 class CommandActions;
 class ConnectionCommands;
 class CQuendroDoc;
+class CharsetCommands;
 class EditingCommands;
 class QAction;
 class QComboBox;
@@ -114,6 +115,9 @@ public:
     QMenu* favMenu() const { return m_FavMenu; }
     QMenu* sortMenu() const;
     QMenu* tidyMenu() const;
+    // View > Character Set.
+    QMenu* charsetMenu() const;
+    CharsetCommands& charsetCommands() { return *m_charsets; }
     // The channel dialog, kept between uses.
     CChEditDlg& chEditDlg() { return *m_ChEditDlg; }
 
@@ -146,6 +150,8 @@ private:
     void setupCommands();
     void setupMenus();
     void showContextMenu(QTableView* list, QMenu* menu);
+    // Every list and the channel dialog read names in the document's set.
+    void showNamesInCharset();
     void applyLayout();
     void onSatSelectionChanged();
     void onLanguageOpen();
@@ -170,6 +176,7 @@ private:
     ClipboardCommands* m_clipboard = nullptr;
     ChannelToolCommands* m_tools = nullptr;
     ConnectionCommands* m_connections = nullptr;
+    CharsetCommands* m_charsets = nullptr;
     QMenu* m_SatMenu = nullptr;
     QMenu* m_TpMenu = nullptr;
     QMenu* m_ChannelMenu = nullptr;

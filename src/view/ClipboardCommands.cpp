@@ -10,6 +10,8 @@
 #include "dialogs/FineChDlg.h"
 #include "dialogs/NumberEntryDialog.h"
 #include "dialogs/UserPrompt.h"
+#include "document/CQuendroDoc.h"
+#include "document/NameText.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
 #include "core/CommandIds.h"
@@ -96,18 +98,15 @@ void ClipboardCommands::onChannelFind() {
 
 void ClipboardCommands::findChannel(bool forward, const QString& text) {
     if (text.isEmpty()) return;
-    // Names are Latin-1: a character beyond it can match none of them.
-    bool latin1 = true;
-    for (const QChar c : text) latin1 = latin1 && c.unicode() <= 0xFF;
+    // A character the names' set cannot store matches none of them.
+    const std::optional<std::string> bytes = EncodeNameText(m_view.document().charset(), text).bytes;
     bool found = false;
     m_view.execute(QStringLiteral("Search Channel Name"), [&](korvel::Database& db) {
         const std::vector<int> rows = SelectedRows(*m_view.channelList());
         korvel::Outcome outcome;
-        if (latin1) {
-            const QByteArray bytes = text.toLatin1();
-            const std::string_view pattern(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            outcome = forward ? korvel::FindNext(db, m_view.curList(), rows, pattern)
-                              : korvel::FindPrev(db, m_view.curList(), rows, pattern);
+        if (bytes) {
+            outcome = forward ? korvel::FindNext(db, m_view.curList(), rows, *bytes)
+                              : korvel::FindPrev(db, m_view.curList(), rows, *bytes);
         } else {
             outcome.messages.push_back({korvel::kNotFoundText, korvel::kAppTitle});
         }

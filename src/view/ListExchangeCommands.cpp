@@ -118,8 +118,8 @@ void ListExchangeCommands::onExportCsv() {
 }
 
 void ListExchangeCommands::paint(QPrinter& printer) {
-    if (PrintChannelLists(printer, m_view.database(), m_view.document().title(), QDate::currentDate(),
-                          m_view.languageTable()) == 0)
+    if (PrintChannelLists(printer, m_view.database(), m_view.document().charset(), m_view.document().title(),
+                          QDate::currentDate(), m_view.languageTable()) == 0)
         m_view.prompt().showMessage(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::PrintFailed),
                                     kAppTitle);
 }

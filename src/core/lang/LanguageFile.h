@@ -14,7 +14,7 @@
 
 namespace korvel {
 
-inline constexpr int kLanguageSlotCount = 256;
+inline constexpr int kLanguageSlotCount = 320;
 inline constexpr int kLanguageOriginalSlots = 113;  // slots 0..112: the texts every language file has
 inline constexpr int kLanguageLineChars = 99;    // longer lines are cut
 inline constexpr int kLanguageTextColumn = 11;   // "STRING 001 " precedes the text

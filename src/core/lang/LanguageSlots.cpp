@@ -272,6 +272,8 @@ constexpr LangSlotEntry kEntries[] = {
     {213, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintScrambled), "Scrambled"},
     {214, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintYes), "yes"},
     {215, K::ExchangeText, kMessages, Exchange(ExchangeText::PrintPage), "Page %1 of %2"},
+    {300, K::Submenu, kMainMenu, kCharsetMenu, "&Character Set"},
+    {301, K::Message, kMessages, kMsgNameUnstorable, "%1 cannot be stored in %2"},
 };
 
 }  // namespace
