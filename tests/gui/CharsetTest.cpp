@@ -226,6 +226,34 @@ private slots:
         QVERIFY(ChannelNames(view().channelList()).contains(typed));
     }
 
+    // The satellite dialog shows and takes the name in the set; the transponder
+    // dialog's caption names the satellite in it.
+    void satelliteAndTransponderDialogsUseTheSet() {
+        QVERIFY(!openList("sat.qnd", {"A"}).isEmpty());
+        SelectRows(*view().satList(), {0});
+        QString shown, caption;
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
+            shown = d.findChild<QLineEdit*>(QStringLiteral("nameEdit"))->text();
+            return Enter({{"nameEdit", QStringLiteral("Ж")}})(d);
+        });
+        m_frame->action(cmd::kSatEdit)->trigger();
+        QCOMPARE(shown, QStringLiteral("Sat €"));
+        QCOMPARE(m_prompt.messages.size(), 1);
+        QCOMPARE(m_prompt.messages[0].text, QStringLiteral("Ж cannot be stored in Windows-1252"));
+
+        m_prompt.dialogActions.push_back(Enter({{"nameEdit", QStringLiteral("Bär €")}}));
+        m_frame->action(cmd::kSatEdit)->trigger();
+        QCOMPARE(QByteArray::fromStdString(korvel::NameText(doc().database().m_Sat[0].name)), QByteArray("B\xE4r \x80"));
+
+        SelectRows(*view().satList(), {0});
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
+            caption = d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        m_frame->action(cmd::kTpAdd)->trigger();
+        QCOMPARE(caption, QStringLiteral("TP New - Bär €"));
+    }
+
     // Find looks for the typed text as the set's bytes; text the set cannot store is not found.
     void findUsesTheSet_data() {
         QTest::addColumn<QString>("charset");
