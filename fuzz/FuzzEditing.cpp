@@ -116,7 +116,7 @@ void RunCommand(Database& db, Clipboard& clip, const std::uint8_t* c) {
             (void)ApplyAddSatellite(db, sat, v);
             break;
         }
-        case 7: (void)DeleteSatellite(db, sat); break;
+        case 7: (void)DeleteSatellite(db, sat, DefaultCharset()); break;
         case 8: (void)MoveChannels(db, list, channelRows, c[3] * 3); break;
         case 9: (void)DropChannelsInList(db, list, channelRows, Row(c[3], channels)); break;
         case 10: (void)DropChannelsOnFav(db, list, oneChannel, fav, Row(c[2], db.m_nFavCount[fav])); break;

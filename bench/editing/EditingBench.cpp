@@ -82,7 +82,7 @@ BENCHMARK(BM_AddSelectionToFav150)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteSatelliteWith200Transponders(benchmark::State& state) {
     const std::vector<int> row{0};
-    RunOnCopies(state, *SatelliteWith200Transponders(), [&](Database& db) { return DeleteSatellite(db, row); });
+    RunOnCopies(state, *SatelliteWith200Transponders(), [&](Database& db) { return DeleteSatellite(db, row, DefaultCharset()); });
 }
 BENCHMARK(BM_DeleteSatelliteWith200Transponders)->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,7 @@
 #include "document/CQuendroDoc.h"
 #include "document/FileNames.h"
 #include "view/CQuendroView.h"
+#include "view/CharsetCommands.h"
 #include "view/CommandActions.h"
 #include "view/ListExchangeCommands.h"
 #include "view/ViewLayout.h"
@@ -150,6 +151,8 @@ void CMainFrame::createMenus() {
     statusbar->setCheckable(true);
     statusbar->setChecked(true);
     connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    view->addSeparator();
+    view->addMenu(m_pView->charsetMenu());
 
     place(addMenu(lang::kConnectionMenu, QStringLiteral("&Connection")), {cmd::kSerialConnection, cmd::kInternetConnection});
 
@@ -299,6 +302,7 @@ bool CMainFrame::reportOrRemember(const QString& error, const QString& path) {
     }
     m_recent.add(path);
     updateRecentMenu();
+    m_pView->charsetCommands().rememberForFile();
     return true;
 }
 

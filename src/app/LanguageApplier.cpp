@@ -31,7 +31,7 @@ constexpr MenuName kMenuNames[] = {
     {lang::kViewMenu, "viewMenu"},           {lang::kConnectionMenu, "connectionMenu"},
     {lang::kHelpMenu, "helpMenu"},           {lang::kLanguageMenu, "languageMenu"},
     {lang::kEditMenu, "editMenu"},           {lang::kSortMenu, "sortMenu"},
-    {lang::kTidyMenu, "tidyMenu"},
+    {lang::kTidyMenu, "tidyMenu"},           {lang::kCharsetMenu, "charsetMenu"},
 };
 
 QString Text(const korvel::LanguageTable& table, const LangSlotEntry& entry) {

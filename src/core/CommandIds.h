@@ -81,5 +81,8 @@ inline constexpr int kFileImportCsv = 33031;
 inline constexpr int kFileExportCsv = 33032;
 inline constexpr int kFilePrint = 33033;
 inline constexpr int kFilePrintPreview = 33034;
+// View > Character Set: one command per set, in the order of AllCharsets().
+inline constexpr int kViewCharset1 = 33040;  // .. 33099
+inline constexpr int kViewCharsetLast = 33099;
 
 }  // namespace cmd

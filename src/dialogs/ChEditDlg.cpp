@@ -15,6 +15,7 @@
 #include "dialogs/DialogLanguage.h"
 #include "dialogs/FieldValidation.h"
 #include "dialogs/UserPrompt.h"
+#include "document/NameText.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ CChEditDlg::CChEditDlg(UserPrompt& prompt, QWidget* parent)
 
 void CChEditDlg::setValues(const korvel::ChEditValues& values) {
     m_values = values;
-    m_name->setText(QString::fromLatin1(m_values.name));
+    m_name->setText(DecodeNameText(*m_charset, m_values.name));
     m_videoPid->setText(QString::number(m_values.videoPid));
     m_audioPid->setText(QString::number(m_values.audioPid));
     m_pcrPid->setText(QString::number(m_values.pcrPid));
@@ -98,6 +99,7 @@ void CChEditDlg::setValues(const korvel::ChEditValues& values) {
 }
 
 void CChEditDlg::setLanguage(const korvel::LanguageTable& table) {
+    m_language = table;
     DialogLanguage::ApplyControlTexts(table, korvel::lang::kChannelDialog,
                                       {{1030, m_labels[0]}, {1031, m_labels[1]}, {1032, m_labels[2]},
                                        {1033, m_labels[3]}, {1034, m_labels[4]}, {1035, m_labels[5]},
@@ -120,13 +122,15 @@ void CChEditDlg::accept() {
     // One pass in field order; the first failing field keeps the focus. A disabled
     // video PID is checked too.
     if (!FieldValidation::CheckMaxChars(*m_name, korvel::kChNameFieldMax, m_prompt)) return;
+    std::optional<std::string> name = FieldValidation::ReadName(*m_name, *m_charset, m_language, m_prompt);
+    if (!name) return;
     const auto video = ReadUnsigned(*m_videoPid, 0, korvel::kPidFieldMax, m_prompt);
     if (!video) return;
     const auto audio = ReadUnsigned(*m_audioPid, 0, korvel::kPidFieldMax, m_prompt);
     if (!audio) return;
     const auto pcr = ReadUnsigned(*m_pcrPid, 0, korvel::kPidFieldMax, m_prompt);
     if (!pcr) return;
-    m_values.name = m_name->text().toLatin1().toStdString();
+    m_values.name = std::move(*name);
     m_values.videoPid = *video;
     m_values.audioPid = *audio;
     m_values.pcrPid = *pcr;

@@ -6,6 +6,7 @@
 // to the next use even from a cancelled showing.
 
 #include <QDialog>
+#include "core/charset/Charset.h"
 #include "core/editing/EditValues.h"
 #include "core/lang/LanguageFile.h"
 
@@ -27,6 +28,8 @@ public:
     const korvel::ChEditValues& values() const { return m_values; }
     // Takes the labels' and buttons' texts from the language table.
     void setLanguage(const korvel::LanguageTable& table);
+    // The set the name is shown and typed in.
+    void setCharset(const korvel::Charset& set) { m_charset = &set; }
 
     // setValues, show modally through the prompt; on OK v takes the values read
     // back, on Cancel only the lock as last clicked.
@@ -37,6 +40,8 @@ public:
 private:
     UserPrompt& m_prompt;
     korvel::ChEditValues m_values;
+    korvel::LanguageTable m_language;
+    const korvel::Charset* m_charset = &korvel::DefaultCharset();
     QLineEdit* m_name;
     QLineEdit* m_videoPid;
     QLineEdit* m_audioPid;

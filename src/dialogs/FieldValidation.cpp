@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/Outcome.h"
+#include "core/lang/LanguageSlots.h"
+#include "document/NameText.h"
 #include "dialogs/UserPrompt.h"
 
 namespace FieldValidation {
@@ -17,6 +19,12 @@ QString RangeMessage(std::uint32_t low, std::uint32_t high) {
 
 QString MaxCharsMessage(int maxChars) {
     return QStringLiteral("Please enter no more than %1 characters.").arg(maxChars);
+}
+
+QString UnstorableMessage(const korvel::LanguageTable& table, char32_t c, const korvel::Charset& set) {
+    const std::string character = QString::fromUcs4(&c, 1).toStdString();
+    return QString::fromStdString(
+        korvel::MessageText(table, korvel::lang::kMsgNameUnstorable, {character, CharsetShownName(set).toStdString()}));
 }
 
 std::optional<std::uint32_t> ParseUnsigned(const QString& text) {
@@ -59,6 +67,13 @@ bool CheckMaxChars(QLineEdit& field, int maxChars, UserPrompt& prompt) {
     if (field.text().size() <= maxChars) return true;
     Refuse(field, MaxCharsMessage(maxChars), prompt);
     return false;
+}
+
+std::optional<std::string> ReadName(QLineEdit& field, const korvel::Charset& set, const korvel::LanguageTable& table,
+                                    UserPrompt& prompt) {
+    korvel::EncodedText encoded = EncodeNameText(set, field.text());
+    if (!encoded.bytes) Refuse(field, UnstorableMessage(table, encoded.unstorable, set), prompt);
+    return std::move(encoded.bytes);
 }
 
 }  // namespace FieldValidation

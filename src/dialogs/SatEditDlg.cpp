@@ -13,6 +13,7 @@
 #include "dialogs/DialogLanguage.h"
 #include "dialogs/FieldValidation.h"
 #include "dialogs/UserPrompt.h"
+#include "document/NameText.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ CSatEditDlg::CSatEditDlg(UserPrompt& prompt, QWidget* parent)
 void CSatEditDlg::setValues(const korvel::SatEditValues& values) {
     m_values = values;
     const korvel::SatDialogView view = korvel::OpenSatDialog(m_values);
-    m_name->setText(QString::fromLatin1(m_values.name));
+    m_name->setText(DecodeNameText(*m_charset, m_values.name));
     m_lnbFreq->setText(QString::number(view.freqEntry));
     m_lnbFreq->setEnabled(view.freqEnabled);
     m_lnbType->setCurrentIndex(view.choices.lnbType);
@@ -122,6 +123,8 @@ void CSatEditDlg::lnbTypeChosen(int item) {
 }
 
 void CSatEditDlg::accept() {
+    std::optional<std::string> name = FieldValidation::ReadName(*m_name, *m_charset, m_language, m_prompt);
+    if (!name) return;
     korvel::SatDialogChoices choices;
     choices.lnbType = m_lnbType->currentIndex();
     choices.diseqc = m_diseqc->currentIndex();
@@ -130,7 +133,7 @@ void CSatEditDlg::accept() {
     choices.lnbPower = m_lnbPower->currentIndex();
     choices.searchMode = m_searchMode->currentIndex();
     korvel::AcceptSatDialog(m_values, choices, korvel::ReadSignedField(m_lnbFreq->text().toStdString()));
-    m_values.name = m_name->text().toLatin1().toStdString();
+    m_values.name = std::move(*name);
 
     // The frequency field is checked even while disabled.
     const auto freq = FieldValidation::ReadUnsigned(*m_lnbFreq, 0, korvel::kLnbFreqFieldMax, m_prompt);

@@ -5,6 +5,7 @@
 // Names are 8-bit text: one byte per character (Latin-1).
 
 #include <QDialog>
+#include "core/charset/Charset.h"
 #include "core/editing/EditValues.h"
 #include "core/lang/LanguageFile.h"
 
@@ -27,6 +28,8 @@ public:
     // Takes the labels' and buttons' texts from the language table at once, and the
     // caption from the next setValues on.
     void setLanguage(const korvel::LanguageTable& table);
+    // The set the name is shown and typed in.
+    void setCharset(const korvel::Charset& set) { m_charset = &set; }
 
     // setValues, show modally through the prompt; on OK v takes the values read back.
     bool run(korvel::SatEditValues& v);
@@ -38,6 +41,7 @@ private:
 
     UserPrompt& m_prompt;
     korvel::SatEditValues m_values;
+    const korvel::Charset* m_charset = &korvel::DefaultCharset();
     korvel::LanguageTable m_language;
     QLineEdit* m_name;
     QComboBox* m_lnbType;

@@ -12,6 +12,7 @@
 #include "core/lang/LanguageSlots.h"
 #include "dialogs/DialogLanguage.h"
 #include "dialogs/UserPrompt.h"
+#include "document/NameText.h"
 
 namespace {
 
@@ -73,10 +74,10 @@ void CTpEditDlg::setValues(const korvel::TpEditValues& values) {
     m_freq->setText(QString::number(m_values.freq));
     m_symbolRate->setText(QString::number(m_values.symbolRate));
 
-    // The prefix is UTF-8 from the language, the name Latin-1 from the model.
+    // The prefix is text from the language, the name the model's bytes.
     const bool edit = m_values.mode == korvel::kTpModeEdit;
     setWindowTitle(QString::fromStdString(korvel::TransponderCaption(m_language, edit, {})) +
-                   QString::fromLatin1(m_values.satName));
+                   DecodeNameText(*m_charset, m_values.satName));
 
     m_ok->setFocus(Qt::OtherFocusReason);
 }

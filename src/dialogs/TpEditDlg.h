@@ -4,6 +4,7 @@
 // nothing itself; the command validates what it reads back.
 
 #include <QDialog>
+#include "core/charset/Charset.h"
 #include "core/editing/EditValues.h"
 #include "core/lang/LanguageFile.h"
 
@@ -25,6 +26,8 @@ public:
     // Takes the labels' and buttons' texts from the language table at once, and the
     // caption's prefix from the next setValues on.
     void setLanguage(const korvel::LanguageTable& table);
+    // The set the satellite's name in the caption is shown in.
+    void setCharset(const korvel::Charset& set) { m_charset = &set; }
 
     // setValues, show modally through the prompt; on OK v takes the values read back.
     bool run(korvel::TpEditValues& v);
@@ -34,6 +37,7 @@ public:
 private:
     UserPrompt& m_prompt;
     korvel::TpEditValues m_values;
+    const korvel::Charset* m_charset = &korvel::DefaultCharset();
     korvel::LanguageTable m_language;
     QLineEdit* m_freq;
     QLineEdit* m_symbolRate;

@@ -16,26 +16,18 @@
 #include "core/import/ImportTexts.h"
 #include "dialogs/UserPrompt.h"
 #include "document/FileNames.h"
-
-namespace {
+#include "document/NameText.h"
 
 using korvel::ImportText;
 
-// Outcome messages are Latin-1, as the names in them are.
-korvel::ImportTextFormats Latin1Texts(const korvel::ImportTextFormats& texts) {
-    korvel::ImportTextFormats latin1;
-    for (std::size_t i = 0; i < texts.size(); ++i) latin1[i] = QString::fromUtf8(texts[i]).toLatin1().toStdString();
-    return latin1;
-}
-
-}  // namespace
-
-TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::vector<int> satRows, QWidget* parent,
+TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, const korvel::Charset& names,
+                         std::vector<int> satRows, QWidget* parent,
                          const std::string& scanDir, korvel::ImportTextFormats texts)
     : QDialog(parent),
       m_texts(std::move(texts)),
       m_prompt(prompt),
       m_db(db),
+      m_names(names),
       m_satRows(std::move(satRows)),
       m_scanDir(scanDir),
       m_listLabel(new QLabel(this)),
@@ -76,7 +68,7 @@ TpImportDlg::TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::ve
     targetLayout->addWidget(m_merge);
     const std::optional<int> selected = korvel::FirstSelected(m_satRows, m_db.VisibleSatCount());
     m_merge->setText(
-        selected ? text(ImportText::MergeInto, QString::fromLatin1(korvel::NameText(m_db.m_Sat[*selected].name)))
+        selected ? text(ImportText::MergeInto, DecodeNameText(m_names, m_db.m_Sat[*selected].name))
                  : text(ImportText::MergeNoSelection));
     m_merge->setEnabled(selected.has_value());
     m_newSatellite->setChecked(true);
@@ -127,7 +119,7 @@ std::optional<TpImportChoice> TpImportDlg::choice() const {
     c.source = *m_source;
     c.request.merge = m_merge->isChecked();
     c.request.includeDvbS2 = m_includeDvbS2->isChecked();
-    c.request.texts = Latin1Texts(m_texts);
+    c.request.texts = m_texts;
     return c;
 }
 
@@ -148,7 +140,7 @@ void TpImportDlg::applyFilter() {
         for (std::size_t i = 0; i < m_file->satellites.size(); ++i) {
             const korvel::ImportedSatellite& s = m_file->satellites[i];
             const QString position = s.position ? QString::fromStdString(korvel::PositionText(*s.position)) : QString();
-            add(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.name), position), s.name, s.position,
+            add(QStringLiteral("%1 (%2)").arg(DecodeNameText(m_names, s.name), position), s.name, s.position,
                 static_cast<int>(i));
         }
     } else {
@@ -196,7 +188,7 @@ void TpImportDlg::sourceChosen() {
         }
     }
     m_newSatellite->setText(text(ImportText::NewSatellite,
-                                 m_source ? QString::fromLatin1(korvel::ImportedSatelliteName(*m_source)) : QString()));
+                                 m_source ? DecodeNameText(m_names, korvel::ImportedSatelliteName(*m_source)) : QString()));
     updatePreview();
 }
 
@@ -209,7 +201,7 @@ void TpImportDlg::updatePreview() {
     }
     const korvel::ImportPreview preview = korvel::PreviewImport(m_db, m_satRows, c->source, c->request);
     if (preview.refusal) {
-        m_preview->setText(QString::fromLatin1(preview.refusal->text));
+        m_preview->setText(QString::fromStdString(preview.refusal->text));
         return;
     }
     m_preview->setText(

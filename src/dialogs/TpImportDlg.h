@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "core/charset/Charset.h"
 #include "core/import/TransponderImport.h"
 
 class QCheckBox;
@@ -32,9 +33,11 @@ struct TpImportChoice {
 class TpImportDlg : public QDialog {
     Q_OBJECT
 public:
-    // satRows: the satellite list's selection, which a merge goes into. scanDir is
-    // where the scan tables are listed from; texts the dialog's and its summary's language.
-    TpImportDlg(UserPrompt& prompt, const korvel::Database& db, std::vector<int> satRows, QWidget* parent = nullptr,
+    // names: the set the model's names are read in. satRows: the satellite list's
+    // selection, which a merge goes into. scanDir is where the scan tables are listed
+    // from; texts the dialog's and its summary's language.
+    TpImportDlg(UserPrompt& prompt, const korvel::Database& db, const korvel::Charset& names, std::vector<int> satRows,
+                QWidget* parent = nullptr,
                 const std::string& scanDir = korvel::kScanTableDir,
                 korvel::ImportTextFormats texts = korvel::EnglishImportTexts());
 
@@ -53,6 +56,7 @@ private:
     korvel::ImportTextFormats m_texts;
     UserPrompt& m_prompt;
     const korvel::Database& m_db;
+    const korvel::Charset& m_names;
     std::vector<int> m_satRows;
     std::string m_scanDir;
     std::vector<korvel::ScanTableEntry> m_tables;

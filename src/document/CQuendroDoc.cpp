@@ -172,3 +172,9 @@ void CQuendroDoc::noteHistoryChange() {
     m_modified = !m_history.isClean() && encodeImage() != m_cleanImage;
     emit historyChanged();
 }
+
+void CQuendroDoc::setCharset(const korvel::Charset& set) {
+    if (&set == m_charset) return;
+    m_charset = &set;
+    emit charsetChanged();
+}

@@ -82,8 +82,10 @@ public:
     // history, not modified (tests and benchmarks start from their lists this way).
     void loadModel(const korvel::Database& model);
 
-    // The character set the names are shown, typed and compared in.
+    // The character set the names are shown, typed and compared in. Choosing another
+    // changes no byte of the model: no undo step, no modification.
     const korvel::Charset& charset() const { return *m_charset; }
+    void setCharset(const korvel::Charset& set);
 
 signals:
     void titleChanged();
@@ -96,6 +98,8 @@ signals:
     // A step was recorded, undone or redone, the history started again or the
     // clean point moved: undo, redo and the modified flag may read differently.
     void historyChanged();
+    // Another character set was chosen: every name shown must be drawn again.
+    void charsetChanged();
 
 private:
     void initialUpdate();

@@ -19,12 +19,12 @@
 #include "dialogs/UserPrompt.h"
 #include "document/CQuendroDoc.h"
 #include "view/ChannelToolCommands.h"
+#include "view/CharsetCommands.h"
 #include "view/ClipboardCommands.h"
 #include "view/CommandActions.h"
 #include "core/CommandIds.h"
 #include "view/ConnectionCommands.h"
 #include "view/EditingCommands.h"
-#include "view/Latin1Text.h"
 #include "view/ListCellDelegate.h"
 #include "view/ViewLayout.h"
 
@@ -123,6 +123,9 @@ CQuendroView::CQuendroView(CQuendroDoc& doc, UserPrompt& prompt, QWidget* parent
     m_clipboard = new ClipboardCommands(*this);
     m_tools = new ChannelToolCommands(*this);
     m_connections = new ConnectionCommands(*this);
+    m_charsets = new CharsetCommands(*this);
+    connect(&m_doc, &CQuendroDoc::charsetChanged, this, &CQuendroView::showNamesInCharset);
+    showNamesInCharset();
     setupMenus();
     applyLayout();
 }
@@ -133,6 +136,15 @@ const korvel::Database& CQuendroView::database() const { return m_doc.database()
 
 QMenu* CQuendroView::sortMenu() const { return m_tools->sortMenu(); }
 QMenu* CQuendroView::tidyMenu() const { return m_tools->tidyMenu(); }
+QMenu* CQuendroView::charsetMenu() const { return m_charsets->menu(); }
+
+void CQuendroView::showNamesInCharset() {
+    const korvel::Charset& set = m_doc.charset();
+    for (ListModelBase* model : {static_cast<ListModelBase*>(m_satModel), static_cast<ListModelBase*>(m_tpModel),
+                                 static_cast<ListModelBase*>(m_channelModel), static_cast<ListModelBase*>(m_favModel)})
+        model->setCharset(set);
+    m_ChEditDlg->setCharset(set);
+}
 
 bool CQuendroView::isDragging() const { return m_clipboard && m_clipboard->isDragging(); }
 
@@ -210,7 +222,7 @@ void CQuendroView::refreshAll() {
 
 void CQuendroView::applyOutcome(const korvel::Outcome& outcome) {
     for (const korvel::Message& message : outcome.messages) {
-        m_prompt.showMessage(this, Latin1QString(message.text), Latin1QString(message.caption));
+        m_prompt.showMessage(this, QString::fromStdString(message.text), QString::fromStdString(message.caption));
     }
 
     const auto refresh = [](QTableView& list, ListModelBase& model, bool changed,
@@ -283,11 +295,6 @@ void CQuendroView::execute(const StepName& name, const Operation& op) {
         return selections();
     });
     emit commandExecuted(label, outcome.changed);
-}
-
-void CQuendroView::showUtf8Messages(const std::vector<korvel::Message>& messages) {
-    for (const korvel::Message& message : messages)
-        m_prompt.showMessage(this, QString::fromStdString(message.text), Latin1QString(message.caption));
 }
 
 QString StepLabel(const korvel::LanguageTable& table, korvel::StepText text, std::initializer_list<std::string> args) {

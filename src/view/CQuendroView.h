@@ -29,6 +29,7 @@ class ClipboardCommands;
 class CommandActions;
 class ConnectionCommands;
 class CQuendroDoc;
+class CharsetCommands;
 class EditingCommands;
 class QAction;
 class QComboBox;
@@ -82,9 +83,6 @@ public:
     // The step is named from the operation's outcome: what it did, not what was asked.
     using StepName = std::function<QString(const korvel::Outcome&)>;
     void execute(const StepName& name, const Operation& op);
-    // Shows messages whose texts are UTF-8 (translated ones, the CSV import's), which
-    // an operation takes out of its outcome so that they are not read as Latin-1.
-    void showUtf8Messages(const std::vector<korvel::Message>& messages);
     // Edit > Undo and Redo: the model goes back (forward) one step and the lists
     // show it, with the rows the step touched selected and in view; a list the
     // step did not touch keeps its selection and scroll position. Nothing happens
@@ -118,6 +116,9 @@ public:
     QMenu* favMenu() const { return m_FavMenu; }
     QMenu* sortMenu() const;
     QMenu* tidyMenu() const;
+    // View > Character Set.
+    QMenu* charsetMenu() const;
+    CharsetCommands& charsetCommands() { return *m_charsets; }
     // The channel dialog, kept between uses.
     CChEditDlg& chEditDlg() { return *m_ChEditDlg; }
 
@@ -150,6 +151,8 @@ private:
     void setupCommands();
     void setupMenus();
     void showContextMenu(QTableView* list, QMenu* menu);
+    // Every list and the channel dialog read names in the document's set.
+    void showNamesInCharset();
     void applyLayout();
     void onSatSelectionChanged();
     void onLanguageOpen();
@@ -174,6 +177,7 @@ private:
     ClipboardCommands* m_clipboard = nullptr;
     ChannelToolCommands* m_tools = nullptr;
     ConnectionCommands* m_connections = nullptr;
+    CharsetCommands* m_charsets = nullptr;
     QMenu* m_SatMenu = nullptr;
     QMenu* m_TpMenu = nullptr;
     QMenu* m_ChannelMenu = nullptr;

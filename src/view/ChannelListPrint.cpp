@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/ChannelText.h"
-#include "view/Latin1Text.h"
+#include "document/NameText.h"
 #include "view/ListExchangeTexts.h"
 
 namespace {
@@ -35,14 +35,15 @@ std::array<QString, kColumns> HeaderCells(const korvel::LanguageTable& language)
 }
 
 // A row for channel `row` of `list`, numbered `number`; nothing when the row names no service.
-bool ChannelLine(const Database& db, const korvel::LanguageTable& language, int list, int row, int number, Line& line) {
+bool ChannelLine(const Database& db, const NameDecoder& names, const korvel::LanguageTable& language, int list, int row,
+                 int number, Line& line) {
     const korvel::ChannelRow r = korvel::ChannelRowOf(db, list, row);
     if (r.service < 0 || r.service >= db.m_nServiceCount) return false;
     const korvel::ServiceRecord& s = db.m_Service[r.service];
     line.cells[0] = QString::number(number);
-    line.cells[1] = Latin1QString(korvel::NameText(s.name));
+    line.cells[1] = names(s.name);
     if (r.tuning) {
-        if (r.satellite >= 0) line.cells[2] = Latin1QString(korvel::NameText(db.m_Sat[r.satellite].name));
+        if (r.satellite >= 0) line.cells[2] = names(db.m_Sat[r.satellite].name);
         line.cells[3] = QString::fromStdString(korvel::TuningText(*r.tuning));
     }
     line.cells[4] = s.scrambled ? ExchangeString(language, ExchangeText::PrintYes) : QString();
@@ -50,7 +51,8 @@ bool ChannelLine(const Database& db, const korvel::LanguageTable& language, int 
 }
 
 // The sections in order, each a title, the column header and its rows.
-std::vector<std::vector<Line>> Sections(const Database& db, const korvel::LanguageTable& language) {
+std::vector<std::vector<Line>> Sections(const Database& db, const NameDecoder& names,
+                                        const korvel::LanguageTable& language) {
     std::vector<std::vector<Line>> sections;
     const auto begin = [&sections, &language](const QString& title) {
         sections.emplace_back();
@@ -65,7 +67,7 @@ std::vector<std::vector<Line>> Sections(const Database& db, const korvel::Langua
         begin(listTitles[list]);
         for (int j = 0; j < db.m_ServiceTable[list].count; ++j) {
             Line line;
-            if (ChannelLine(db, language, list, j, j + 1, line)) sections.back().push_back(line);
+            if (ChannelLine(db, names, language, list, j, j + 1, line)) sections.back().push_back(line);
         }
     }
     for (int n = 0; n < korvel::kFavLists; ++n) {
@@ -74,7 +76,7 @@ std::vector<std::vector<Line>> Sections(const Database& db, const korvel::Langua
         for (int j = 0; j < std::min(db.m_nFavCount[n], korvel::kFavCapacity); ++j) {
             const korvel::FavEntry e = db.m_FavEntry[n][j];
             Line line;
-            if (ChannelLine(db, language, korvel::FavEntryList(e), korvel::FavEntryPosition(e), j + 1, line))
+            if (ChannelLine(db, names, language, korvel::FavEntryList(e), korvel::FavEntryPosition(e), j + 1, line))
                 sections.back().push_back(line);
         }
     }
@@ -103,8 +105,8 @@ std::vector<std::vector<Line>> Paginate(const std::vector<std::vector<Line>>& se
 
 }  // namespace
 
-int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QString& fileName, const QDate& date,
-                      const korvel::LanguageTable& language) {
+int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const korvel::Charset& names,
+                      const QString& fileName, const QDate& date, const korvel::LanguageTable& language) {
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -120,7 +122,7 @@ int PrintChannelLists(QPagedPaintDevice& device, const Database& db, const QStri
     const qreal top = lineHeight * 2;       // file name and date, then a rule
     const qreal bottom = lineHeight * 1.5;  // the page number
     const int linesPerPage = std::max(4, static_cast<int>((page.height() - top - bottom) / lineHeight));
-    const std::vector<std::vector<Line>> pages = Paginate(Sections(db, language), linesPerPage);
+    const std::vector<std::vector<Line>> pages = Paginate(Sections(db, NameDecoder(names), language), linesPerPage);
 
     std::array<qreal, kColumns + 1> x{};
     for (int c = 0; c < kColumns; ++c) x[c + 1] = x[c] + kColumnShare[c] * page.width();

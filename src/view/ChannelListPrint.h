@@ -8,11 +8,13 @@
 #include <QString>
 
 #include "core/Database.h"
+#include "core/charset/Charset.h"
 #include "core/lang/LanguageFile.h"
 
 class QPagedPaintDevice;
 
-// Paints every page onto device (a QPrinter: paper, a PDF file or a preview).
-// Returns the number of pages, 0 when the device cannot be painted on.
-int PrintChannelLists(QPagedPaintDevice& device, const korvel::Database& db, const QString& fileName, const QDate& date,
+// Paints every page onto device (a QPrinter: paper, a PDF file or a preview), the
+// names read in `names`. Returns the number of pages, 0 when the device cannot be painted on.
+int PrintChannelLists(QPagedPaintDevice& device, const korvel::Database& db, const korvel::Charset& names,
+                      const QString& fileName, const QDate& date,
                       const korvel::LanguageTable& language = korvel::LanguageTable());

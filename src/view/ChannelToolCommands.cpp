@@ -111,15 +111,14 @@ void ChannelToolCommands::onChannelSort(ChannelSortKey key) {
 void ChannelToolCommands::onChannelSelectTidy(TidyKind kind) {
     const auto* c = std::find_if(std::begin(kTidyCommands), std::end(kTidyCommands),
                                  [kind](const TidyCommand& t) { return t.kind == kind; });
-    // The note that there is none, in the language, in place of the core's English one.
-    std::vector<korvel::Message> none;
     m_view.execute(QString::fromLatin1(c->selectLabel), [&](korvel::Database& db) {
         korvel::Outcome outcome = korvel::SelectTidyRows(db, m_view.curList(), kind);
-        if (std::erase(outcome.messages, korvel::Message{korvel::TidyNothingText(kind), korvel::kAppTitle}) > 0)
-            none.push_back({korvel::MessageText(m_view.languageTable(), c->none), korvel::kAppTitle});
+        // The note that there is none, in the language, in place of the core's English one.
+        for (korvel::Message& m : outcome.messages)
+            if (m == korvel::Message{korvel::TidyNothingText(kind), korvel::kAppTitle})
+                m.text = korvel::MessageText(m_view.languageTable(), c->none);
         return outcome;
     });
-    m_view.showUtf8Messages(none);
 }
 
 void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {
@@ -149,26 +148,25 @@ void ChannelToolCommands::onChannelOrderLike() {
     if (path.isEmpty()) return;
     const QString label =
         StepLabel(m_view.languageTable(), StepText::OrderLike, {QFileInfo(path).fileName().toStdString()});
-    std::vector<korvel::Message> summary;  // or why the reference could not be read
     m_view.execute(label, [&](korvel::Database& db) {
         const korvel::QndLoadResult reference = korvel::LoadQndFile(FileNameBytes(path));
         if (!reference.ok) {
-            summary.push_back({FileErrorMessage(reference.error, m_view.languageTable()).toStdString(), korvel::kAppTitle});
-            return korvel::Outcome{};
+            korvel::Outcome failed;
+            failed.messages.push_back(
+                {FileErrorMessage(reference.error, m_view.languageTable()).toStdString(), korvel::kAppTitle});
+            return failed;
         }
         korvel::ReferenceOrderResult result = korvel::ApplyReferenceOrder(
             db, m_view.curList(), SelectedRows(*m_view.channelList()), *reference.database, m_view.document().charset());
         // The summary in the language, in place of the core's English one.
         const int rest = result.count - result.matched;
-        if (std::erase(result.outcome.messages, korvel::Message{korvel::ReferenceSummaryText(result.matched, result.count),
-                                                                korvel::kAppTitle}) > 0)
-            summary.push_back({korvel::NoticeTextIn(m_view.languageTable(),
-                                                rest > 0 ? korvel::NoticeText::OrderMatchedRest
-                                                         : korvel::NoticeText::OrderMatched,
-                                                {std::to_string(result.matched), std::to_string(result.count),
-                                                 std::to_string(rest)}),
-                           korvel::kAppTitle});
+        const korvel::Message english{korvel::ReferenceSummaryText(result.matched, result.count), korvel::kAppTitle};
+        for (korvel::Message& m : result.outcome.messages)
+            if (m == english)
+                m.text = korvel::NoticeTextIn(
+                    m_view.languageTable(),
+                    rest > 0 ? korvel::NoticeText::OrderMatchedRest : korvel::NoticeText::OrderMatched,
+                    {std::to_string(result.matched), std::to_string(result.count), std::to_string(rest)});
         return result.outcome;
     });
-    m_view.showUtf8Messages(summary);
 }

@@ -17,7 +17,7 @@
 #include "dialogs/UserPrompt.h"
 #include "view/CQuendroView.h"
 #include "view/CommandActions.h"
-#include "view/Latin1Text.h"
+#include "document/CQuendroDoc.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<int> ShownSatRows(const TpListModel& tpModel) {
 
 korvel::TellMessage Teller(UserPrompt& prompt, QWidget* parent) {
     return [&prompt, parent](const korvel::Message& m) {
-        prompt.showMessage(parent, Latin1QString(m.text), Latin1QString(m.caption));
+        prompt.showMessage(parent, QString::fromStdString(m.text), QString::fromStdString(m.caption));
     };
 }
 
@@ -70,6 +70,7 @@ void EditingCommands::onSatAdd() {
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::AddSatellite), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
+        dialog.setCharset(m_view.document().charset());
         return korvel::AddSatellite(
             db, SelectedRows(*m_view.satList()), [&](korvel::SatEditValues& v) { return dialog.run(v); },
             Teller(m_view.prompt(), &m_view));
@@ -80,6 +81,7 @@ void EditingCommands::onSatEdit() {
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::EditSatellite), [this](korvel::Database& db) {
         CSatEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
+        dialog.setCharset(m_view.document().charset());
         const std::vector<int> tpRows = SelectedRows(*m_view.tpList());
         korvel::Outcome outcome = korvel::EditSatellite(
             db, SelectedRows(*m_view.satList()), [&](korvel::SatEditValues& v) { return dialog.run(v); },
@@ -92,14 +94,14 @@ void EditingCommands::onSatEdit() {
 
 void EditingCommands::onSatDelete() {
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::DeleteSatellite), [this](korvel::Database& db) {
-        return korvel::DeleteSatellite(db, SelectedRows(*m_view.satList()));
+        return korvel::DeleteSatellite(db, SelectedRows(*m_view.satList()), m_view.document().charset());
     });
 }
 
 void EditingCommands::onSatImportTransponders() {
     const std::vector<int> satRows = SelectedRows(*m_view.satList());
-    TpImportDlg dialog(m_view.prompt(), m_view.database(), satRows, &m_view, korvel::kScanTableDir,
-                       korvel::ImportTextsIn(m_view.languageTable()));
+    TpImportDlg dialog(m_view.prompt(), m_view.database(), m_view.document().charset(), satRows, &m_view,
+                       korvel::kScanTableDir, korvel::ImportTextsIn(m_view.languageTable()));
     const std::optional<TpImportChoice> choice = dialog.run();
     if (!choice) return;
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::ImportTransponders), [&](korvel::Database& db) {
@@ -111,6 +113,7 @@ void EditingCommands::onTpAdd() {
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::AddTransponder), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
+        dialog.setCharset(m_view.document().charset());
         return korvel::AddTransponder(
             db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()),
             [&](korvel::TpEditValues& v) { return dialog.run(v); }, Teller(m_view.prompt(), &m_view));
@@ -121,6 +124,7 @@ void EditingCommands::onTpEdit() {
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::EditTransponder), [this](korvel::Database& db) {
         CTpEditDlg dialog(m_view.prompt(), &m_view);
         dialog.setLanguage(m_view.languageTable());
+        dialog.setCharset(m_view.document().charset());
         return korvel::EditTransponder(
             db, ShownSatRows(m_view.tpModel()), SelectedRows(*m_view.tpList()),
             [&](korvel::TpEditValues& v) { return dialog.run(v); }, Teller(m_view.prompt(), &m_view));

@@ -98,13 +98,9 @@ void ListExchangeCommands::onImportCsv() {
         !AskDeleteMissing(m_view, plan.missing, options.deleteMissing))
         return;
     const korvel::Charset& set = m_view.document().charset();
-    std::vector<korvel::Message> said;
     m_view.execute(StepLabel(m_view.languageTable(), korvel::StepText::ImportChannelList), [&](korvel::Database& db) {
-        korvel::Outcome outcome = korvel::ImportChannelsCsv(db, bytes, options, set).outcome;
-        said = std::exchange(outcome.messages, {});
-        return outcome;
+        return korvel::ImportChannelsCsv(db, bytes, options, set).outcome;
     });
-    m_view.showUtf8Messages(said);
 }
 
 void ListExchangeCommands::onExportCsv() {
@@ -126,8 +122,8 @@ void ListExchangeCommands::onExportCsv() {
 }
 
 void ListExchangeCommands::paint(QPrinter& printer) {
-    if (PrintChannelLists(printer, m_view.database(), m_view.document().title(), QDate::currentDate(),
-                          m_view.languageTable()) == 0)
+    if (PrintChannelLists(printer, m_view.database(), m_view.document().charset(), m_view.document().title(),
+                          QDate::currentDate(), m_view.languageTable()) == 0)
         m_view.prompt().showMessage(&m_view, ExchangeString(m_view.languageTable(), ExchangeText::PrintFailed),
                                     kAppTitle);
 }

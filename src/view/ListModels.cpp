@@ -7,11 +7,6 @@
 
 using korvel::Database;
 
-QString NameQString(const korvel::Name& name) {
-    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-    return QString::fromLatin1(reinterpret_cast<const char*>(name.data()), end - name.begin());
-}
-
 
 ListModelBase::ListModelBase(const Database& db, Style style, QObject* parent)
     : QAbstractTableModel(parent), m_db(db), m_style(std::move(style)) {}
@@ -55,6 +50,12 @@ void ListModelBase::reset() {
     endResetModel();
 }
 
+void ListModelBase::setCharset(const korvel::Charset& set) {
+    m_names = NameDecoder(set);
+    const int rows = rowCount();
+    if (rows > 0) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
 namespace {
 
 const QColor kBlack(0, 0, 0);
@@ -96,7 +97,7 @@ int SatListModel::rowCount(const QModelIndex& parent) const {
 
 QString SatListModel::cellText(int row, int column) const {
     const korvel::SatRecord& sat = m_db.m_Sat[row];
-    return column == 0 ? NameQString(sat.name) : QString::number(sat.tpCount);
+    return column == 0 ? m_names(sat.name) : QString::number(sat.tpCount);
 }
 
 TpListModel::TpListModel(const Database& db, QObject* parent) : ListModelBase(db, TpStyle(), parent) {}
@@ -169,7 +170,7 @@ QString ChannelListModel::cellText(int row, int column) const {
     if (channel.service < 0) return {};
     const korvel::ServiceRecord& s = m_db.m_Service[channel.service];
     switch (column) {
-    case 1: return NameQString(s.name);
+    case 1: return m_names(s.name);
     case 2: return s.scrambled ? QStringLiteral("$") : QString();
     case 3: return QString::number(s.videoPid & korvel::kPidMask);
     case 4: return QString::number(s.audioPid & korvel::kPidMask);
@@ -177,7 +178,7 @@ QString ChannelListModel::cellText(int row, int column) const {
     default: break;
     }
     if (!channel.tuning) return {};
-    if (column == 6) return channel.satellite < 0 ? QString() : NameQString(m_db.m_Sat[channel.satellite].name);
+    if (column == 6) return channel.satellite < 0 ? QString() : m_names(m_db.m_Sat[channel.satellite].name);
     return QString::fromStdString(korvel::TuningText(*channel.tuning));
 }
 
@@ -202,5 +203,5 @@ QString FavListModel::cellText(int row, int column) const {
     if (position >= ClampedCount(table.count, korvel::kServiceTableCapacity)) return {};
     const int service = table.entry[position];
     if (service < 0 || service >= korvel::kMaxService) return {};
-    return NameQString(m_db.m_Service[service].name);
+    return m_names(m_db.m_Service[service].name);
 }

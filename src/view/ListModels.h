@@ -10,9 +10,7 @@
 #include <QStringList>
 
 #include "core/Database.h"
-
-// Text of a 16-byte name field: up to the first NUL, never past 16 bytes, Latin-1.
-QString NameQString(const korvel::Name& name);
+#include "document/NameText.h"
 
 class ListModelBase : public QAbstractTableModel {
     Q_OBJECT
@@ -35,10 +33,14 @@ public:
     void setHeaders(const QStringList& headers);
     // Re-reads every row; selections of attached views are cleared.
     void reset();
+    // Names read in this set from now on; every shown cell is drawn again, the
+    // selections stay.
+    void setCharset(const korvel::Charset& set);
 
 protected:
     virtual QString cellText(int row, int column) const = 0;
     const korvel::Database& m_db;
+    NameDecoder m_names;
 
 private:
     Style m_style;

@@ -247,7 +247,7 @@ TEST(CsvImport, MessagesInTheEditorsLanguage) {
         c.edit(rows);
         CsvImportOptions options;
         for (const auto& [id, text] : c.texts) options.texts[static_cast<std::size_t>(id)] = text;
-        EXPECT_EQ(PlanCsvImport(*b.db, CsvTextOf(rows), options).error, c.error) << c.label;
+        EXPECT_EQ(PlanCsvImport(*b.db, CsvTextOf(rows), options, DefaultCharset()).error, c.error) << c.label;
     }
     CsvImportTextFormats german = EnglishCsvImportTexts();
     german[static_cast<std::size_t>(CsvImportText::DeleteOne)] = "%1 Kanal l\xC3\xB6schen (%2 TV, %3 Radio)?";

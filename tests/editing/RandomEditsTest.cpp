@@ -125,7 +125,7 @@ TEST_P(RandomEdits, KeepTheRulesAndTheFavourites) {
                 break;
             default:
                 what = "DeleteSatellite";
-                std::ignore = DeleteSatellite(*db, RandomRows(sats, 1));
+                std::ignore = DeleteSatellite(*db, RandomRows(sats, 1), DefaultCharset());
                 break;
         }
         ASSERT_EQ(test::Violation(*db), "") << "step " << step << ": " << what;

@@ -110,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         SatRefusalCase{"EditRowPastTheList", TenSatellites,
                        [](Database& db) { return EditSatellite(db, Rows({10}), kNeverShown, kNoTell); },
                        {"Select Satellite!", "ERROR"}},
-        SatRefusalCase{"DeleteWithoutSelection", TenSatellites, [](Database& db) { return DeleteSatellite(db, {}); },
+        SatRefusalCase{"DeleteWithoutSelection", TenSatellites, [](Database& db) { return DeleteSatellite(db, {}, DefaultCharset()); },
                        {"Select Satellite!", "ERROR"}},
         SatRefusalCase{"AddToFullTable", FullSatelliteTable,
                        [](Database& db) { return AddSatellite(db, {}, kNeverShown, kNoTell); },
                        {"Satellite Momery full.", "ERROR"}},
         SatRefusalCase{"DeleteSatelliteWithChannels", SatelliteWithChannels,
-                       [](Database& db) { return DeleteSatellite(db, Rows({1})); },
+                       [](Database& db) { return DeleteSatellite(db, Rows({1}), DefaultCharset()); },
                        {"This Satellite don't delete. Hotbird have 4 channel(s)", "Quendro"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddSatellite, AfterADeleteTheFreedIdIsTakenAgain) {
     auto db = TenSatellites();
-    ASSERT_TRUE(DeleteSatellite(*db, Rows({5})).changed);
+    ASSERT_TRUE(DeleteSatellite(*db, Rows({5}), DefaultCharset()).changed);
     std::ignore = ApplyAddSatellite(*db, {}, Named("Again"));
     EXPECT_EQ(db->m_Sat[0].id, 5);
     EXPECT_VALID(*db);
@@ -332,7 +332,7 @@ TEST(DeleteSatellite, TakesItsTransponderOutAndRenumbersTheOthers) {
     const int tuning = AddTuning(*db, 0);
     AddService(*db, kListTv, "on Keep", tuning);
 
-    const Outcome out = DeleteSatellite(*db, Rows({1}));
+    const Outcome out = DeleteSatellite(*db, Rows({1}), DefaultCharset());
 
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(db->m_nSatCount, 1);
@@ -350,7 +350,7 @@ TEST(DeleteSatellite, FirstOfAFullTableShiftsEveryOtherAndFreesSlot127) {
     auto db = test::EmptyModel();
     for (int id = 0; id < kMaxSat; ++id) AddSat(*db, id, "S" + std::to_string(id));
 
-    const Outcome out = DeleteSatellite(*db, Rows({0, 5}));
+    const Outcome out = DeleteSatellite(*db, Rows({0, 5}), DefaultCharset());
 
     EXPECT_EQ(db->m_nSatCount, 127);
     EXPECT_EQ(NameText(db->m_Sat[126].name), "S127");

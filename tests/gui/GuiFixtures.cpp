@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GuiFixtures.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QTableView>
+#include <QtTest>
+#include <vector>
 
 #include "document/FileNames.h"
 
@@ -118,4 +122,20 @@ QStringList Headers(const QTableView* list) {
     for (int c = 0; c < list->model()->columnCount(); ++c)
         headers << list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     return headers;
+}
+
+std::function<int(QDialog&)> Enter(std::initializer_list<std::pair<const char*, QString>> fields) {
+    std::vector<std::pair<QString, QString>> values;
+    for (const auto& [name, text] : fields) values.emplace_back(QString::fromLatin1(name), text);
+    return [values](QDialog& d) {
+        for (const auto& [name, text] : values) {
+            auto* edit = d.findChild<QLineEdit*>(name);
+            if (!edit) return -1;
+            edit->setText(text);
+        }
+        d.setResult(QDialog::Rejected);
+        d.show();
+        QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
+        return d.isVisible() ? -1 : d.result();
+    };
 }

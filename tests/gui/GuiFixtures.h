@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "core/Database.h"
 
@@ -20,3 +23,8 @@ bool WriteModelFile(korvel::Database& db, const QString& path);
 class QTableView;
 // The column titles a list shows.
 QStringList Headers(const QTableView* list);
+
+class QDialog;
+// Types into a dialog's fields (by object name) and presses its OK button, as a user
+// would; -1 when a field is missing or the dialog stays open (it refused).
+std::function<int(QDialog&)> Enter(std::initializer_list<std::pair<const char*, QString>> fields);

@@ -568,6 +568,7 @@ private slots:
         QCOMPARE(m_frame->menuBarMenu(lang::kEditMenu)->title(), QStringLiteral("&Bearbeiten "));
         QCOMPARE(view().sortMenu()->title(), QStringLiteral("Sortieren "));
         QCOMPARE(view().tidyMenu()->title(), QStringLiteral("Aufräumen "));
+        QCOMPARE(view().charsetMenu()->title(), QStringLiteral("&Zeichensatz "));
         QCOMPARE(m_frame->action(cmd::kChannelOrderLike)->text(), QStringLiteral("Ordnen wie... "));
         QCOMPARE(m_frame->action(cmd::kEditUndo)->text(), QStringLiteral("Rückgängig"));
         // An undo step keeps the translated verb in front of its label.

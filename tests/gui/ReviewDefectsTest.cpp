@@ -84,23 +84,6 @@ QStringList Frequencies(const QTableView* list) {
     return cells;
 }
 
-// Types into a dialog's field and presses its OK button, as a user would.
-std::function<int(QDialog&)> Enter(std::initializer_list<std::pair<const char*, QString>> fields) {
-    std::vector<std::pair<QString, QString>> values;
-    for (const auto& [name, text] : fields) values.emplace_back(QString::fromLatin1(name), text);
-    return [values](QDialog& d) {
-        for (const auto& [name, text] : values) {
-            auto* edit = d.findChild<QLineEdit*>(name);
-            if (!edit) return -1;
-            edit->setText(text);
-        }
-        d.setResult(QDialog::Rejected);
-        d.show();
-        QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
-        return d.isVisible() ? -1 : d.result();
-    };
-}
-
 // Runs `answer` on the modal window that is open when the event loop next runs
 // (a modal dialog's own loop); gives up after five seconds.
 template <typename Answer>

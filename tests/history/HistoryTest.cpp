@@ -106,7 +106,7 @@ const std::vector<OperationCase>& Operations() {
          [](Database& db) {
              for (int i = 0; i < db.m_nSatCount; ++i)
                  if (CountSatelliteChannels(db, i) == 0) {
-                     std::ignore = DeleteSatellite(db, R({i}));
+                     std::ignore = DeleteSatellite(db, R({i}), DefaultCharset());
                      return;
                  }
          }},

@@ -43,6 +43,7 @@
 #include "app/CMainFrame.h"
 #include "core/CommandIds.h"
 #include "core/DemoModel.h"
+#include "document/NameText.h"
 #include "core/ImageCodec.h"
 #include "core/Invariants.h"
 #include "core/QndFile.h"
@@ -85,12 +86,12 @@ QString Cell(const QTableView* list, int row, int column) {
 }
 
 QString ChannelName(const Database& db, int list, int row) {
-    return NameQString(db.m_Service[static_cast<std::size_t>(db.m_ServiceTable[list].entry[row])].name);
+    return DecodeNameText(korvel::DefaultCharset(), db.m_Service[static_cast<std::size_t>(db.m_ServiceTable[list].entry[row])].name);
 }
 
 QString FavName(const Database& db, int table, int row) {
     const int service = db.ResolveFavEntry(db.m_FavEntry[table][row]);
-    return service < 0 ? QString() : NameQString(db.m_Service[static_cast<std::size_t>(service)].name);
+    return service < 0 ? QString() : DecodeNameText(korvel::DefaultCharset(), db.m_Service[static_cast<std::size_t>(service)].name);
 }
 
 Image FileImage(const QString& path) {
@@ -444,7 +445,7 @@ private:
             return fail(QStringLiteral("the favourite selector shows FAV %1, the list FAV %2").arg(fav + 1).arg(view().favModel().table() + 1));
 
         checkList(view().satList(), d.VisibleSatCount(), [&d](int r) {
-            return QStringList{NameQString(d.m_Sat[r].name), QString::number(d.m_Sat[r].tpCount)};
+            return QStringList{DecodeNameText(korvel::DefaultCharset(), d.m_Sat[r].name), QString::number(d.m_Sat[r].tpCount)};
         });
         // The transponder list follows the one selected satellite; with several it keeps its own.
         const std::vector<int> sats = SelectedRows(*view().satList());

@@ -253,7 +253,8 @@ CsvImportPlan PlanCsvImport(const Database& db, std::string_view csvBytes, const
             const EncodedText bytes = EncodeText(set, *name);
             if (!bytes.bytes && bytes.unstorable != kReplacementChar)
                 return fail(Format(options.texts, CsvImportText::NameUnstorable,
-                                   {line, listWord, channel, Shown(*name), UnstorableText(set, bytes.unstorable)}));
+                                   {line, listWord, channel, Shown(*name), CharacterText(bytes.unstorable),
+                                    std::string(CharsetLabel(set))}));
             if (!bytes.bytes || bytes.bytes->find('\0') != std::string::npos)
                 return fail(Format(options.texts, CsvImportText::NameCharacters, {line, Shown(*name)}));
             if (bytes.bytes->size() > static_cast<std::size_t>(kNameMaxChars))

@@ -33,7 +33,7 @@ enum class CsvImportText : std::size_t {
     DeleteOne,       // total, TV, radio
     DeleteMany,      // total, TV, radio
     TooLarge,        // file, megabytes
-    NameUnstorable,  // line, list, number, name, which character the set cannot store
+    NameUnstorable,  // line, list, number, name, the character, the character set
     Count
 };
 
@@ -59,7 +59,7 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(CsvImportText:
     "Delete the %1 channel the file does not list (%2 TV, %3 radio)?",
     "Delete the %1 channels the file does not list (%2 TV, %3 radio)?",
     "%1: too large for a channel list (more than %2 MB)",
-    "line %1: channel %2 %3: the name \"%4\": %5",
+    "line %1: channel %2 %3: the name \"%4\": %5 cannot be stored in %6",
 };
 
 inline constexpr const char* CsvImportTextOf(CsvImportText t) { return kCsvImportTexts[static_cast<std::size_t>(t)]; }

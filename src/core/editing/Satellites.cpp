@@ -2,7 +2,6 @@
 #include "core/editing/Satellites.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "core/editing/Channels.h"
@@ -149,16 +148,15 @@ Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatE
     return out;
 }
 
-Outcome DeleteSatellite(Database& db, std::span<const int> satRows) {
+Outcome DeleteSatellite(Database& db, std::span<const int> satRows, const Charset& names) {
     if (auto refused = CheckEditSatellite(db, satRows)) return *refused;
     const int rowCount = db.VisibleSatCount();
     const int i = *FirstSelected(satRows, rowCount);
 
     if (const int n = CountSatelliteChannels(db, i); n > 0) {
-        char text[128];
-        std::snprintf(text, sizeof text, "This Satellite don't delete. %s have %d channel(s)",
-                      NameText(db.m_Sat[i].name).c_str(), n);
-        return Refusal(text, kAppTitle);
+        const std::string text = "This Satellite don't delete. " + DecodeName(names, db.m_Sat[i].name) + " have " +
+                                 std::to_string(n) + " channel(s)";
+        return Refusal(text.c_str(), kAppTitle);
     }
 
     const int id = db.m_Sat[i].id;

@@ -8,6 +8,7 @@
 
 #include "core/Database.h"
 #include "core/Outcome.h"
+#include "core/charset/Charset.h"
 #include "core/editing/EditCommand.h"
 #include "core/editing/EditValues.h"
 
@@ -39,8 +40,9 @@ Outcome ApplyEditSatellite(Database& db, std::span<const int> satRows, const Sat
 // selection) with the lowest free id; the selected satellites stay selected.
 Outcome ApplyAddSatellite(Database& db, std::span<const int> satRows, const SatEditValues& v);
 
-// Deletes the first selected satellite with its transponders, unless channels use it.
-Outcome DeleteSatellite(Database& db, std::span<const int> satRows);
+// Deletes the first selected satellite with its transponders, unless channels use it;
+// the refusal names it, read in `names`.
+Outcome DeleteSatellite(Database& db, std::span<const int> satRows, const Charset& names);
 
 // The whole commands, running the dialog loop through `show` and `tell`.
 // Outcome::messages holds a refusal that came before any dialog.

@@ -374,6 +374,9 @@ constexpr LangSlotEntry kEntries[] = {
     FileError(297, FileErrorText::NoTemporaryName),
     FileError(298, FileErrorText::OtherOwner),
     FileError(299, FileErrorText::Larger),
+    {300, K::Submenu, kMainMenu, kCharsetMenu, "&Character Set"},
+    {301, K::Message, kMessages, kMsgNameUnstorable, "%1 cannot be stored in %2"},
+    Csv(302, CsvImportText::NameUnstorable),
 };
 
 }  // namespace

@@ -126,7 +126,7 @@ namespace lang {
 
 // Menus by identity: a menu without an entry here (an Edit menu, say) takes no slot.
 enum MenuBarMenu { kFileMenu, kSatelliteMenu, kTransponderMenu, kChannelMenuBar, kViewMenu, kConnectionMenu,
-                   kHelpMenu, kLanguageMenu, kEditMenu, kSortMenu, kTidyMenu };
+                   kHelpMenu, kLanguageMenu, kEditMenu, kSortMenu, kTidyMenu, kCharsetMenu };
 
 // The messages and status texts that have a slot.
 enum MessageId {
@@ -144,6 +144,7 @@ enum MessageId {
     kMsgNoScrambled,
     kMsgFavMoveOne,
     kMsgFavMoveMany,
+    kMsgNameUnstorable,  // %1 the character, %2 the character set
 };
 
 inline constexpr int kMessages = 0;
