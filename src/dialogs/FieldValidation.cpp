@@ -24,7 +24,7 @@ QString MaxCharsMessage(int maxChars) {
 QString UnstorableMessage(const korvel::LanguageTable& table, char32_t c, const korvel::Charset& set) {
     const std::string character = QString::fromUcs4(&c, 1).toStdString();
     return QString::fromStdString(
-        korvel::MessageText(table, korvel::lang::kMsgNameUnstorable, {character, CharsetShownName(set).toStdString()}));
+        korvel::MessageText(table, korvel::lang::kMsgNameUnstorable, {character, std::string(korvel::CharsetLabel(set))}));
 }
 
 std::optional<std::uint32_t> ParseUnsigned(const QString& text) {

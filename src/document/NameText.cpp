@@ -37,9 +37,3 @@ QString CharsetTitle(const korvel::Charset& set) {
     return QString::fromUtf8(set.title.data(), static_cast<qsizetype>(set.title.size()));
 }
 
-QString CharsetShownName(const korvel::Charset& set) {
-    const QString title = CharsetTitle(set);
-    const qsizetype open = title.lastIndexOf(QLatin1Char('('));
-    if (open < 0 || !title.endsWith(QLatin1Char(')'))) return title;
-    return title.mid(open + 1, title.size() - open - 2);
-}

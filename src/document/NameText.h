@@ -35,7 +35,6 @@ QString DecodeNameText(const korvel::Charset& set, const korvel::Name& name);
 // Text as the set's bytes, or the first character it has no byte for.
 korvel::EncodedText EncodeNameText(const korvel::Charset& set, const QString& text);
 
-// The set as the user reads it: the whole menu text ("Cyrillic (Windows-1251)"), and
-// the name within it ("Windows-1251") that messages use.
+// The set as the user reads it: the whole menu text ("Cyrillic (Windows-1251)"); messages
+// use the name within it (CharsetLabel).
 QString CharsetTitle(const korvel::Charset& set);
-QString CharsetShownName(const korvel::Charset& set);

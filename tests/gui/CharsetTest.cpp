@@ -137,7 +137,7 @@ private slots:
         QFETCH(std::vector<std::string>, names);
         QFETCH(QStringList, shown);
         const korvel::Charset* chosen = set(charset.toLatin1().constData());
-        if (!chosen) QSKIP("this build has no such character set yet");
+        QVERIFY(chosen);
         const QString path = openList("list.qnd", names);
         QVERIFY(!path.isEmpty());
         SelectRows(*view().channelList(), {1 % static_cast<int>(names.size())});
@@ -194,7 +194,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         const korvel::Charset* chosen = set(charset.toLatin1().constData());
-        if (!chosen) QSKIP("this build has no such character set yet");
+        QVERIFY(chosen);
         const QString path = openList("typed.qnd", {"A"});
         QVERIFY(!path.isEmpty());
         charsetItem(*chosen)->trigger();
@@ -268,7 +268,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, row);
         const korvel::Charset* chosen = set(charset.toLatin1().constData());
-        if (!chosen) QSKIP("this build has no such character set yet");
+        QVERIFY(chosen);
         QVERIFY(!openList("find.qnd", {"One", "\x80 TV", kNtv}).isEmpty());
         charsetItem(*chosen)->trigger();
         view().action(cmd::kChannelFind)->trigger();
