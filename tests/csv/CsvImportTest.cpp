@@ -46,6 +46,23 @@ TEST(CsvImport, TheExportComesBackUnchanged) {
     EXPECT_EQ(r.outcome.messages[0].text, "Imported 5 TV and 3 radio channels.");
 }
 
+// A received name may fill all 16 bytes of its field, one more than the editor lets a
+// name have: the export of such a list comes back, but a new name must still fit.
+TEST(CsvImport, ANameLeftAsItStandsMayFillItsField) {
+    ModelBuilder b = CsvModel();
+    ServiceRecord& s = b.db->m_Service[b.db->m_ServiceTable[kListTv].entry[1]];
+    std::fill(s.name.begin(), s.name.end(), static_cast<std::uint8_t>('N'));
+    const auto before = EncodedImage(*b.db);
+    const CsvImportResult same = ImportChannelsCsv(*b.db, ChannelsCsv(*b.db, DefaultCharset()), {}, DefaultCharset());
+    EXPECT_EQ(same.error, "");
+    EXPECT_EQ(EncodedImage(*b.db), before);
+
+    CsvRows rows = ExportRows(*b.db);
+    RowOf(rows, kListTv, 2)[kCsvName] = std::string(16, 'M');
+    EXPECT_EQ(Import(*b.db, rows).error, "line 3: the name \"MMMMMMMMMMMMMMMM\" is longer than 15 characters");
+    EXPECT_EQ(EncodedImage(*b.db), before);
+}
+
 TEST(CsvImport, RowsGiveOrderNamesLocksAndFavourites) {
     ModelBuilder b = CsvModel();
     CsvRows rows = ExportRows(*b.db);
