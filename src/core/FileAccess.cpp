@@ -37,9 +37,6 @@ using T = FileErrorText;
 
 const char* EnglishOf(FileErrorText t) { return kFileErrorTexts[static_cast<std::size_t>(t)]; }
 
-// A link that cannot be read while a save follows it: rare enough to stay English.
-constexpr char kFollowLinkForm[] = "cannot follow the link %1: %2";
-
 // "cannot <do> <path>: <why>" in the form of `form`.
 std::string ErrorText(std::string_view form, const std::string& path, const std::string& why) {
     return FillFields(form, {path, why});
@@ -404,8 +401,8 @@ std::string ResolveSaveTarget(const std::string& path, std::string& target) {
         }
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-        if (n < 0) return ErrnoText(kFollowLinkForm, current);
-        if (static_cast<std::size_t>(n) >= link.size()) return ErrorText(kFollowLinkForm, current, "it changed");
+        if (n < 0) return ErrnoText(T::FollowLink, current);
+        if (static_cast<std::size_t>(n) >= link.size()) return ErrorText(T::FollowLink, current, T::LinkChanged);
         link.resize(static_cast<std::size_t>(n));
         current = link.starts_with('/') ? link : DirectoryOf(current) + "/" + link;
     }
@@ -473,8 +470,13 @@ std::string FileErrorIn(std::string_view error, const FileErrorFormats& texts) {
         const std::string& translated = texts[static_cast<std::size_t>(t)];
         return NumberedFieldsMatch(translated, EnglishOf(t)) ? std::string_view(translated) : EnglishOf(t);
     };
+    if (const std::string_view reason = EnglishOf(T::NotChannelDatabase);
+        error.size() > reason.size() && error.ends_with(reason)) {
+        std::string out(error.substr(0, error.size() - reason.size()));
+        return out + std::string(text(T::NotChannelDatabase));
+    }
     for (const FileErrorText form : {T::Create, T::Replace, T::Write, T::Save, T::Open, T::Read, T::SetPermissions,
-                                     T::KeepBackup}) {
+                                     T::KeepBackup, T::FollowLink}) {
         const auto parts = SplitError(error, EnglishOf(form));
         if (!parts) continue;
         std::string why(parts->second);
@@ -484,7 +486,7 @@ std::string FileErrorIn(std::string_view error, const FileErrorFormats& texts) {
             why = FillFields(text(T::Larger), {*limit});
         } else {
             for (const FileErrorText reason : {T::Directory, T::NotRegular, T::PermissionDenied, T::SizeLimit,
-                                               T::NoTemporaryName, T::OtherOwner}) {
+                                               T::NoTemporaryName, T::OtherOwner, T::LinkChanged}) {
                 if (why == EnglishOf(reason)) why = text(reason);
             }
         }

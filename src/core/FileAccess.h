@@ -89,6 +89,9 @@ enum class FileErrorText : std::size_t {
     NoTemporaryName,
     OtherOwner,
     Larger,  // %1 the limit in bytes
+    FollowLink,
+    LinkChanged,
+    NotChannelDatabase,  // a file's reason, after "FILE: "
     Count
 };
 
@@ -108,6 +111,9 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(FileErrorText:
     "no free temporary name",
     "it belongs to another user, and replacing it would change its owner",
     "larger than %1 bytes",
+    "cannot follow the link %1: %2",
+    "it changed",
+    "not a channel database: the file does not start with the tag V001",
 };
 
 using FileErrorFormats = std::array<std::string, static_cast<std::size_t>(FileErrorText::Count)>;

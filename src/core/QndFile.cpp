@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/FileAccess.h"
 #include "core/ImageCodec.h"
 #include "core/ImageFormat.h"
 
@@ -14,7 +15,7 @@ QndReadResult ParseQnd(const std::vector<std::uint8_t>& fileBytes) {
     QndReadResult result;
     result.fileSize = fileBytes.size();
     if (fileBytes.size() < kQndTagSize || !std::equal(kQndTag, kQndTag + kQndTagSize, fileBytes.begin())) {
-        result.error = "not a channel database: the file does not start with the tag V001";
+        result.error = kFileErrorTexts[static_cast<std::size_t>(FileErrorText::NotChannelDatabase)];
         return result;
     }
     result.image = MakeEmptyImage();

@@ -144,7 +144,9 @@ void ChannelToolCommands::onChannelDeleteTidy(TidyKind kind) {
 }
 
 void ChannelToolCommands::onChannelOrderLike() {
-    const QString path = m_view.prompt().openFileName(&m_view, QStringLiteral("Order Like"), kQndFilter);
+    // The menu item's text in the language, without its mnemonic and ellipsis.
+    const QString caption = m_view.action(cmd::kChannelOrderLike)->iconText();
+    const QString path = m_view.prompt().openFileName(&m_view, caption, kQndFilter);
     if (path.isEmpty()) return;
     const QString label =
         StepLabel(m_view.languageTable(), StepText::OrderLike, {QFileInfo(path).fileName().toStdString()});

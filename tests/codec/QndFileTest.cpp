@@ -127,9 +127,14 @@ TEST(FileErrors, InTheLanguageOfTheirTexts) {
     set(FileErrorText::Directory, "ein Ordner");
     set(FileErrorText::Larger, "gr\xC3\xB6\xC3\x9F" "er als %1 Bytes");
     set(FileErrorText::Save, "%1 nicht gespeichert");  // the reason left out
+    set(FileErrorText::FollowLink, "dem Verweis %1 kann nicht gefolgt werden: %2");
+    set(FileErrorText::LinkChanged, "er hat sich ge\xC3\xA4ndert");
+    set(FileErrorText::NotChannelDatabase, "keine Kanalliste");
     TempDir dir;
     const std::string missing = (dir.Path() / "a: b.qnd").string();
     Bytes bytes;
+    const std::string wrongTag = (dir.Path() / "w.qnd").string();
+    std::ofstream(wrongTag) << "V002";
     const std::pair<std::string, std::string> cases[] = {
         {ReadRegularFile(missing, 10, bytes),
          missing + " kann nicht ge\xC3\xB6" "ffnet werden: " + std::strerror(ENOENT)},
@@ -138,8 +143,10 @@ TEST(FileErrors, InTheLanguageOfTheirTexts) {
         {"cannot keep a backup of /d/a.qnd (nothing was saved): cannot create a.qnd~ in /d: Permission denied",
          "Keine Sicherung von /d/a.qnd: a.qnd~ in /d kann nicht angelegt werden: Permission denied"},
         {"cannot save /d/a.qnd: it is a directory", "cannot save /d/a.qnd: ein Ordner"},
-        {"/d/a.qnd: not a channel database", "/d/a.qnd: not a channel database"},
-        {"cannot follow the link /d/a: it changed", "cannot follow the link /d/a: it changed"},
+        {LoadQndFile(missing).error, missing + " kann nicht ge\xC3\xB6" "ffnet werden: " + std::strerror(ENOENT)},
+        {LoadQndFile(wrongTag).error, wrongTag + ": keine Kanalliste"},
+        {"cannot follow the link /d/a: it changed", "dem Verweis /d/a kann nicht gefolgt werden: er hat sich ge\xC3\xA4ndert"},
+        {"/d/a.qnd: not a channel database", "/d/a.qnd: not a channel database"},  // not our text: as it is
     };
     for (const auto& [error, shown] : cases) {
         EXPECT_EQ(FileErrorIn(error, german), shown);

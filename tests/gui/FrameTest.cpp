@@ -354,7 +354,7 @@ private slots:
         });
         m_frame->action(57664)->trigger();
         QCOMPARE(caption, QString("About KORVEL 2.0"));
-        QCOMPARE(version, QString("KORVEL Version 2.04"));
+        QCOMPARE(version, QString("KORVEL Version 2.05"));
         QVERIFY2(licence.contains("GPL-3.0-or-later"), qPrintable(licence));
         QCOMPARE(others, QString());
     }

@@ -377,6 +377,9 @@ constexpr LangSlotEntry kEntries[] = {
     {300, K::Submenu, kMainMenu, kCharsetMenu, "&Character Set"},
     {301, K::Message, kMessages, kMsgNameUnstorable, "%1 cannot be stored in %2"},
     Csv(302, CsvImportText::NameUnstorable),
+    FileError(303, FileErrorText::FollowLink),
+    FileError(304, FileErrorText::LinkChanged),
+    FileError(305, FileErrorText::NotChannelDatabase),
 };
 
 }  // namespace
