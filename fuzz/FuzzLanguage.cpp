@@ -2,16 +2,20 @@
 // Arbitrary bytes as a language file: every slot the parser fills holds well-formed
 // UTF-8 within its slot's limit, and every text the interface builds from the
 // table (messages with their fields, the import summary through printf, the CSV
-// and print texts, captions) comes out whole, whatever fields the file wrote.
+// and print texts, captions, file and port errors) comes out whole, whatever fields
+// the file wrote.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "core/FileAccess.h"
+#include "core/TextTable.h"
 #include "core/import/TransponderImport.h"
 #include "core/lang/LanguageFile.h"
 #include "core/lang/LanguageSlots.h"
 #include "core/lang/TextDecoding.h"
+#include "core/protocol/PortErrorTexts.h"
 
 namespace {
 
@@ -66,6 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {ImportLimit::None, ImportLimit::PerSatellite, ImportLimit::AllTransponders, ImportLimit::Satellites}) {
         counts.limit = limit;
         Check(IsValidUtf8(ImportSummaryText(counts, texts)), "import summary is not UTF-8");
+    }
+
+    // Errors in the language keep the device or file they name.
+    const protocol::PortErrorFormats ports = PortErrorTextsIn(table);
+    for (const char* form : protocol::kPortErrorTexts) {
+        const std::string shown = protocol::PortErrorIn(FillFields(form, {"/dev/ttyQ"}), ports);
+        Check(IsValidUtf8(shown), "port error is not UTF-8");
+        Check(std::string_view(form).find("%1") == std::string_view::npos || shown.find("/dev/ttyQ") != std::string::npos,
+              "port error lost its device", shown);
+    }
+    const FileErrorFormats files = FileErrorTextsIn(table);
+    for (const char* form : kFileErrorTexts) {
+        const std::string shown = FileErrorIn(FillFields(form, {"/tmp/q: r.qnd", "permission denied"}), files);
+        Check(IsValidUtf8(shown), "file error is not UTF-8");
+        Check(std::string_view(form).find("%1") == std::string_view::npos || shown.find("/tmp/q: r.qnd") != std::string::npos,
+              "file error lost its file", shown);
     }
 
     Check(IsValidUtf8(LanguageOwnName(table)), "language name is not UTF-8");

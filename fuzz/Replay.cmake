@@ -22,7 +22,7 @@ korvel_fuzz_replay(fuzz_editing_replay FuzzEditing.cpp corpus-editing)
 target_link_libraries(fuzz_editing_replay PRIVATE korvel_test_models korvel_reorder korvel_editing korvel_core)
 
 korvel_fuzz_replay(fuzz_language_replay FuzzLanguage.cpp corpus-language)
-target_link_libraries(fuzz_language_replay PRIVATE korvel_lang korvel_import korvel_core)
+target_link_libraries(fuzz_language_replay PRIVATE korvel_lang korvel_import korvel_protocol korvel_core)
 
 korvel_fuzz_replay(fuzz_tuning_replay FuzzTuningData.cpp corpus-tuning)
 target_link_libraries(fuzz_tuning_replay PRIVATE korvel_test_models korvel_import korvel_editing korvel_core)

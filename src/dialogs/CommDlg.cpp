@@ -159,7 +159,7 @@ void CCommDlg::onConnectClicked() {
     }
     const QString device = m_portCombo->currentText().trimmed();
     if (!m_session.open(FileNameBytes(device))) {
-        m_status->setText(BreakablePathText(QString::fromStdString(m_session.lastError())));
+        m_status->setText(BreakablePathText(DisplayFileName(FileNameFromBytes(m_session.lastError()))));
         return;
     }
     settings::RememberSerialPort(device);

@@ -13,10 +13,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/protocol/PortErrorTexts.h"
+
 namespace korvel::serial {
 
 namespace {
 
+using protocol::PortErrorOf;
+using protocol::PortErrorText;
 using Clock = std::chrono::steady_clock;
 
 int MsUntil(Clock::time_point t) {
@@ -30,11 +34,11 @@ std::string OpenErrorText(const std::string& device, int err) {
     switch (err) {
         case ENOENT:
         case ENXIO:
-        case ENODEV: return device + ": no such device";
+        case ENODEV: return PortErrorOf(PortErrorText::NoSuchDevice, device);
         case EACCES:
-        case EPERM: return device + ": access denied (is the user in the dialout group?)";
+        case EPERM: return PortErrorOf(PortErrorText::AccessDenied, device);
         case EBUSY:
-        case EWOULDBLOCK: return device + ": in use by another program";
+        case EWOULDBLOCK: return PortErrorOf(PortErrorText::InUse, device);
         default: return device + ": " + std::strerror(err);
     }
 }
@@ -56,7 +60,7 @@ bool SerialPort::open(const std::string& device) {
     close();
     m_lastError.clear();
     if (device.empty()) {
-        m_lastError = "no port selected";
+        m_lastError = PortErrorOf(PortErrorText::NoPortSelected);
         return false;
     }
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -66,7 +70,7 @@ bool SerialPort::open(const std::string& device) {
     }
     if (!::isatty(fd)) {
         ::close(fd);
-        m_lastError = device + ": not a serial device";
+        m_lastError = PortErrorOf(PortErrorText::NotSerialDevice, device);
         return false;
     }
     // The lock first: only its holder may set the exclusive flag, which a failed

@@ -33,6 +33,10 @@ SerialSession::SerialSession(EncodeFn encode, QObject* parent)
 
 SerialSession::~SerialSession() { close(); }
 
+std::string SerialSession::lastError() const {
+    return protocol::PortErrorIn(m_Port.lastError(), PortErrorTextsIn(m_language));
+}
+
 bool SerialSession::open(const std::string& device) {
     ++m_session;
     if (!m_Port.open(device)) return false;

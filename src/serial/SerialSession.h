@@ -37,15 +37,15 @@ public:
     ~SerialSession() override;
 
     // Opens the device, wakes the receiver and asks for its kind. On failure
-    // lastError() says why and the session stays closed.
+    // lastError() says why, in the session's language, and the session stays closed.
     bool open(const std::string& device);
-    const std::string& lastError() const { return m_Port.lastError(); }
+    std::string lastError() const;
     // Ends the connection and any transfer; what its reader had queued is dropped.
     void close();
     bool isOpen() const { return m_open; }
     // The receiver has reported the terrestrial kind.
     bool boxTerrestrial() const { return m_engine.BoxTerrestrial(); }
-    // The language of the retry note (English until set).
+    // The language of the retry note and of lastError() (English until set).
     void setLanguage(const LanguageTable& table) { m_language = table; }
 
     // Over an open connection: sends the list encoded now, or receives the receiver's.

@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "GuiFixtures.h"
+#include "PtyPair.h"
 #include "QtTestRegistry.h"
 #include "ScriptedPrompt.h"
 #include "app/CMainFrame.h"
@@ -38,6 +39,7 @@
 #include "dialogs/ChEditDlg.h"
 #include "dialogs/FineChDlg.h"
 #include "dialogs/UserPrompt.h"
+#include "serial/SerialPort.h"
 #include "view/CQuendroView.h"
 #include "view/ClipboardCommands.h"
 #include "core/CommandIds.h"
@@ -222,7 +224,7 @@ class LanguageTest : public QObject {
                 e.kind == LangTarget::Message || e.kind == LangTarget::LanguageName ||
                 e.kind == LangTarget::ImportText || e.kind == LangTarget::ExchangeText ||
                 e.kind == LangTarget::StepName || e.kind == LangTarget::Notice || e.kind == LangTarget::CsvImportText ||
-                e.kind == LangTarget::FileError)
+                e.kind == LangTarget::FileError || e.kind == LangTarget::PortError)
                 continue;
             // Headers and the Undo and Redo verbs show their text without the blank loading appends.
             QString expected = text(e);
@@ -810,6 +812,37 @@ private slots:
         m_frame->action(cmd::kFileSaveAs)->trigger();
         QCOMPARE(m_prompt.messages.size(), 2);
         QCOMPARE(m_prompt.messages[1].text, folder + QStringLiteral(" kann nicht gespeichert werden: es ist ein Ordner"));
+    }
+
+    // The serial dialog's status line says why a port would not open in the language
+    // loaded; the device's name stays as it is.
+    void serialOpenErrorsInTheLanguage_data() {
+        QTest::addColumn<QString>("device");  // empty: a terminal another program holds
+        QTest::addColumn<QString>("shown");   // %1 the device
+        QTest::newRow("nothing selected") << " " << "kein Anschluss gewählt";
+        QTest::newRow("no such device") << "/dev/ttyUSB-korvel-none" << "%1: kein solches Gerät";
+        QTest::newRow("not a terminal") << "/dev/null" << "%1: keine serielle Schnittstelle";
+        QTest::newRow("in use") << "" << "%1: wird von einem anderen Programm benutzt";
+    }
+    void serialOpenErrorsInTheLanguage() {
+        QFETCH(QString, device);
+        QFETCH(QString, shown);
+        korvel::serial::testing::PtyPair pty;
+        korvel::serial::SerialPort holder;
+        if (device.isEmpty()) {
+            QVERIFY(holder.open(pty.path));
+            device = QString::fromStdString(pty.path);
+        }
+        openSmallInGerman();
+        QString status;
+        m_prompt.dialogActions.push_back([&](QDialog& d) {
+            d.findChild<QComboBox*>(QStringLiteral("portCombo"))->setEditText(device);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("connectButton")), Qt::LeftButton);
+            status = d.findChild<QLabel*>(QStringLiteral("statusLine"))->text();
+            return int(QDialog::Rejected);
+        });
+        m_frame->action(cmd::kSerialConnection)->trigger();
+        QCOMPARE(status.remove(QChar(0x200B)), shown.contains(QLatin1String("%1")) ? shown.arg(device) : shown);
     }
 
     // At 1,280 pixels every header of every list shows its whole text in every bundled

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "PtyPair.h"
+#include "core/TextTable.h"
+#include "core/protocol/PortErrorTexts.h"
 #include "serial/PortList.h"
 #include "serial/SerialPort.h"
 
@@ -70,6 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailure{"NothingSelected", "", "no port selected"},
                       OpenFailure{"NotATerminal", "/dev/null", "not a serial device"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The port's own reasons come out translated with the device as it is; a form whose
+// fields differ from the English's stays English; a system's reason passes unchanged.
+TEST(PortErrors, InTheLanguageOfTheirTexts) {
+    using korvel::protocol::PortErrorText;
+    korvel::protocol::PortErrorFormats german = korvel::TextStrings(korvel::protocol::kPortErrorTexts);
+    const auto set = [&german](PortErrorText t, const char* text) { german[static_cast<std::size_t>(t)] = text; };
+    set(PortErrorText::NoPortSelected, "kein Anschluss gewählt");
+    set(PortErrorText::NoSuchDevice, "kein solches Gerät");  // lost its %1
+    set(PortErrorText::InUse, "%1 wird von einem anderen Programm benutzt");
+    set(PortErrorText::NotSerialDevice, "%1: keine serielle Schnittstelle");
+    const struct {
+        std::string error;
+        std::string shown;
+    } cases[] = {
+        {"no port selected", "kein Anschluss gewählt"},
+        {"/dev/ttyUSB0: no such device", "/dev/ttyUSB0: no such device"},
+        {"/dev/a: b: in use by another program", "/dev/a: b wird von einem anderen Programm benutzt"},
+        {"/dev/null: not a serial device", "/dev/null: keine serielle Schnittstelle"},
+        {"/dev/ttyS0: Input/output error", "/dev/ttyS0: Input/output error"},
+        {": in use by another program", ": in use by another program"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(korvel::protocol::PortErrorIn(c.error, german), c.shown) << c.error;
+        EXPECT_EQ(korvel::protocol::PortErrorIn(c.error, korvel::TextStrings(korvel::protocol::kPortErrorTexts)),
+                  c.error);
+    }
+}
 
 TEST(SerialPort, ReadReportsPartialCountsAsSuccess) {
     PtyPair pty;

@@ -32,6 +32,10 @@ constexpr LangSlotEntry Notice(int slot, NoticeText t, const char* english) {
     return {slot, K::Notice, kMessages, static_cast<int>(t), english};
 }
 
+constexpr LangSlotEntry PortError(int slot, protocol::PortErrorText t) {
+    return {slot, K::PortError, kMessages, static_cast<int>(t), protocol::kPortErrorTexts[static_cast<std::size_t>(t)]};
+}
+
 constexpr LangSlotEntry FileError(int slot, FileErrorText t) {
     return {slot, K::FileError, kMessages, static_cast<int>(t), kFileErrorTexts[static_cast<std::size_t>(t)]};
 }
@@ -380,6 +384,11 @@ constexpr LangSlotEntry kEntries[] = {
     FileError(303, FileErrorText::FollowLink),
     FileError(304, FileErrorText::LinkChanged),
     FileError(305, FileErrorText::NotChannelDatabase),
+    PortError(306, protocol::PortErrorText::NoPortSelected),
+    PortError(307, protocol::PortErrorText::NoSuchDevice),
+    PortError(308, protocol::PortErrorText::AccessDenied),
+    PortError(309, protocol::PortErrorText::InUse),
+    PortError(310, protocol::PortErrorText::NotSerialDevice),
 };
 
 }  // namespace
@@ -490,6 +499,10 @@ CsvImportTextFormats CsvImportTextsIn(const LanguageTable& table) {
 
 FileErrorFormats FileErrorTextsIn(const LanguageTable& table) {
     return FieldTexts<FileErrorFormats>(table, K::FileError, NumberedFieldsMatch);
+}
+
+protocol::PortErrorFormats PortErrorTextsIn(const LanguageTable& table) {
+    return FieldTexts<protocol::PortErrorFormats>(table, K::PortError, NumberedFieldsMatch);
 }
 
 std::string ExchangeTextIn(const LanguageTable& table, ExchangeText id) {

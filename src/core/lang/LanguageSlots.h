@@ -13,6 +13,7 @@
 #include "core/csv/CsvImportTexts.h"
 #include "core/import/ImportTexts.h"
 #include "core/lang/LanguageFile.h"
+#include "core/protocol/PortErrorTexts.h"
 
 namespace korvel {
 
@@ -36,6 +37,7 @@ enum class LangTarget {
     Notice,          // group kMessages, id a NoticeText; %1, %2, ... stand for what it names
     CsvImportText,   // group kMessages, id a CsvImportText; %1, %2, ... as the English has them
     FileError,       // group kMessages, id a FileErrorText; %1 the file, %2 why
+    PortError,       // group kMessages, id a PortErrorText; %1 the device
 };
 
 // The texts of File > Import CSV..., Export CSV..., Print... and Print Preview...: the
@@ -230,6 +232,9 @@ CsvImportTextFormats CsvImportTextsIn(const LanguageTable& table);
 
 // The forms and reasons of file errors in the language, for FileErrorIn.
 FileErrorFormats FileErrorTextsIn(const LanguageTable& table);
+
+// Why a serial device could not be opened, in the language, for PortErrorIn.
+protocol::PortErrorFormats PortErrorTextsIn(const LanguageTable& table);
 
 // Whether text has the printf fields of english: the same %d and %s in the same
 // order and no other %.
