@@ -5,10 +5,12 @@
 
 namespace korvel {
 
-std::string NameText(const Name& name) {
+std::string_view NameBytes(const Name& name) {
     const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-    return std::string(name.begin(), end);
+    return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
 }
+
+std::string NameText(const Name& name) { return std::string(NameBytes(name)); }
 
 void SetName(Name& name, std::string_view text) {
     name.fill(0);

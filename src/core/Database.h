@@ -35,6 +35,8 @@ using Name = std::array<std::uint8_t, kNameSize>;
 
 // Text of a name field: the bytes up to the first NUL, never more than 16.
 std::string NameText(const Name& name);
+// The same bytes in place, for a caller that converts them at once.
+std::string_view NameBytes(const Name& name);
 // Stores at most 15 bytes of text; every byte behind the terminating NUL is zero.
 void SetName(Name& name, std::string_view text);
 

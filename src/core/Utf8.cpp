@@ -23,38 +23,50 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-char32_t NextUtf8(std::string_view utf8, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(utf8[i++]);
-    if (b < 0x80) return b;
-    int extra = 0;
-    char32_t c = 0;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b & 0x07;
+std::size_t DecodeUtf8At(std::string_view bytes, std::size_t i, char32_t& out) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    if (b0 < 0x80) {
+        out = b0;
+        return 1;
+    }
+    std::size_t len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
     } else {
-        return kReplacementChar;
+        return 0;
     }
-    const std::size_t start = i;
-    for (int k = 0; k < extra; ++k) {
-        if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-            i = start;
-            return kReplacementChar;
-        }
-        c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-        ++i;
+    if (bytes.size() - i < len) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
     }
-    constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        i = start;
-        return kReplacementChar;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    out = cp;
+    return len;
+}
+
+char32_t NextUtf8(std::string_view utf8, std::size_t& i) {
+    char32_t c = 0;
+    const std::size_t len = DecodeUtf8At(utf8, i, c);
+    i += len == 0 ? 1 : len;
+    return len == 0 ? kReplacementChar : c;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    char32_t c = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t len = DecodeUtf8At(bytes, i, c);
+        if (len == 0) return false;
+        i += len;
     }
-    return c;
+    return true;
 }
 
 std::string QuotedText(std::string_view utf8, std::size_t maxChars) {

@@ -17,9 +17,16 @@ inline constexpr char32_t kUndefinedByteBase = 0xF700;
 // Appends the code point c as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 
+// Decodes the sequence at bytes[i] (i < size) into out; returns its length, or 0 when
+// it is not well-formed (overlong, a surrogate, above U+10FFFF, cut short).
+std::size_t DecodeUtf8At(std::string_view bytes, std::size_t i, char32_t& out);
+
 // The character of utf8 at i, moving i past it; kReplacementChar (and i past the
 // first byte) for a malformed, overlong or surrogate sequence. i must be < size.
 char32_t NextUtf8(std::string_view utf8, std::size_t& i);
+
+// True when the bytes are well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes);
 
 // Text (UTF-8) in double quotes, safe on one line of a terminal or a message: a quote
 // and a backslash are escaped, and a control character (C0, DEL and C1, which a

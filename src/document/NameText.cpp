@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/NameText.h"
 
-#include <algorithm>
-
 NameDecoder::NameDecoder(const korvel::Charset& set) : m_set(&set) {
     // Every 8-bit set maps its bytes into the Basic Multilingual Plane; anything
     // else would be a broken table and shows as the replacement character.
@@ -19,10 +17,7 @@ QString NameDecoder::operator()(std::string_view bytes) const {
     return text;
 }
 
-QString NameDecoder::operator()(const korvel::Name& name) const {
-    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-    return (*this)(std::string_view(reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())));
-}
+QString NameDecoder::operator()(const korvel::Name& name) const { return (*this)(korvel::NameBytes(name)); }
 
 QString DecodeNameText(const korvel::Charset& set, std::string_view bytes) { return NameDecoder(set)(bytes); }
 

@@ -129,7 +129,7 @@ std::string DecodeText(const Charset& set, std::string_view bytes) {
     return out;
 }
 
-std::string DecodeName(const Charset& set, const Name& name) { return DecodeText(set, NameText(name)); }
+std::string DecodeName(const Charset& set, const Name& name) { return DecodeText(set, NameBytes(name)); }
 
 EncodedText EncodeText(const Charset& set, std::string_view utf8) {
     std::string out;

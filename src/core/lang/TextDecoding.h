@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace korvel {
+#include "core/Utf8.h"
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
+namespace korvel {
 
 // Decodes the bytes by the rule above; a leading UTF-8 byte-order mark is dropped.
 std::u32string DecodeUserText(std::string_view bytes);
