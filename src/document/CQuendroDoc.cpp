@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "core/ByteOrder.h"
 #include "core/DemoModel.h"
@@ -136,6 +137,11 @@ bool CQuendroDoc::loadImage(const std::vector<std::uint8_t>& image) {
 std::pair<korvel::Outcome, QString> CQuendroDoc::runCommand(const StepName& name, const Operation& op,
                                                             korvel::Selections before, const ShowOutcome& show) {
     korvel::Outcome outcome = op(*m_db);
+    // Rows moved onto their identical copies change the model's bytes but nothing
+    // Save writes or the lists show: the model stays as recorded, and no step is made.
+    if (std::memcmp(m_db.get(), m_recorded.get(), sizeof(korvel::Database)) != 0 &&
+        korvel::EncodeImage(*m_db) == korvel::EncodeImage(*m_recorded))
+        *m_db = *m_recorded;
     QString label = name(outcome);
     // The model is compared with the state last recorded, so a step exists exactly
     // when the model differs, whatever the outcome claims.

@@ -440,6 +440,29 @@ private slots:
         QVERIFY(!undoAction()->isEnabled());
     }
 
+    // A channel dragged onto its identical copy changes nothing Save writes or the
+    // lists show (D is in no favourite list): no step is recorded and the document
+    // stays as saved.
+    void dragOntoAnIdenticalCopyRecordsNothing() {
+        QTableView* channels = view().channelList();
+        QCOMPARE(channels->model()->index(3, 1).data().toString(), QString("D"));
+        select(channels, {3});
+        view().action(cmd::kCtxChannelCopy)->trigger();
+        select(channels, {4});
+        view().action(cmd::kCtxChannelPaste)->trigger();
+        QCOMPARE(channels->model()->index(4, 1).data().toString(), QString("D"));
+        QVERIFY(m_frame->onFileSave());
+        const QString label = doc().undoLabel();
+        const QByteArray saved = ReadAll(m_path);
+
+        select(channels, {4});
+        drag(channels, 4, channels, 3);
+        QVERIFY(!doc().isModified());
+        QCOMPARE(doc().undoLabel(), label);
+        QVERIFY(m_frame->onFileSave());
+        QCOMPARE(ReadAll(m_path), saved);
+    }
+
     // The clean point moves with Save; undo and redo across it mark the document again.
     void saveMovesCleanPoint() {
         change("move to");
