@@ -164,14 +164,17 @@ public:
     }
 
     const QString& failure() const { return m_failure; }
-    // Figures for long runs: steps, recorded commands, walks, the slowest step.
+    // Figures for long runs: steps, recorded commands, walks, the slowest step and the
+    // slowest walk (every undo and redo of an episode, each with the checks after it).
     QString summary() const {
-        return QStringLiteral("%1 steps, %2 commands recorded, %3 walks back to the start; slowest step %4 ms: %5")
+        return QStringLiteral("%1 steps, %2 commands recorded, %3 walks back to the start; slowest step %4 ms: %5; "
+                              "slowest walk %6 ms")
             .arg(m_step)
             .arg(m_recorded)
             .arg(m_walks)
             .arg(m_slowest)
-            .arg(m_slowestStep);
+            .arg(m_slowestStep)
+            .arg(m_slowestWalk);
     }
     // The failure, the seed and every step of the run, to replay it.
     QString report(std::uint32_t seed, const char* set) const {
@@ -280,34 +283,55 @@ private:
         if (gone != named) fail(QStringLiteral("the step \"%1\" removed %2 rows").arg(label).arg(gone));
     }
 
-    // What a list shows, to tell whether an undo or redo touched it.
+    // What a list shows, to tell whether an undo or redo touched it: which satellite,
+    // play order or favourite table, every cell, the selection and the scroll position.
     struct ListState {
+        int table = 0;
         QStringList cells;
         std::vector<int> selected;
         int scroll = 0;
+        int maxScroll = 0;
     };
     std::vector<ListState> listStates() {
         std::vector<ListState> states;
+        const int satId = view().tpModel().satellite() >= 0 ? db().m_Sat[view().tpModel().satellite()].id : -1;
+        const int tables[] = {0, satId, view().curList(), view().shownFav()};
+        int n = 0;
         for (QTableView* list : {view().satList(), view().tpList(), view().channelList(), view().favList()}) {
             ListState s;
-            const int column = list == view().satList() || list == view().tpList() ? 0 : 1;
-            for (int r = 0; r < list->model()->rowCount(); ++r) s.cells << Cell(list, r, column);
+            s.table = tables[n++];
+            const int columns = list->model()->columnCount();
+            for (int r = 0; r < list->model()->rowCount(); ++r) {
+                QString row;
+                for (int c = 0; c < columns; ++c) row += Cell(list, r, c) + QLatin1Char('\t');
+                s.cells << row;
+            }
             s.selected = SelectedRows(*list);
             s.scroll = list->verticalScrollBar()->value();
+            s.maxScroll = list->verticalScrollBar()->maximum();
             states.push_back(std::move(s));
         }
         return states;
     }
 
-    // Undo and redo leave the lists the step did not touch where they were.
+    // Undo and redo leave the lists the step did not touch where they were. A list whose
+    // selection changed shows the step's rows, and so does one that scrolled because
+    // its cells changed (checked in checkSelectionInView); such a list may also keep
+    // its place.
     void checkUntouchedListsStay(const std::vector<ListState>& before) {
         if (m_skipped.contains(QStringLiteral("undoScroll"))) return;
         const std::vector<ListState> after = listStates();
         const char* names[] = {"satellite list", "transponder list", "channel list", "favourite list"};
         for (std::size_t i = 0; i < after.size(); ++i) {
-            m_touched[i] = before[i].cells != after[i].cells || before[i].selected != after[i].selected;
-            if (m_touched[i]) continue;
-            if (before[i].scroll != after[i].scroll)
+            const bool changed = before[i].table != after[i].table || before[i].cells != after[i].cells;
+            // A list that got shorter keeps its place as far as it can, and rows past
+            // its end leave the selection.
+            const bool scrolled = after[i].scroll != std::min(before[i].scroll, after[i].maxScroll);
+            std::vector<int> kept = before[i].selected;
+            std::erase_if(kept, [&](int row) { return row >= after[i].cells.size(); });
+            m_touched[i] = kept != after[i].selected || (changed && scrolled);
+            if (m_touched[i] || changed) continue;
+            if (scrolled)
                 fail(QStringLiteral("%1 scrolled the %2, which the step did not touch, from %3 to %4")
                          .arg(m_log.last(), QLatin1String(names[i]))
                          .arg(before[i].scroll)
@@ -806,6 +830,8 @@ private:
     void reopen() {
         walkBackAndForth();
         if (!m_failure.isEmpty()) return;
+        // The walk is timed on its own: the step is the File > Open that follows it.
+        m_slowestWalk = std::max(m_slowestWalk, m_clock.restart());
         const bool keep = chance(50);
         const bool modified = doc().isModified();
         const Image expected = modified && keep ? doc().encodeImage() : m_savedImage;
@@ -848,6 +874,7 @@ private:
     int m_walks = 0;
     QElapsedTimer m_clock;
     qint64 m_slowest = -1;
+    qint64 m_slowestWalk = 0;
     QString m_slowestStep;
     QString m_failure;
 };
