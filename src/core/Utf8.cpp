@@ -75,7 +75,7 @@ std::string QuotedText(std::string_view utf8, std::size_t maxChars) {
     for (std::size_t i = 0; i < utf8.size(); ++chars) {
         if (chars == maxChars) return out + "\"...";
         const char32_t c = NextUtf8(utf8, i);
-        const bool undefined = c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100;
+        const bool undefined = IsUndefinedByte(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);

@@ -14,6 +14,9 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // every byte survives decoding and encoding unchanged.
 inline constexpr char32_t kUndefinedByteBase = 0xF700;
 
+// Whether c stands for a byte its character set leaves undefined.
+constexpr bool IsUndefinedByte(char32_t c) { return c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100; }
+
 // Appends the code point c as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -106,7 +106,7 @@ std::string_view CharsetLabel(const Charset& set) {
 std::string CharacterText(char32_t c) {
     std::string out;
     const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacementChar || c > 0x10FFFF ||
-                         (c >= 0xD800 && c <= 0xDFFF) || (c >= kUndefinedByteBase && c < kUndefinedByteBase + 0x100);
+                         (c >= 0xD800 && c <= 0xDFFF) || IsUndefinedByte(c);
     if (!control) {
         out += '"';
         AppendUtf8(out, c);

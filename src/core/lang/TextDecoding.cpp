@@ -29,7 +29,7 @@ std::u32string DecodeUserText(std::string_view bytes) {
     for (const char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
         const char32_t ch = windows1252[b];
-        text.push_back(ch >= kUndefinedByteBase && ch < kUndefinedByteBase + 0x100 ? char32_t{b} : ch);
+        text.push_back(IsUndefinedByte(ch) ? char32_t{b} : ch);
     }
     return text;
 }
