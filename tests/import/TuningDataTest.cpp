@@ -178,7 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"doctype", "<!DOCTYPE satellites [<!ENTITY x \"y\">]>\n<satellites/>",
                   "in:1: a DOCTYPE or CDATA section is not part of satellites.xml"},
         ErrorCase{"entity", kXmlHead + "<sat name=\"&bogus;\" position=\"1\"/></satellites>",
-                  "in:3: unknown entity &bogus;"},
+                  "in:3: unknown entity \"&bogus;\""},
+        // An entity's name may hold a line break: the error stays one line.
+        ErrorCase{"entity_with_line_break", kXmlHead + "<sat name=\"&>\n<x;\" position=\"1\"/></satellites>",
+                  "in:3: unknown entity \"&>\\n<x;\""},
+        ErrorCase{"bad_character_reference", kXmlHead + "<sat name=\"&#x\t1;\" position=\"1\"/></satellites>",
+                  "in:3: bad character reference \"&#x\\t1;\""},
         ErrorCase{"lt_in_value", kXmlHead + "<sat name=\"a<b\" position=\"1\"/></satellites>",
                   "in:3: '<' in the value of name"},
         ErrorCase{"after_root", kXmlHead + "<sat name=\"A\" position=\"1\"><transponder frequency=\"11000000\" "

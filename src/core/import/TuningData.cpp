@@ -284,6 +284,8 @@ private:
         const std::size_t semi = m_text.find(';', m_pos);
         if (semi == std::string_view::npos || semi - m_pos > 10) return fail("'&' without an entity name and ';'");
         const std::string_view ref = m_text.substr(m_pos + 1, semi - m_pos - 1);
+        const std::string_view refText = m_text.substr(m_pos, semi + 1 - m_pos);
+        const int line = m_line;  // an error names the line the entity starts on
         advance(semi + 1 - m_pos);
         static const std::pair<const char*, char> kNamed[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
@@ -301,14 +303,14 @@ private:
                                       : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
                                       : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
                                                                                   : -1;
-                    if (digit < 0 || cp > 0x10FFFF) return fail("bad character reference &" + std::string(ref) + ";");
+                    if (digit < 0 || cp > 0x10FFFF) return fail("bad character reference " + Shown(refText), line);
                     cp = cp * 16 + digit;
                 }
             } else {
                 cp = ParseInteger(ref.substr(1)).value_or(-1);
             }
         }
-        if (cp <= 0 || cp > 0x10FFFF) return fail("unknown entity &" + std::string(ref) + ";");
+        if (cp <= 0 || cp > 0x10FFFF) return fail("unknown entity " + Shown(refText), line);
         out += EncodeUtf8(std::u32string(1, static_cast<char32_t>(cp)));
         return true;
     }
