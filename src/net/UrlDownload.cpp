@@ -101,6 +101,7 @@ bool UrlDownload::start(const QUrl& url, const QString& targetPath) {
     if (running()) return false;
     m_targetPath = AbsoluteFileName(targetPath);
     m_body.clear();
+    m_percent = 0;
     if (url.isLocalFile()) {
         startLocal(url);
         return true;
@@ -161,6 +162,12 @@ void UrlDownload::onReadyRead() {
         return;
     }
     m_body.append(m_reply->read(available));
+    // The network layer reports progress at most every 100 ms, so the last piece before
+    // a server stalls would go unreported; a body that arrives as sent counts itself.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding");
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0))
+        reportProgress(m_body.size(), length.toLongLong());
 }
 
 void UrlDownload::onProgress(qint64 received, qint64 total) {
@@ -168,8 +175,15 @@ void UrlDownload::onProgress(qint64 received, qint64 total) {
         fail(kErrorTooLarge, cutOffText(NoticeText::CutOffAnnounced));
         return;
     }
+    reportProgress(received, total);
+}
+
+void UrlDownload::reportProgress(qint64 received, qint64 total) {
     int percent = 0;
     if (total > 0) percent = static_cast<int>(std::clamp<qint64>(received * 100 / total, 0, 100));
+    // Both sources report; a late report of the network layer's never moves the bar back.
+    if (percent < m_percent) return;
+    m_percent = percent;
     emit progress(percent);
 }
 

@@ -62,6 +62,7 @@ private:
     QString cutOffText(NoticeText reason, std::initializer_list<std::string> args = {}) const;
     void onReadyRead();
     void onProgress(qint64 received, qint64 total);
+    void reportProgress(qint64 received, qint64 total);
     void onReplyFinished();
     void complete();
     void fail(quint32 code, const QString& text);
@@ -70,6 +71,7 @@ private:
     QNetworkAccessManager* m_manager;
     QNetworkReply* m_reply = nullptr;
     QByteArray m_body;
+    int m_percent = 0;  // the last reported
     QString m_targetPath;
     QTimer m_headerDeadline;
     // A file: URL is read at once; its outcome is reported from the event loop, as a download's is.

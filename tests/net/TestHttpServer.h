@@ -20,6 +20,8 @@ class TestHttpServer : public QObject {
 public:
     // Longer than the network layer's 100 ms between progress reports, so each piece is reported.
     static constexpr int kPieceGapMs = 150;
+    // Well within those 100 ms.
+    static constexpr int kQuickGapMs = 10;
 
     struct Response {
         QByteArray status = "200 OK";
@@ -27,7 +29,9 @@ public:
         QByteArray body;
         bool sendLength = true;
         int pieces = 1;            // more than one: the body in this many pieces, kPieceGapMs apart
-        qsizetype holdAfter = -1;  // when >= 0: this many body bytes (after kPieceGapMs), then nothing until released
+        // When >= 0: this many body bytes (after kPieceGapMs; in `pieces` writes kQuickGapMs
+        // apart), then nothing until released.
+        qsizetype holdAfter = -1;
         int headerLineGapMs = -1;  // when >= 0: header lines without end, this far apart (0: as fast as they go)
     };
 
@@ -98,7 +102,10 @@ private:
         if (r.holdAfter >= 0) {
             m_heldRest = r.body.mid(r.holdAfter);
             held = socket;
-            QTimer::singleShot(kPieceGapMs, socket, [socket, first = r.body.left(r.holdAfter)] { socket->write(first); });
+            const qsizetype piece = (r.holdAfter + r.pieces - 1) / std::max(r.pieces, 1);
+            for (int k = 0; k < r.pieces; ++k)
+                QTimer::singleShot(kPieceGapMs + k * kQuickGapMs, socket,
+                                   [socket, part = r.body.left(r.holdAfter).mid(k * piece, piece)] { socket->write(part); });
             return;
         }
         const qsizetype piece = (r.body.size() + r.pieces - 1) / std::max(r.pieces, 1);

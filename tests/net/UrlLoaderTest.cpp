@@ -176,6 +176,7 @@ private slots:
     void download();
     void progress_data();
     void progress();
+    void pieceBeforeAStallIsShown();
     void abandon_data();
     void abandon();
     void cutOffSparesOtherConnections();
@@ -295,6 +296,9 @@ void UrlLoaderTest::addRoutes(TestHttpServer& s) {
     s.routes["/toendless"] = redirect(s.url(QStringLiteral("/endless")));
     s.routes["/slow"] = reply(full);
     s.routes["/slow"].holdAfter = full.size() / 4;
+    s.routes["/stall"] = reply(full);
+    s.routes["/stall"].holdAfter = full.size() / 4;
+    s.routes["/stall"].pieces = 2;
 }
 
 QString UrlLoaderTest::expand(QString url) const {
@@ -442,6 +446,20 @@ void UrlLoaderTest::progress() {
                                       [quarter](int p) { return p > 25 * (quarter - 1) && p <= 25 * quarter; });
         QVERIFY2(seen, qPrintable(QStringLiteral("quarter %1 in %2").arg(quarter).arg(QDebug::toString(during))));
     }
+}
+
+// The server sends a quarter in two pieces closer together than the network layer
+// reports progress, then stalls: the bar shows the whole quarter, not the first piece.
+void UrlLoaderTest::pieceBeforeAStallIsShown() {
+    UrlDownload download;
+    QList<int> reports;
+    connect(&download, &UrlDownload::progress, this, [&reports](int p) { reports.append(p); });
+    QVERIFY(download.start(QUrl(m_http->url(QStringLiteral("/stall"))), kTempName));
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.last() == 25, kWaitMs);
+    QVERIFY(download.running());
+    download.abort();
+    QTRY_VERIFY_WITH_TIMEOUT(m_http->heldClosed(), kWaitMs);
+    m_http->release();
 }
 
 void UrlLoaderTest::abandon_data() {
