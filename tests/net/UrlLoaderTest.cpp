@@ -451,13 +451,11 @@ void UrlLoaderTest::progress() {
 // The server sends a quarter in two pieces closer together than the network layer
 // reports progress, then stalls: the bar shows the whole quarter, not the first piece.
 void UrlLoaderTest::pieceBeforeAStallIsShown() {
-    UrlDownload download;
-    QList<int> reports;
-    connect(&download, &UrlDownload::progress, this, [&reports](int p) { reports.append(p); });
-    QVERIFY(download.start(QUrl(m_http->url(QStringLiteral("/stall"))), kTempName));
-    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.last() == 25, kWaitMs);
-    QVERIFY(download.running());
-    download.abort();
+    Loader loader;
+    loader.connectTo(m_http->url(QStringLiteral("/stall")));
+    QTRY_COMPARE_WITH_TIMEOUT(loader.progress()->value(), 25, kWaitMs);
+    QVERIFY(loader.dlg->downloading());
+    loader.button("exitButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(m_http->heldClosed(), kWaitMs);
     m_http->release();
 }
